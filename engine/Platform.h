@@ -1,0 +1,61 @@
+#pragma once
+// What the engine reads from outside, as small interfaces that platform/ implements (libpng,
+// FreeType, the file system; desktop and headless).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileSource {
+public:
+    virtual ~FileSource() = default;
+    // Whole file by asset name (no folder), or nothing when missing or unreadable.
+    virtual std::optional<std::vector<uint8_t>> read(const std::string& name) = 0;
+    virtual bool exists(const std::string& name) = 0;
+};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // straight alpha, rows top to bottom
+};
+
+class ImageDecoder {
+public:
+    virtual ~ImageDecoder() = default;
+    // Size only (cheap: the header). False with a reason when the data is not a picture.
+    virtual bool probe(const std::vector<uint8_t>& data, int& width, int& height,
+                       std::string& error) = 0;
+    virtual bool decode(const std::vector<uint8_t>& data, Image& out, std::string& error) = 0;
+};
+
+struct GlyphBitmap {
+    int width = 0, height = 0;
+    int bearingX = 0, bearingY = 0;  // from the pen position to the bitmap's top-left, y up
+    float advance = 0;
+    std::vector<uint8_t> alpha;  // rows top to bottom
+};
+
+class FontFace {
+public:
+    virtual ~FontFace() = default;
+    virtual float ascender() const = 0;    // pixels above the baseline
+    virtual float descender() const = 0;   // pixels below the baseline (positive)
+    virtual float lineHeight() const = 0;  // baseline-to-baseline distance without extra spacing
+    virtual bool hasGlyph(char32_t cp) const = 0;
+    virtual float advance(char32_t cp) const = 0;
+    virtual float kerning(char32_t left, char32_t right) const = 0;
+    virtual bool render(char32_t cp, GlyphBitmap& out) const = 0;
+};
+
+class FontLoader {
+public:
+    virtual ~FontLoader() = default;
+    // The face at a pixel size, or null with a reason.
+    virtual std::unique_ptr<FontFace> load(const std::vector<uint8_t>& data, float pixelSize,
+                                           std::string& error) = 0;
+};
+
+}  // namespace engine

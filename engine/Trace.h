@@ -1,0 +1,38 @@
+#pragma once
+// The trace: one event a line, "<t> <event> <fields>", t in simulated seconds since program start
+// with three decimals (the time of the frame the event happens in). Numbers in their shortest
+// form (of the 32-bit float where the code holds a float), strings double-quoted with backslash
+// escapes. The same run gives a byte-identical trace.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Trace {
+public:
+    // Writes to `out` (not owned); null writes nothing.
+    void setOutput(std::FILE* out) { out_ = out; }
+    // Extra observer of every line written (tests, the monkey checker).
+    void setObserver(std::function<void(const std::string& line)> fn) { observer_ = std::move(fn); }
+    void setTime(double t) { time_ = t; }
+    double getTime() const { return time_; }
+    bool enabled() const { return out_ != nullptr || observer_ != nullptr; }
+
+    // Writes "<t> <event>[ <fields>]"; fields are pre-formatted with the helpers below.
+    void event(std::string_view name, std::string_view fields = {});
+
+    static std::string quote(std::string_view s);
+    static std::string num(float v);   // shortest form of the float
+    static std::string num(double v);  // shortest form of the double
+    static std::string num(int v);
+    static std::string num(unsigned v);
+
+private:
+    std::FILE* out_ = nullptr;
+    std::function<void(const std::string&)> observer_;
+    double time_ = 0;
+};
+
+}  // namespace engine
