@@ -2,6 +2,11 @@
 // What every full screen shares (title, episode select, the story scenes): the visible size, the
 // last touch point, the input gate (HoldTouchOff, EnableTouch, DisableTouch), the listeners with
 // scene-graph priority, the screen fit, and the leave guard.
+//
+// Leave guard: a screen begins to leave at the press of its leaving control, its back key or its
+// hand-off (beginLeave). From then on the engine refuses the replaces, audio starts and stops,
+// input switches and application end made on its behalf, except inside an engine::LeaveScope,
+// which the leave's own steps open. A second leave of a leaving screen does nothing.
 #include <string>
 #include <vector>
 
@@ -12,19 +17,37 @@
 namespace app {
 
 class Screen : public engine::Layer {
-public:
+  public:
+    // className is the registered screen class ("MowgliWithFather"), used for trace names.
+    explicit Screen(std::string className);
+
     // Switches the app-wide event dispatcher off.
     void DisableTouch();
     // Switches it on.
     void EnableTouch();
-    // Off at once, then on again after t seconds (a sequence on this layer).
+    // Off at once, then on again after t seconds (a sequence on this layer). Called inside a
+    // LeaveScope (a press that leaves), its later switch-on belongs to that leave too.
     void HoldTouchOff(float t);
 
-protected:
-    // Touch handlers; the default began records the point and returns true.
+    const std::string& className() const { return className_; }
+    // "<Class>.<member>": the name skeleton calls are traced under.
+    std::string traceName(const std::string& member) const { return className_ + "." + member; }
+    // True once this screen has begun to leave.
+    bool isLeaving() const;
+
+    engine::Size visibleSize;
+    engine::Vec2 touchPoint;
+
+    // The engine layer's set-up plus visibleSize; screens call it first in their init().
+    bool init() override;
+
+  protected:
+    // Touch handlers; the default began records the point and returns true, moved and ended
+    // record it.
     virtual bool onTouchBegan(const engine::Touch& touch);
     virtual void onTouchMoved(const engine::Touch& touch);
     virtual void onTouchEnded(const engine::Touch& touch);
+    // Key released; the default ignores every key.
     virtual void onKeyReleased(int keyCode);
     // Adds the one-by-one touch listener (not swallowing), switches the dispatcher on, and adds
     // the keyboard listener, both with scene-graph priority for this layer.
@@ -33,17 +56,18 @@ protected:
     void applyScreenFit(const std::vector<engine::Node*>& backgrounds);
     // Stops this layer's actions, its update and scheduled calls.
     void stopLayer();
-    // Marks the screen as leaving (Scene::beginLeave): from now on only the leave's own steps,
-    // run inside an engine::LeaveScope, may replace, start or stop audio or switch input.
-    void beginLeave();
-    // Converts a touch to this layer's coordinates and records it.
+    // Marks the screen as leaving. Returns false when it already was (the caller then does
+    // nothing more: only the first leave counts).
+    bool beginLeave();
+    // Converts a touch to this layer's coordinates and records it in touchPoint.
     engine::Vec2 recordTouch(const engine::Touch& touch);
 
-    engine::Size visibleSize;
-    engine::Vec2 touchPoint;
+  private:
+    std::string className_;
+    bool leaving_ = false;  // also set while not yet in a scene (set-up)
 };
 
-// Creates an empty, invisible timer sprite on `parent`.
+// Creates an empty, invisible timer sprite and adds it to `parent`.
 engine::Sprite* addTimer(engine::Node* parent);
 
 }  // namespace app
