@@ -1,12 +1,39 @@
 #!/usr/bin/env bash
 # Builds everything and runs every check CI runs. Needs no display.
+#   ./test.sh             the normal build and its tests, then the sanitizer build and its tests
+#   ./test.sh --sanitize  only the sanitizer build (clang 14, ASan + UBSan + LeakSanitizer)
+#   ./test.sh --quick     only the normal build
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup.sh
-build_dir="${FERNDRIFT_BUILD_DIR:-build}"
+mode="${1:-all}"
+jobs="$(nproc)"
 status=0
-(cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)") || status=1
-if [ -x "$build_dir/ferndrift" ] && "$build_dir/ferndrift" --help 2>&1 | grep -q -- --check-assets; then
-  "$build_dir/ferndrift" --check-assets "$build_dir/assets" || status=1
+
+run_tests() {  # build dir, extra ctest arguments...
+    local dir="$1"
+    shift
+    (cd "$dir" && ctest --output-on-failure --parallel "$jobs" "$@") || status=1
+}
+
+if [ "$mode" != "--sanitize" ]; then
+    scripts/setup.sh
+    run_tests build
+    if [ -x build/ferndrift ] && build/ferndrift --help 2>&1 | grep -q -- --check-assets; then
+        build/ferndrift --check-assets build/assets || status=1
+    fi
+fi
+
+if [ "$mode" = "all" ] || [ "$mode" = "--sanitize" ]; then
+    # The second build: clang 14 with the sanitizers. It shares the normal build's asset pack.
+    # The sanitizer run borrows the normal build's asset pack (made here when missing).
+    [ "$mode" = "--sanitize" ] && scripts/setup.sh
+    export CC=clang-14 CXX=clang++-14
+    FERNDRIFT_BUILD_DIR=build-sanitize FERNDRIFT_ASSETS_FROM=build/assets \
+        scripts/setup.sh -DFERNDRIFT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
+    # The slow whole-story runs are covered by the normal build.
+    run_tests build-sanitize -E 'Slow'
 fi
 exit $status

@@ -39,7 +39,10 @@ fi
 cmake --build "$build_dir" --parallel "$(nproc)" >&2
 
 # The asset pack: made again when missing or older than the generator or the narration source.
-if [ -x "$build_dir/ferndrift-assets" ]; then
+# A second build folder can share another one's pack instead (FERNDRIFT_ASSETS_FROM).
+if [ -n "${FERNDRIFT_ASSETS_FROM:-}" ]; then
+  ln -sfn "$root/$FERNDRIFT_ASSETS_FROM" "$build_dir/assets"
+elif [ -x "$build_dir/ferndrift-assets" ]; then
   stamp="$build_dir/assets/.stamp"
   if [ ! -f "$stamp" ] || [ "$build_dir/ferndrift-assets" -nt "$stamp" ] ||
      [ -n "$(find narration -newer "$stamp" -type f 2>/dev/null | head -n 1)" ]; then
