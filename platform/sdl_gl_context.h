@@ -1,0 +1,58 @@
+#pragma once
+// An SDL window with a GL ES 2.0 context: a real window on the desktop, or a hidden window of
+// SDL's offscreen driver (EGL on Mesa, no display needed) for headless screenshots. The context
+// asks for RGBA 8888, depth 24, stencil 8 and no multisampling, and falls back step by step
+// where the display cannot give them (an X server of 24-bit depth has no window alpha; the
+// frame target holds RGBA anyway).
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// One reference on an SDL subsystem (SDL counts them).
+class SdlSubsystem {
+  public:
+    explicit SdlSubsystem(Uint32 flags);
+    ~SdlSubsystem();
+    SdlSubsystem(const SdlSubsystem&) = delete;
+    SdlSubsystem& operator=(const SdlSubsystem&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    Uint32 flags_;
+    bool ok_;
+};
+
+class SdlGlContext {
+  public:
+    struct Options {
+        std::string title = "Ferndrift";
+        int width = 1024, height = 768;
+        bool offscreen = false;  // SDL's offscreen driver, whatever DISPLAY says
+        bool resizable = true;
+        bool vsync = true;
+    };
+    static std::unique_ptr<SdlGlContext> create(const Options& options, std::string& error);
+    ~SdlGlContext();
+    SdlGlContext(const SdlGlContext&) = delete;
+    SdlGlContext& operator=(const SdlGlContext&) = delete;
+
+    SDL_Window* window() const { return window_; }
+    void drawableSize(int& w, int& h) const;
+    void swap();
+    // The context's attributes as granted ("alpha 8 depth 24 ..."): for the trace of a window.
+    const std::string& granted() const { return granted_; }
+    // Which of the requested attributes were given up.
+    const std::string& fallback() const { return fallback_; }
+
+  private:
+    explicit SdlGlContext(bool offscreen);
+    std::unique_ptr<SdlSubsystem> video_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::string granted_, fallback_;
+};
+
+}  // namespace platform
