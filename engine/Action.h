@@ -20,8 +20,11 @@ namespace engine {
 
 class Node;
 
+// Tolerance of "the time has been reached": float durations summed in double never lose a frame.
+constexpr double kTimeEpsilon = 1e-6;
+
 class Action {
-public:
+  public:
     virtual ~Action() = default;
     // Total duration in seconds (0 for instant actions, infinite for repeat-forever).
     virtual double getDuration() const = 0;
@@ -31,11 +34,17 @@ public:
     virtual double step(double dt) = 0;
     virtual bool isDone() const = 0;
     // Stopped from outside: a stopped action never runs again.
-    void markStopped() { stopped_ = true; }
+    void markStopped() {
+        stopped_ = true;
+        onStopped();
+    }
     bool isStopped() const { return stopped_; }
     Node* getTarget() const { return target_; }
 
-protected:
+  protected:
+    // Composite actions pass the stop on to their parts.
+    virtual void onStopped() {}
+
     Node* target_ = nullptr;
     bool stopped_ = false;
 };

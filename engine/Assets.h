@@ -16,7 +16,7 @@ class Trace;
 
 // A font at one pixel size, with the glyph atlas the renderer draws its letters from.
 class Font {
-public:
+  public:
     FontFace* face() const { return face_.get(); }
     // The atlas texture and the glyph's cell in it; rasterised on first use.
     struct Glyph {
@@ -36,7 +36,7 @@ public:
 };
 
 class AssetCache {
-public:
+  public:
     void setFiles(FileSource* f) { files_ = f; }
     void setImageDecoder(ImageDecoder* d) { images_ = d; }
     void setFontLoader(FontLoader* f) { fonts_ = f; }
@@ -53,7 +53,7 @@ public:
     // Drops cached entries nobody else holds.
     void purgeUnused();
 
-private:
+  private:
     FileSource* files_ = nullptr;
     ImageDecoder* images_ = nullptr;
     FontLoader* fonts_ = nullptr;

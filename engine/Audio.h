@@ -8,11 +8,12 @@
 
 namespace engine {
 
+class AssetCache;
 class FileSource;
 class Trace;
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual void playMusic(const std::string& file, bool loop) = 0;
     virtual void stopMusic() = 0;
@@ -27,28 +28,33 @@ public:
 };
 
 class Audio {
-public:
+  public:
     void setBackend(AudioBackend* b) { backend_ = b; }
     void setTrace(Trace* t) { trace_ = t; }
     void setFiles(FileSource* f) { files_ = f; }
+    // Shares the once-per-file asset reports (and, when no file source is set, its files).
+    void setAssets(AssetCache* a) { assets_ = a; }
+    AudioBackend* backend() const { return backend_; }
 
     void playBackgroundMusic(const std::string& file, bool loop);
     void stopBackgroundMusic();
     void setBackgroundMusicVolume(float v);
     float getBackgroundMusicVolume() const { return volume_; }
     // Returns the effect id (even for a missing file, or when the call is refused: 0 then).
-    int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
-                   float pan = 0.0f, float gain = 1.0f);
+    int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                   float gain = 1.0f);
     void stopEffect(int id);
     void stopAllEffects();
 
-private:
+  private:
     bool allowed() const;
-    void checkFile(const std::string& file);
+    // False (and reported once) when the file is missing.
+    bool checkFile(const std::string& file);
 
     AudioBackend* backend_ = nullptr;
     Trace* trace_ = nullptr;
     FileSource* files_ = nullptr;
+    AssetCache* assets_ = nullptr;
     float volume_ = 1.0f;
     int nextId_ = 1;
     std::set<std::string> checked_;

@@ -24,10 +24,14 @@ class Scene;
 class Node;
 
 class Director {
-public:
+  public:
     Director();
     ~Director();
+    // The process's director: the most recently made one still alive, else a default one made
+    // on first use.
     static Director* get();
+    // The most recently made director still alive, or null (never makes one).
+    static Director* current();
 
     // --- services ---
     EventDispatcher& dispatcher() { return *dispatcher_; }
@@ -43,7 +47,10 @@ public:
     void ratingShowForced();
 
     // --- window and design resolution ---
-    void setFrameSize(float w, float h) { frameW_ = w; frameH_ = h; }
+    void setFrameSize(float w, float h) {
+        frameW_ = w;
+        frameH_ = h;
+    }
     Size getFrameSize() const { return {frameW_, frameH_}; }
     // Window size: the frame size until a design resolution is set, then the design size.
     Size getWinSize() const;
@@ -99,7 +106,7 @@ public:
     struct Impl;
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<EventDispatcher> dispatcher_;
     Audio audio_;
     Random random_;
@@ -119,17 +126,28 @@ private:
     bool ended_ = false;
     bool animating_ = true;
     std::unique_ptr<Impl> impl_;
+    Director* previous_ = nullptr;
+
+    void finishTransition();
+    void releaseScene(std::shared_ptr<Scene> scene);
+    void stepActions(double dt);
+    void stepUpdates(double dt);
+    void stepCalls(double dt);
+    void dispatchInput();
 };
 
 // Opens a scope in which the acting screen may still act although it is leaving: the steps of
 // the leave itself (the button's own replace, the hand-off's stops, the press's HoldTouchOff).
 class LeaveScope {
-public:
+  public:
     LeaveScope();
     ~LeaveScope();
     LeaveScope(const LeaveScope&) = delete;
     LeaveScope& operator=(const LeaveScope&) = delete;
     static bool active();
+
+  private:
+    Director* director_;
 };
 
 }  // namespace engine

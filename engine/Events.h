@@ -30,7 +30,7 @@ struct KeyListener {
 };
 
 class EventDispatcher {
-public:
+  public:
     EventDispatcher();
     ~EventDispatcher();
     void addTouchListener(std::shared_ptr<TouchListener> l, Node* owner);
@@ -49,9 +49,18 @@ public:
     void dispatchTouchEnded(const Touch& t);
     void dispatchKeyReleased(int keyCode);
 
+    // Engine internal, for the director's fade: while held the switch stays off and switch-ons
+    // are only recorded; releasing the hold switches input on.
+    void setTransitionHold(bool held);
+    // Engine internal, around a screen's set-up inside a replace: switch requests are recorded
+    // but not applied until the set-up ends; a failed set-up's requests are dropped.
+    void beginSetup();
+    void endSetup(bool succeeded);
+    size_t listenerCount() const;
+
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -20,7 +20,7 @@ enum class TextHAlign { Left, Center, Right };
 enum class TextVAlign { Top, Center, Bottom };
 
 class Label : public Node {
-public:
+  public:
     Label();
     // dimensions {0, 0}: no wrapping, the box fits the text.
     static std::shared_ptr<Label> create(const std::string& text, const std::string& fontFile,
@@ -51,7 +51,7 @@ public:
 
     void draw(RenderQueue& queue, const Affine& world, float opacity) override;
 
-private:
+  private:
     void layout();
 
     std::string text_;
@@ -65,8 +65,10 @@ private:
     float lineSpacing_ = 0;
     Color4B textColor_;
     int lineCount_ = 0;
-    // One entry per character index; null where the character has no glyph.
+    // One entry per character index; null where the character has no glyph. A kept letter whose
+    // new character has no glyph stays (hidden, with its actions) but is not present.
     std::vector<std::shared_ptr<Sprite>> letters_;
+    std::vector<bool> present_;
 };
 
 // Decodes UTF-8 into code points; invalid bytes become U+FFFD, one per byte.

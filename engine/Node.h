@@ -19,7 +19,7 @@ class Scene;
 class RenderQueue;
 
 class Node : public std::enable_shared_from_this<Node> {
-public:
+  public:
     Node();
     virtual ~Node();
     Node(const Node&) = delete;
@@ -147,13 +147,28 @@ public:
     uint64_t getOrderOfArrival() const { return orderOfArrival_; }
     // Children sorted by local z then arrival (stable), for drawing and dispatch.
     void sortChildren();
+    // Engine internal: the actions started on this node that have not ended yet.
+    std::vector<std::shared_ptr<Action>>& runningActions() { return actions_; }
+    // Engine internal: bookkeeping so that a node's destruction only searches where needed.
+    int& timerCount() { return timerCount_; }
+    int& listenerCount() { return listenerCount_; }
+    // Visits the subtree in draw order (children below z 0, the node, the other children).
+    template <class F>
+    void visitInDrawOrder(F&& fn) {
+        sortChildren();
+        size_t i = 0;
+        for (; i < children_.size() && children_[i]->localZ_ < 0; ++i)
+            children_[i]->visitInDrawOrder(fn);
+        fn(this);
+        for (; i < children_.size(); ++i) children_[i]->visitInDrawOrder(fn);
+    }
 
-protected:
+  protected:
     void setIgnoreAnchorForPosition(bool v) { ignoreAnchorForPosition_ = v; }
     // Called after content size, anchor, etc. change (labels re-layout, sprites rebuild quads).
     virtual void onTransformDirty() {}
 
-private:
+  private:
     Node* parent_ = nullptr;
     std::vector<std::shared_ptr<Node>> children_;
     bool childrenDirty_ = false;
@@ -173,6 +188,10 @@ private:
     bool ignoreAnchorForPosition_ = false;
     bool running_ = false;
     uint64_t orderOfArrival_ = 0;
+    uint64_t nextArrival_ = 0;
+    std::vector<std::shared_ptr<Action>> actions_;
+    int timerCount_ = 0;
+    int listenerCount_ = 0;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 namespace engine {
 
 class FileSource {
-public:
+  public:
     virtual ~FileSource() = default;
     // Whole file by asset name (no folder), or nothing when missing or unreadable.
     virtual std::optional<std::vector<uint8_t>> read(const std::string& name) = 0;
@@ -23,7 +23,7 @@ struct Image {
 };
 
 class ImageDecoder {
-public:
+  public:
     virtual ~ImageDecoder() = default;
     // Size only (cheap: the header). False with a reason when the data is not a picture.
     virtual bool probe(const std::vector<uint8_t>& data, int& width, int& height,
@@ -39,7 +39,7 @@ struct GlyphBitmap {
 };
 
 class FontFace {
-public:
+  public:
     virtual ~FontFace() = default;
     virtual float ascender() const = 0;    // pixels above the baseline
     virtual float descender() const = 0;   // pixels below the baseline (positive)
@@ -51,7 +51,7 @@ public:
 };
 
 class FontLoader {
-public:
+  public:
     virtual ~FontLoader() = default;
     // The face at a pixel size, or null with a reason.
     virtual std::unique_ptr<FontFace> load(const std::vector<uint8_t>& data, float pixelSize,

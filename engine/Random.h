@@ -9,7 +9,7 @@ namespace engine {
 class Trace;
 
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed = 5489u) : gen_(seed) {}
     void seed(uint32_t s) { gen_.seed(s); }
     void setTrace(Trace* t) { trace_ = t; }
@@ -17,7 +17,7 @@ public:
     // largest multiple of size, then lo + output % size. Traced as "random <lo> <hi> <value>".
     int draw(int lo, int hi);
 
-private:
+  private:
     std::mt19937 gen_;
     Trace* trace_ = nullptr;
 };

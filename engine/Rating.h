@@ -5,7 +5,7 @@
 namespace engine {
 
 class RatingListener {
-public:
+  public:
     virtual ~RatingListener() = default;
     virtual void onPromptShown() = 0;
     virtual void onUserRated() = 0;
@@ -14,7 +14,7 @@ public:
 };
 
 class RatingService {
-public:
+  public:
     virtual ~RatingService() = default;
     virtual void init() = 0;  // traced as rating.init by the caller's front
     // Non-owning; a new registration replaces the old one.

@@ -14,7 +14,7 @@ namespace engine {
 // A picture known to the engine. Its size is read at load; its pixels are decoded only when a
 // renderer asks for them (a trace-only run never decodes pixels).
 class Texture {
-public:
+  public:
     uint32_t id = 0;  // unique per run, never reused
     std::string name;
     int width = 0, height = 0;
@@ -34,8 +34,8 @@ public:
 enum class BlendMode : uint8_t { Normal, Additive, Multiply, Screen };
 
 struct Vertex {
-    float x, y;  // world (design) coordinates
-    float u, v;  // texture coordinates, 0..1, v down
+    float x, y;          // world (design) coordinates
+    float u, v;          // texture coordinates, 0..1, v down
     uint8_t r, g, b, a;  // straight colour; the renderer premultiplies as the blend mode needs
 };
 
@@ -49,7 +49,7 @@ struct DrawCommand {
 
 // Triangles of one frame in draw order (32-bit indices; the renderer splits at 65,535 vertices).
 class RenderQueue {
-public:
+  public:
     void clear();
     // Appends triangles; merges with the previous command when texture and blend match.
     void addTriangles(Texture* texture, BlendMode blend, bool pma, const Vertex* verts,
@@ -59,14 +59,14 @@ public:
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<DrawCommand>& commands() const { return commands_; }
 
-private:
+  private:
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<DrawCommand> commands_;
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     // Draws one frame: clear to black, then the queue (design coordinates 1024 x 768 mapped to
     // the whole frame, exact fit). `fade` is the black overlay of a running transition, 0..1.

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Scene : public Node {
-public:
+  public:
     explicit Scene(std::string className);
     static std::shared_ptr<Scene> create(std::string className);
     // The screen class name, as the trace writes it ("MowgliWithFather").
@@ -21,13 +21,13 @@ public:
     void beginLeave() { leaving_ = true; }
     bool isLeaving() const { return leaving_; }
 
-private:
+  private:
     std::string className_;
     bool leaving_ = false;
 };
 
 class Layer : public Node {
-public:
+  public:
     Layer();
     // The engine layer's own set-up: content size = visible size, anchor (0.5, 0.5) as pivot only.
     virtual bool init();

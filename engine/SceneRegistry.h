@@ -12,7 +12,7 @@ namespace engine {
 class Scene;
 
 class SceneRegistry {
-public:
+  public:
     using Factory = std::function<std::shared_ptr<Scene>()>;
     void add(const std::string& className, Factory f) { factories_[className] = std::move(f); }
     bool has(const std::string& className) const { return factories_.count(className) != 0; }
@@ -20,7 +20,7 @@ public:
     std::shared_ptr<Scene> create(const std::string& className) const;
     std::vector<std::string> names() const;
 
-private:
+  private:
     std::map<std::string, Factory> factories_;
 };
 

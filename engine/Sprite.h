@@ -12,7 +12,7 @@ namespace engine {
 class Texture;
 
 class Sprite : public Node {
-public:
+  public:
     Sprite();
     static std::shared_ptr<Sprite> create();  // empty
     static std::shared_ptr<Sprite> create(const std::string& pictureFile);
@@ -30,7 +30,7 @@ public:
 
     void draw(RenderQueue& queue, const Affine& world, float opacity) override;
 
-private:
+  private:
     std::shared_ptr<Texture> texture_;
     std::string file_;
     float rx_ = 0, ry_ = 0, rw_ = 0, rh_ = 0;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Trace {
-public:
+  public:
     // Writes to `out` (not owned); null writes nothing.
     void setOutput(std::FILE* out) { out_ = out; }
     // Extra observer of every line written (tests, the monkey checker).
@@ -29,7 +29,7 @@ public:
     static std::string num(int v);
     static std::string num(unsigned v);
 
-private:
+  private:
     std::FILE* out_ = nullptr;
     std::function<void(const std::string&)> observer_;
     double time_ = 0;

@@ -1,0 +1,463 @@
+#include "engine/Director.h"
+
+#include <algorithm>
+
+#include "engine/DirectorImpl.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+namespace {
+// The live director most recently made (a stack through Director::previous_).
+Director* currentDirector = nullptr;
+}  // namespace
+
+Director::Director()
+    : dispatcher_(std::make_unique<EventDispatcher>()), impl_(std::make_unique<Impl>()) {
+    previous_ = currentDirector;
+    currentDirector = this;
+    audio_.setTrace(&trace_);
+    audio_.setAssets(&assets_);
+    random_.setTrace(&trace_);
+    assets_.setTrace(&trace_);
+}
+
+Director::~Director() {
+    // Release the screens while this director is still current, so their nodes can unregister.
+    auto outgoing = std::move(outgoing_);
+    auto running = std::move(running_);
+    for (auto* s : {outgoing.get(), running.get()}) {
+        if (!s) continue;
+        s->cleanupRecursive();
+        s->setRunningRecursive(false);
+    }
+    outgoing.reset();
+    running.reset();
+    // Entries may own closures that own nodes; move them out before they are destroyed.
+    auto actions = std::move(impl_->actions);
+    auto updates = std::move(impl_->updates);
+    auto calls = std::move(impl_->calls);
+    impl_->actions.clear();
+    impl_->updates.clear();
+    impl_->calls.clear();
+    for (auto& e : actions) e.action->markStopped();
+    actions.clear();
+    updates.clear();
+    calls.clear();
+    if (currentDirector == this) currentDirector = previous_;
+}
+
+Director* Director::get() {
+    if (currentDirector) return currentDirector;
+    static Director fallback;
+    return &fallback;
+}
+
+Director* Director::current() {
+    return currentDirector;
+}
+
+void Director::ratingInit() {
+    trace_.event("rating.init");
+    if (rating_) rating_->init();
+}
+
+void Director::ratingShowForced() {
+    trace_.event("rating.show");
+    if (rating_) rating_->showForced();
+}
+
+Size Director::getWinSize() const {
+    if (designW_ > 0 && designH_ > 0) return {designW_, designH_};
+    return {frameW_, frameH_};
+}
+
+void Director::setDesignResolutionExactFit(float w, float h) {
+    designW_ = w;
+    designH_ = h;
+}
+
+Size Director::getVisibleSize() const {
+    return getWinSize();
+}
+
+Vec2 Director::windowToDesign(Vec2 pixel) const {
+    const Size design = getWinSize();
+    const float sx = frameW_ > 0 ? design.width / frameW_ : 1.0f;
+    const float sy = frameH_ > 0 ? design.height / frameH_ : 1.0f;
+    return {pixel.x * sx, (frameH_ - pixel.y) * sy};
+}
+
+// --- scenes ---
+
+void Director::runWithScene(std::shared_ptr<Scene> scene) {
+    if (!scene) return;
+    if (outgoing_) {
+        dispatcher_->setTransitionHold(false);
+        releaseScene(std::move(outgoing_));
+    }
+    if (running_) releaseScene(std::move(running_));
+    running_ = std::move(scene);
+    running_->setRunningRecursive(true);
+    trace_.event("scene.enter", running_->getClassName());
+}
+
+bool Director::replaceScene(const std::string& className, float fade) {
+    auto refuse = [&] {
+        trace_.event("scene.refused", className);
+        return false;
+    };
+    // Refused before any screen is made, so nothing of a refused screen ever runs.
+    if (impl_->replacing || isInTransition() || !actingAllowed()) return refuse();
+    trace_.event("scene.replace", className + " " + Trace::num(fade));
+
+    impl_->replacing = true;
+    dispatcher_->beginSetup();
+    std::shared_ptr<Scene> scene;
+    {
+        // The incoming set-up acts for the incoming screen, never for the caller's.
+        ActingScope setup(*this, nullptr);
+        scene = registry_.create(className);
+    }
+    impl_->replacing = false;
+    if (!scene) {
+        dispatcher_->endSetup(false);
+        return refuse();
+    }
+    if (!running_) {
+        running_ = std::move(scene);
+        running_->setRunningRecursive(true);
+        trace_.event("scene.enter", className);
+        dispatcher_->endSetup(true);
+        return true;
+    }
+    outgoing_ = std::move(running_);
+    running_ = std::move(scene);
+    running_->setRunningRecursive(true);
+    impl_->fadeDuration = std::max(0.0f, fade);
+    impl_->fadeElapsed = 0;
+    impl_->fadeStartFrame = impl_->frame;
+    // Input stays off for the whole fade; switch-ons asked for meanwhile wait for its end.
+    dispatcher_->setTransitionHold(true);
+    trace_.event("scene.enter", className);
+    dispatcher_->endSetup(true);
+    return true;
+}
+
+void Director::releaseScene(std::shared_ptr<Scene> scene) {
+    if (!scene) return;
+    scene->cleanupRecursive();
+    scene->setRunningRecursive(false);
+    trace_.event("scene.exit", scene->getClassName());
+}
+
+void Director::finishTransition() {
+    auto old = std::move(outgoing_);
+    outgoing_.reset();
+    releaseScene(old);
+    dispatcher_->setTransitionHold(false);
+}
+
+void Director::end() {
+    if (!actingAllowed() || ended_) return;
+    ended_ = true;
+    trace_.event("app.end");
+}
+
+// --- frame loop ---
+
+void Director::queueTouchBegan(Vec2 pixel) {
+    impl_->input.push_back({Impl::InputKind::Began, pixel, 0});
+}
+void Director::queueTouchMoved(Vec2 pixel) {
+    impl_->input.push_back({Impl::InputKind::Moved, pixel, 0});
+}
+void Director::queueTouchEnded(Vec2 pixel) {
+    impl_->input.push_back({Impl::InputKind::Ended, pixel, 0});
+}
+void Director::queueKeyReleased(int code) {
+    impl_->input.push_back({Impl::InputKind::Key, {}, code});
+}
+
+// One frame, always in this order:
+//   1. input: the queued touches and key releases (each touch-began and key traced, whether or
+//      not input is on), dispatched to the listeners;
+//   2. actions, in the order they were started (an action started during this frame first
+//      advances in the next one);
+//   3. per-frame updates;
+//   4. scheduled calls;
+//   5. the transition: the fade advances and, at its end, the outgoing screen is released and
+//      input comes back on.
+void Director::stepFrame(double dt, double traceTime) {
+    trace_.setTime(traceTime);
+    if (!animating_ || ended_) return;
+    ++impl_->frame;
+    dispatchInput();
+    stepActions(dt);
+    stepUpdates(dt);
+    stepCalls(dt);
+    if (outgoing_) {
+        // A fade asked for during this frame starts counting in the next one, like the
+        // actions of the screen it brings in.
+        if (impl_->fadeStartFrame != impl_->frame || impl_->fadeDuration <= 0)
+            impl_->fadeElapsed += dt;
+        if (impl_->fadeElapsed >= impl_->fadeDuration - kTimeEpsilon) finishTransition();
+    }
+}
+
+void Director::dispatchInput() {
+    // Input queued while dispatching waits for the next frame.
+    std::deque<Impl::InputEvent> events;
+    events.swap(impl_->input);
+    for (const auto& ev : events) {
+        Touch touch;
+        touch.location = windowToDesign(ev.pixel);
+        switch (ev.kind) {
+            case Impl::InputKind::Began:
+                trace_.event("touch",
+                             Trace::num(touch.location.x) + " " + Trace::num(touch.location.y));
+                dispatcher_->dispatchTouchBegan(touch);
+                break;
+            case Impl::InputKind::Moved:
+                dispatcher_->dispatchTouchMoved(touch);
+                break;
+            case Impl::InputKind::Ended:
+                dispatcher_->dispatchTouchEnded(touch);
+                break;
+            case Impl::InputKind::Key:
+                trace_.event("key", Trace::num(ev.code));
+                dispatcher_->dispatchKeyReleased(ev.code);
+                break;
+        }
+    }
+}
+
+void Director::stepActions(double dt) {
+    auto& list = impl_->actions;
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Impl::ActionEntry e = list[i];  // a copy: the list may grow during the step
+        if (e.action->isStopped() || e.action->isDone() || e.startFrame == impl_->frame) continue;
+        std::shared_ptr<Node> keep;
+        if (e.owned) {
+            keep = e.ref.lock();
+            if (!keep) continue;
+        }
+        if (!e.target->isRunning()) continue;
+        {
+            ActingScope acting(*this, e.target->getScene());
+            e.action->step(dt);
+        }
+        if (e.action->isDone() && !e.action->isStopped()) {
+            auto& mine = e.target->runningActions();
+            mine.erase(std::remove(mine.begin(), mine.end(), e.action), mine.end());
+        }
+    }
+    std::erase_if(list, [](const Impl::ActionEntry& e) {
+        return e.action->isStopped() || e.action->isDone() || (e.owned && e.ref.expired());
+    });
+}
+
+void Director::stepUpdates(double dt) {
+    auto& list = impl_->updates;
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        auto e = list[i];
+        if (e->dead || e->startFrame == impl_->frame) continue;
+        std::shared_ptr<Node> keep;
+        if (e->owned) {
+            keep = e->ref.lock();
+            if (!keep) continue;
+        }
+        if (!e->node->isRunning()) continue;
+        ActingScope acting(*this, e->node->getScene());
+        e->node->update(static_cast<float>(dt));
+    }
+    std::erase_if(list, [](const auto& e) { return e->dead || (e->owned && e->ref.expired()); });
+}
+
+void Director::stepCalls(double dt) {
+    auto& list = impl_->calls;
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        auto e = list[i];
+        if (e->dead || e->startFrame == impl_->frame) continue;
+        std::shared_ptr<Node> keep;
+        if (e->owned) {
+            keep = e->ref.lock();
+            if (!keep) continue;
+        }
+        if (!e->node->isRunning()) continue;
+        ActingScope acting(*this, e->node->getScene());
+        e->elapsed += dt;
+        if (e->interval <= kTimeEpsilon) {
+            e->elapsed = 0;
+            e->fn(static_cast<float>(dt));
+            continue;
+        }
+        // Repeats carry the time left over, so the calls never drift.
+        for (int guard = 0; guard < 10000 && !e->dead && e->elapsed >= e->interval - kTimeEpsilon;
+             ++guard) {
+            e->elapsed = std::max(0.0, e->elapsed - e->interval);
+            auto fn = e->fn;  // the call may replace or cancel itself
+            fn(static_cast<float>(e->interval));
+        }
+    }
+    std::erase_if(list, [](const auto& e) { return e->dead || (e->owned && e->ref.expired()); });
+}
+
+void Director::stopAnimation() {
+    animating_ = false;
+}
+void Director::startAnimation() {
+    animating_ = true;
+}
+
+// --- drawing ---
+
+namespace {
+struct DrawItem {
+    Node* node;
+    Affine world;
+    float opacity;
+    float globalZ;
+};
+
+void collect(Node* node, const Affine& parentWorld, float parentOpacity,
+             std::vector<DrawItem>& out) {
+    if (!node->isVisible()) return;
+    const Affine world = parentWorld * node->getNodeToParentTransform();
+    const float opacity = parentOpacity * (node->getOpacity() / 255.0f);
+    node->sortChildren();
+    const auto& kids = node->getChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
+        collect(kids[i].get(), world, opacity, out);
+    out.push_back({node, world, opacity, node->getGlobalZOrder()});
+    for (; i < kids.size(); ++i) collect(kids[i].get(), world, opacity, out);
+}
+}  // namespace
+
+void Director::drawFrame() {
+    if (!renderer_) return;
+    Scene* scene = running_.get();
+    float fade = 0;
+    if (outgoing_) {
+        // Fade to black over the first half (outgoing screen), back in over the second.
+        const double d = impl_->fadeDuration;
+        const double p = d > 0 ? std::clamp(impl_->fadeElapsed / d, 0.0, 1.0) : 1.0;
+        if (p < 0.5) {
+            scene = outgoing_.get();
+            fade = static_cast<float>(p * 2);
+        } else {
+            fade = static_cast<float>((1 - p) * 2);
+        }
+    }
+    RenderQueue& queue = impl_->queue;
+    queue.clear();
+    if (scene) {
+        std::vector<DrawItem> items;
+        collect(scene, Affine{}, 1.0f, items);
+        std::stable_sort(items.begin(), items.end(), [](const DrawItem& l, const DrawItem& r) {
+            return l.globalZ < r.globalZ;
+        });
+        for (auto& item : items) item.node->draw(queue, item.world, item.opacity);
+    }
+    renderer_->drawFrame(queue, fade);
+}
+
+// --- acting screen ---
+
+bool Director::actingAllowed() const {
+    return !acting_ || !acting_->isLeaving() || impl_->leaveScopes > 0;
+}
+
+LeaveScope::LeaveScope() : director_(Director::current()) {
+    if (director_) ++director_->impl().leaveScopes;
+}
+
+LeaveScope::~LeaveScope() {
+    if (director_) --director_->impl().leaveScopes;
+}
+
+bool LeaveScope::active() {
+    Director* d = Director::current();
+    return d && d->impl().leaveScopes > 0;
+}
+
+// --- scheduler bookkeeping ---
+
+void Director::Impl::addAction(Node* target, ActionPtr action) {
+    ActionEntry e;
+    e.action = std::move(action);
+    e.target = target;
+    e.ref = target->weak_from_this();
+    e.owned = !e.ref.expired();
+    e.startFrame = frame;
+    actions.push_back(std::move(e));
+}
+
+void Director::Impl::addUpdate(Node* node) {
+    if (hasUpdate(node)) return;
+    auto e = std::make_shared<TimerEntry>();
+    e->node = node;
+    e->ref = node->weak_from_this();
+    e->owned = !e->ref.expired();
+    e->startFrame = frame;
+    updates.push_back(std::move(e));
+    ++node->timerCount();
+}
+
+void Director::Impl::removeUpdate(Node* node) {
+    for (auto& e : updates) {
+        if (e->node == node && !e->dead) {
+            e->dead = true;
+            --node->timerCount();
+        }
+    }
+}
+
+void Director::Impl::addCall(Node* node, std::function<void(float)> fn, double interval,
+                             const std::string& key) {
+    removeCall(node, key);
+    auto e = std::make_shared<TimerEntry>();
+    e->node = node;
+    e->ref = node->weak_from_this();
+    e->owned = !e->ref.expired();
+    e->key = key;
+    e->fn = std::move(fn);
+    e->interval = interval;
+    e->startFrame = frame;
+    calls.push_back(std::move(e));
+    ++node->timerCount();
+}
+
+void Director::Impl::removeCall(Node* node, const std::string& key) {
+    for (auto& e : calls) {
+        if (e->node == node && !e->dead && e->key == key) {
+            e->dead = true;
+            --node->timerCount();
+        }
+    }
+}
+
+bool Director::Impl::hasCall(const Node* node, const std::string& key) const {
+    return std::any_of(calls.begin(), calls.end(),
+                       [&](const auto& e) { return e->node == node && !e->dead && e->key == key; });
+}
+
+bool Director::Impl::hasUpdate(const Node* node) const {
+    return std::any_of(updates.begin(), updates.end(),
+                       [&](const auto& e) { return e->node == node && !e->dead; });
+}
+
+void Director::Impl::removeAllTimers(Node* node) {
+    for (auto* list : {&updates, &calls}) {
+        for (auto& e : *list) {
+            if (e->node == node) e->dead = true;
+        }
+    }
+    node->timerCount() = 0;
+}
+
+}  // namespace engine

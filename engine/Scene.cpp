@@ -1,0 +1,29 @@
+#include "engine/Scene.h"
+
+#include "engine/Director.h"
+
+namespace engine {
+
+Scene::Scene(std::string className) : className_(std::move(className)) {
+    setIgnoreAnchorForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+    if (Director* d = Director::current()) setContentSize(d->getVisibleSize());
+}
+
+std::shared_ptr<Scene> Scene::create(std::string className) {
+    return std::make_shared<Scene>(std::move(className));
+}
+
+Layer::Layer() {
+    setIgnoreAnchorForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+}
+
+bool Layer::init() {
+    setIgnoreAnchorForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(Director::get()->getVisibleSize());
+    return true;
+}
+
+}  // namespace engine
