@@ -1,0 +1,38 @@
+#pragma once
+// The window's input: the mouse is the finger (button down, moves while it is held, button up
+// are touch began, moved and ended), Escape and Backspace release the back key, and the window
+// events that matter to the shell come back as signals. Mouse positions are window points,
+// turned into frame pixels (the drawable may be larger on HiDPI screens, and the window may
+// have been resized) before the director maps them to design units through the exact fit.
+#include <SDL2/SDL.h>
+
+#include "engine/Types.h"
+
+namespace engine {
+class Director;
+}
+
+namespace platform {
+
+class SdlInput {
+  public:
+    enum class Signal { None, Quit, Background, Foreground, Resized, TogglePause, ToggleOverlay };
+
+    explicit SdlInput(engine::Director& director) : director_(director) {}
+    // Window size in points and frame size in pixels.
+    void setMapping(int windowW, int windowH, int frameW, int frameH);
+    Signal handle(const SDL_Event& e);
+    bool touching() const { return held_; }
+    // Ends a touch still held (the window lost the mouse, or goes to the background).
+    void cancelTouch();
+    // Frame pixel of a window point.
+    engine::Vec2 toFrame(int x, int y) const;
+
+  private:
+    engine::Director& director_;
+    float sx_ = 1, sy_ = 1;
+    bool held_ = false;
+    engine::Vec2 last_;
+};
+
+}  // namespace platform
