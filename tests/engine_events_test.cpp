@@ -137,8 +137,10 @@ TEST_F(EventsTest, ChangesDuringOneDispatch) {
     listen(b, "b", false, false);
     // The front-most listener switches input off, removes `a` and adds a listener to `late`.
     auto first = std::make_shared<TouchListener>();
+    bool once = true;
     first->onBegan = [&](const Touch&) {
         log.push_back("c.began");
+        if (!std::exchange(once, false)) return false;
         dispatcher().setEnabled(false);
         a->removeFromParent();
         listen(late, "late", false, false);
