@@ -88,6 +88,13 @@ Vec2 Director::windowToDesign(Vec2 pixel) const {
     return {pixel.x * sx, (frameH_ - pixel.y) * sy};
 }
 
+Vec2 Director::designToWindow(Vec2 design) const {
+    const Size d = getWinSize();
+    const float sx = d.width > 0 ? frameW_ / d.width : 1.0f;
+    const float sy = d.height > 0 ? frameH_ / d.height : 1.0f;
+    return {design.x * sx, frameH_ - design.y * sy};
+}
+
 // --- scenes ---
 
 void Director::runWithScene(std::shared_ptr<Scene> scene) {

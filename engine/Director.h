@@ -59,6 +59,8 @@ class Director {
     Vec2 getVisibleOrigin() const { return {0, 0}; }
     // Window pixel (origin top-left, y down) to design coordinates through the exact fit.
     Vec2 windowToDesign(Vec2 pixel) const;
+    // Design coordinates to window pixels (origin top-left, y down): the inverse of the above.
+    Vec2 designToWindow(Vec2 design) const;
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
     void setDisplayStats(bool on) { stats_ = on; }

@@ -47,6 +47,7 @@ void Sprite::setTextureRect(float x, float y, float w, float h) {
     rw_ = w;
     rh_ = h;
     hasRect_ = true;
+    setContentSize({w, h});
 }
 
 void Sprite::setQuadOffset(Vec2 offset, Size quadSize) {

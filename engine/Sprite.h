@@ -23,7 +23,8 @@ class Sprite : public Node {
     const std::shared_ptr<Texture>& getTexture() const { return texture_; }
     const std::string& getPictureFile() const { return file_; }
 
-    // Sub-rectangle of the texture in pixels (glyph letters use this), y down from the top-left.
+    // Sub-rectangle of the texture in pixels (glyph letters use this), y down from the top-left;
+    // the content size becomes the rectangle's size.
     void setTextureRect(float x, float y, float w, float h);
     // Draw offset of the quad inside the content box (letters place their glyph inside the cell).
     void setQuadOffset(Vec2 offset, Size quadSize);
