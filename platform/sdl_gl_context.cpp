@@ -1,5 +1,8 @@
 #include "platform/sdl_gl_context.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace platform {
 
 SdlSubsystem::SdlSubsystem(Uint32 flags) : flags_(flags), ok_(SDL_InitSubSystem(flags) == 0) {}
@@ -11,17 +14,18 @@ SdlSubsystem::~SdlSubsystem() {
 namespace {
 
 struct Attempt {
-    int alpha, depth, stencil;
+    int alpha, depth, stencil, samples;
     const char* dropped;
 };
 
 // What is asked for first, then what is given up, one step at a time.
-constexpr Attempt kAttempts[] = {
-    {8, 24, 8, ""},
-    {0, 24, 8, "alpha"},
-    {0, 16, 0, "alpha, depth 24, stencil"},
-    {0, 0, 0, "alpha, depth, stencil"},
-};
+std::vector<Attempt> attempts(const SdlGlContext::Options& o) {
+    return {{o.alpha, o.depth, o.stencil, o.multisampling, ""},
+            {o.alpha, o.depth, o.stencil, 0, "multisampling"},
+            {0, o.depth, o.stencil, 0, "alpha, multisampling"},
+            {0, std::min(o.depth, 16), 0, 0, "alpha, depth, stencil, multisampling"},
+            {0, 0, 0, 0, "alpha, depth, stencil, multisampling"}};
+}
 
 }  // namespace
 
@@ -43,7 +47,7 @@ std::unique_ptr<SdlGlContext> SdlGlContext::create(const Options& o, std::string
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.offscreen) flags |= SDL_WINDOW_HIDDEN;
     if (o.resizable && !o.offscreen) flags |= SDL_WINDOW_RESIZABLE;
-    for (const Attempt& a : kAttempts) {
+    for (const Attempt& a : attempts(o)) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -54,8 +58,8 @@ std::unique_ptr<SdlGlContext> SdlGlContext::create(const Options& o, std::string
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         c->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                       SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);

@@ -33,6 +33,8 @@ class SdlGlContext {
         bool offscreen = false;  // SDL's offscreen driver, whatever DISPLAY says
         bool resizable = true;
         bool vsync = true;
+        // Asked for first; given up step by step where the display has no such visual.
+        int alpha = 8, depth = 24, stencil = 8, multisampling = 0;
     };
     static std::unique_ptr<SdlGlContext> create(const Options& options, std::string& error);
     ~SdlGlContext();
