@@ -161,4 +161,29 @@ TEST_F(LabelTest, MissingFontHasNoLettersAndIsReportedOnce) {
     EXPECT_EQ(h.events("asset.missing"), (std::vector<std::string>{"asset.missing \"Gone.ttf\""}));
 }
 
+TEST_F(LabelTest, UnloadableFontIsReportedAsBadOnce) {
+    h.files.add("Bad.ttf", "bad");
+    auto a = scene->add(Label::create("x", "Bad.ttf", 30));
+    scene->add(Label::create("y", "Bad.ttf", 30));
+    EXPECT_EQ(a->getLetter(0), nullptr);
+    EXPECT_EQ(h.events("asset.bad"),
+              (std::vector<std::string>{"asset.bad \"Bad.ttf\" \"not a font\""}));
+    EXPECT_EQ(h.fonts.loads, 1);
+}
+
+TEST_F(LabelTest, GlyphAtlasGrowsAndKeepsEveryLetterInside) {
+    // 2,000 different characters of 16 x 40 do not fit the first atlas.
+    std::u32string text;
+    for (char32_t cp = 0x4E00; cp < 0x4E00 + 2000; ++cp) text.push_back(cp);
+    Label* label = make(encodeUtf8(text));
+    auto atlas = label->getLetter(0)->getTexture();
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_GT(atlas->height, 256);
+    EXPECT_EQ(atlas->image.height, atlas->height);
+    EXPECT_EQ(label->getLetter(1999)->getTexture(), atlas);
+    const engine::Image* pixels = atlas->pixels();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->rgba.size(), static_cast<size_t>(pixels->width) * pixels->height * 4);
+}
+
 }  // namespace
