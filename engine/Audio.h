@@ -1,7 +1,8 @@
 #pragma once
 // The audio engine's front: one music channel and numbered sound effects. It traces every call,
 // checks the file once (asset.missing), hands out effect ids (from 1, never reused; 0 is "no
-// effect") and forwards to a backend. Calls made for a screen that has begun to leave are refused.
+// effect") and forwards to a backend. Calls made for a screen that has begun to leave are refused:
+// they do nothing and are not traced.
 #include <memory>
 #include <set>
 #include <string>
@@ -43,6 +44,7 @@ class Audio {
     // Returns the effect id (even for a missing file, or when the call is refused: 0 then).
     int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                    float gain = 1.0f);
+    // Id 0 (an unfilled slot) stops nothing and is not traced.
     void stopEffect(int id);
     void stopAllEffects();
 

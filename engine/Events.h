@@ -39,7 +39,9 @@ class EventDispatcher {
     void removeListenersFor(Node* owner);
 
     // The app-wide switch: while off, no touch and no key reaches any listener. During a scene
-    // transition the switch stays off; switch-ons asked for then take effect when it ends.
+    // transition the switch stays off; switch-ons asked for then take effect when it ends (the
+    // end of a fade always switches input on). Refused for a screen that has begun to leave,
+    // outside a LeaveScope. Traced as "input on|off" on real changes only.
     void setEnabled(bool on);
     bool isEnabled() const;
 

@@ -15,6 +15,7 @@ class Random {
     void setTrace(Trace* t) { trace_ = t; }
     // Uniform in [lo, hi]: with size = hi - lo + 1, takes 32-bit outputs until one is below the
     // largest multiple of size, then lo + output % size. Traced as "random <lo> <hi> <value>".
+    // Reversed bounds are swapped first.
     int draw(int lo, int hi);
 
   private:
