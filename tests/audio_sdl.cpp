@@ -6,6 +6,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -144,6 +146,33 @@ TEST_F(SdlAudioTest, AnUndecodableSoundIsReportedOnceAndPlaysNothing) {
     // A missing file is the audio front's to report: nothing here, and nothing plays.
     audio.playEffect(3, "no_such.wav", false, 1, 0, 1);
     EXPECT_FALSE(audio.effectPlaying(3));
+}
+
+TEST_F(SdlAudioTest, TheMixedOutputOfMusicAndAnEffectIsNotSilent) {
+    // The disk driver writes what the device would play into a file.
+    const std::string out = ::testing::TempDir() + "ferndrift_audio_disk.raw";
+    std::remove(out.c_str());
+    SDL_setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+    {
+        platform::SdlAudio audio(assets, trace);
+        ASSERT_TRUE(audio.isOpen());
+        audio.playMusic("audio_tone.mp3", false);
+        audio.playEffect(1, "audio_beep.wav", false, 1, 0, 1);
+        for (int i = 0; i < 300 && audio.musicPlaying(); ++i) SDL_Delay(10);
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::ifstream in(out, std::ios::binary);
+    const std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
+    ASSERT_GT(bytes.size(), 4096u);
+    int loud = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const int16_t v = static_cast<int16_t>((static_cast<uint8_t>(bytes[i + 1]) << 8) |
+                                               static_cast<uint8_t>(bytes[i]));
+        loud += std::abs(v) > 1000 ? 1 : 0;
+    }
+    EXPECT_GT(loud, 1000);
+    std::remove(out.c_str());
 }
 
 TEST_F(SdlAudioTest, WithNoAudioDeviceItSaysSoOnceAndStaysSilent) {

@@ -1,0 +1,97 @@
+// The real window, on a display (./test.sh runs these under xvfb-run; without a display they
+// are skipped): it opens, draws a frame through the renderer, shows it on the window's own
+// framebuffer and reads the window back.
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/render_gl_support.h"
+
+namespace {
+
+using engine::BlendMode;
+using rendertest::addRect;
+using rendertest::near;
+
+bool haveDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d != nullptr && *d != '\0';
+}
+
+// The window's pixel at (x, y from the top).
+std::array<int, 4> windowPixel(int x, int y, int windowH) {
+    uint8_t p[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, windowH - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+TEST(WindowReal, OpensDrawsAndReadsBack) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display (./test.sh runs this under xvfb-run)";
+    platform::SdlGlContext::Options o;
+    o.width = 320;
+    o.height = 240;
+    o.vsync = false;
+    std::string error;
+    auto context = platform::SdlGlContext::create(o, error);
+    ASSERT_TRUE(context) << error;
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+    EXPECT_STREQ(SDL_GetWindowTitle(context->window()), "Ferndrift");
+    // The frame is the design size; the window shows it stretched over its drawable.
+    auto renderer = platform::GlRenderer::create(1024, 768, error);
+    ASSERT_TRUE(renderer) << error;
+    auto white = rendertest::texture(1, 1, 1, {255, 255, 255, 255});
+    engine::RenderQueue q;
+    addRect(q, white.get(), BlendMode::Normal, 0, 0, 1024, 768, {0, 0, 255, 255});
+    addRect(q, white.get(), BlendMode::Normal, 0, 384, 512, 768, {255, 0, 0, 255});  // top left
+    renderer->drawFrame(q, 0);
+    int dw = 0, dh = 0;
+    context->drawableSize(dw, dh);
+    ASSERT_GT(dw, 0);
+    renderer->present(dw, dh);
+    EXPECT_TRUE(near(windowPixel(dw / 4, dh / 4, dh), {255, 0, 0}));
+    EXPECT_TRUE(near(windowPixel(3 * dw / 4, dh / 4, dh), {0, 0, 255}));
+    EXPECT_TRUE(near(windowPixel(dw / 4, 3 * dh / 4, dh), {0, 0, 255}));
+    context->swap();
+    // The frame itself reads back at the frame size, whatever the window's.
+    engine::Image frame;
+    ASSERT_TRUE(renderer->readPixels(frame));
+    EXPECT_EQ(frame.width, 1024);
+    EXPECT_TRUE(near(rendertest::pixel(frame, 100, 100), {255, 0, 0}));
+    renderer.reset();
+}
+
+TEST(WindowReal, TheWindowKeepsDrawingAfterAResize) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display (./test.sh runs this under xvfb-run)";
+    platform::SdlGlContext::Options o;
+    o.width = 200;
+    o.height = 150;
+    o.vsync = false;
+    std::string error;
+    auto context = platform::SdlGlContext::create(o, error);
+    ASSERT_TRUE(context) << error;
+    auto renderer = platform::GlRenderer::create(1024, 768, error);
+    ASSERT_TRUE(renderer) << error;
+    SDL_SetWindowSize(context->window(), 400, 100);
+    SDL_PumpEvents();
+    auto white = rendertest::texture(1, 1, 1, {255, 255, 255, 255});
+    engine::RenderQueue q;
+    addRect(q, white.get(), BlendMode::Normal, 512, 0, 1024, 768, {0, 255, 0, 255});  // right
+    renderer->drawFrame(q, 0);
+    // The window's own buffer follows the new size from the next frame on, as in the loop.
+    int dw = 0, dh = 0;
+    for (int i = 0; i < 3; ++i) {
+        SDL_PumpEvents();
+        context->drawableSize(dw, dh);
+        renderer->present(dw, dh);
+        context->swap();
+    }
+    ASSERT_EQ(dw, 400);
+    renderer->present(dw, dh);
+    EXPECT_TRUE(near(windowPixel(dw - 5, dh / 2, dh), {0, 255, 0}));
+    EXPECT_TRUE(near(windowPixel(5, dh / 2, dh), {0, 0, 0}));
+    renderer.reset();
+}
+
+}  // namespace
