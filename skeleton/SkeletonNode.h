@@ -17,7 +17,7 @@ class SkeletonData;
 class SkeletonInstance;
 
 class SkeletonNode : public engine::Node {
-public:
+  public:
     SkeletonNode();
     ~SkeletonNode() override;
     static std::shared_ptr<SkeletonNode> create(const std::string& dataFile,
@@ -42,7 +42,7 @@ public:
 
     SkeletonInstance* instance() const { return instance_.get(); }
 
-private:
+  private:
     std::unique_ptr<SkeletonInstance> instance_;
 };
 

@@ -1,0 +1,65 @@
+#pragma once
+// The loader behind SkeletonData::parse: reads the JSON document into a SkeletonData, checking
+// every index and name so that posing and drawing never have to.
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <tuple>
+
+#include "skeleton/JsonRead.h"
+#include "skeleton/SkeletonData.h"
+
+namespace skel {
+
+class DataLoader {
+  public:
+    DataLoader(SkeletonData& data, const Atlas* atlas, float scale, std::string& error)
+        : data_(data), atlas_(atlas), scale_(scale), read_(error) {}
+
+    bool load(const nlohmann::json& root);
+
+  private:
+    bool loadBones(const nlohmann::json& bones);
+    bool loadSlots(const nlohmann::json& slots);
+    bool loadIk(const nlohmann::json& list);
+    bool loadTransforms(const nlohmann::json& list);
+    void buildSteps();
+    bool loadSkins(const nlohmann::json& skins);
+    bool loadSkin(const std::string& skin, const nlohmann::json& slots);
+    bool loadAttachment(const std::string& skin, int slot, const std::string& key,
+                        const nlohmann::json& j);
+    bool loadMesh(Attachment& a, const nlohmann::json& j);
+    bool resolveLinkedMeshes();
+    void setRegion(Attachment& a, const std::string& path);
+    void computeRegionCorners(Attachment& a, const nlohmann::json& j);
+    void computeMeshUVs(Attachment& a, const std::vector<float>& regionUVs);
+
+    bool loadAnimations(const nlohmann::json& animations);
+    bool loadAnimation(const std::string& name, const nlohmann::json& j);
+    bool loadBoneTimelines(Animation& anim, const nlohmann::json& bones);
+    bool loadSlotTimelines(Animation& anim, const nlohmann::json& slots);
+    bool loadConstraintTimelines(Animation& anim, const nlohmann::json& list, bool ik);
+    bool loadDeformTimelines(Animation& anim, const nlohmann::json& skins);
+    bool loadDrawOrder(Animation& anim, const nlohmann::json& keys);
+    // Reads the time and curve of every key; `values` reads the key's own numbers.
+    template <class ReadValues>
+    bool readKeys(Timeline& t, const nlohmann::json& keys, const char* what, ReadValues values);
+    bool readCurve(Timeline& t, const nlohmann::json& key);
+
+    int findAttachment(const std::string& skin, int slot, const std::string& name) const;
+
+    SkeletonData& data_;
+    const Atlas* atlas_;
+    float scale_;
+    JsonRead read_;
+    std::map<std::tuple<std::string, int, std::string>, int> attachmentIndex_;
+    std::map<int, std::vector<float>> regionUVs_;
+    struct PendingLink {
+        int attachment;
+        std::string skin, parent;
+        bool deform;
+    };
+    std::vector<PendingLink> links_;
+};
+
+}  // namespace skel

@@ -1,0 +1,87 @@
+#include "skeleton/JsonRead.h"
+
+#include <cmath>
+
+namespace skel {
+
+bool JsonRead::fail(const std::string& message) {
+    if (error_.empty()) error_ = message;
+    return false;
+}
+
+float JsonRead::value(const nlohmann::json& v, const char* what) {
+    if (!v.is_number()) {
+        fail(std::string(what) + " is not a number");
+        return 0;
+    }
+    float f = v.get<float>();
+    if (!std::isfinite(f)) {
+        fail(std::string(what) + " is not a finite number");
+        return 0;
+    }
+    return f;
+}
+
+float JsonRead::number(const nlohmann::json& j, const char* key, float fallback) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return fallback;
+    return value(*it, key);
+}
+
+bool JsonRead::boolean(const nlohmann::json& j, const char* key, bool fallback) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return fallback;
+    if (!it->is_boolean()) {
+        fail(std::string(key) + " is not true or false");
+        return fallback;
+    }
+    return it->get<bool>();
+}
+
+std::string JsonRead::string(const nlohmann::json& j, const char* key,
+                             const std::string& fallback) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return fallback;
+    if (!it->is_string()) {
+        fail(std::string(key) + " is not a string");
+        return fallback;
+    }
+    return it->get<std::string>();
+}
+
+Color JsonRead::parseColor(const std::string& hex) {
+    if (hex.size() != 6 && hex.size() != 8) {
+        fail("bad colour \"" + hex + "\"");
+        return {};
+    }
+    float c[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < hex.size() / 2; ++i) {
+        int v = 0;
+        for (size_t k = 0; k < 2; ++k) {
+            char ch = hex[i * 2 + k];
+            int d = ch >= '0' && ch <= '9'   ? ch - '0'
+                    : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                    : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                             : -1;
+            if (d < 0) {
+                fail("bad colour \"" + hex + "\"");
+                return {};
+            }
+            v = v * 16 + d;
+        }
+        c[i] = v / 255.0f;
+    }
+    return {c[0], c[1], c[2], c[3]};
+}
+
+Color JsonRead::color(const nlohmann::json& j, const char* key, Color fallback) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return fallback;
+    if (!it->is_string()) {
+        fail(std::string(key) + " is not a colour");
+        return fallback;
+    }
+    return parseColor(it->get<std::string>());
+}
+
+}  // namespace skel

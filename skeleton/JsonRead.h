@@ -1,0 +1,32 @@
+#pragma once
+// Checked reads of optional JSON fields for the skeleton loader: a field of the wrong type, a
+// number that is not finite, or a malformed colour records an error instead of throwing.
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "skeleton/SkeletonData.h"
+
+namespace skel {
+
+class JsonRead {
+  public:
+    explicit JsonRead(std::string& error) : error_(error) {}
+
+    bool ok() const { return error_.empty(); }
+    // Records the first error only; returns false so callers can `return fail(...)`.
+    bool fail(const std::string& message);
+
+    float number(const nlohmann::json& j, const char* key, float fallback);
+    bool boolean(const nlohmann::json& j, const char* key, bool fallback);
+    std::string string(const nlohmann::json& j, const char* key, const std::string& fallback);
+    // "rrggbbaa", or "rrggbb" with alpha 1.
+    Color color(const nlohmann::json& j, const char* key, Color fallback);
+    Color parseColor(const std::string& hex);
+    // A JSON number as a finite float.
+    float value(const nlohmann::json& v, const char* what);
+
+  private:
+    std::string& error_;
+};
+
+}  // namespace skel
