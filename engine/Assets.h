@@ -52,6 +52,9 @@ class AssetCache {
     size_t textureCount() const { return textures_.size(); }
     // Drops cached entries nobody else holds.
     void purgeUnused();
+    // A cache that a higher layer (the skeleton loader) keeps for as long as this one lives,
+    // by name; null until the layer stores one. Not touched by purgeUnused.
+    std::shared_ptr<void>& layerCache(const std::string& name) { return layerCaches_[name]; }
 
   private:
     FileSource* files_ = nullptr;
@@ -62,6 +65,7 @@ class AssetCache {
     std::map<std::pair<std::string, float>, std::shared_ptr<Font>> fontCache_;
     std::set<std::string> reported_;
     uint32_t nextTextureId_ = 1;
+    std::map<std::string, std::shared_ptr<void>> layerCaches_;
 };
 
 }  // namespace engine

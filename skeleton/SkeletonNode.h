@@ -7,6 +7,7 @@
 // "<Class>.<member>"); an animation the skeleton does not have is ignored and traced once per
 // node and name as anim.missing. A file pair that does not load gives a node that draws nothing.
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/Node.h"
@@ -43,7 +44,13 @@ class SkeletonNode : public engine::Node {
     SkeletonInstance* instance() const { return instance_.get(); }
 
   private:
+    // Traces anim.missing once per name; true when the skeleton has the animation.
+    bool checkAnimation(const std::string& name);
+    // Node space to the given space, with the horizontal flip of the node's own drawing.
+    engine::Affine withFlip(const engine::Affine& m) const;
+
     std::unique_ptr<SkeletonInstance> instance_;
+    std::set<std::string> missingReported_;
 };
 
 }  // namespace skel
