@@ -12,8 +12,9 @@ SdlAudio::MusicTrack::~MusicTrack() {
     if (music != nullptr) Mix_FreeMusic(music);
 }
 
-SdlAudio::SdlAudio(engine::AssetCache& assets, engine::Trace& trace)
+SdlAudio::SdlAudio(engine::AssetCache& assets, engine::Trace& trace, bool silent)
     : assets_(assets), trace_(trace), channelId_(kChannels, 0) {
+    if (silent) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     audio_ = std::make_unique<SdlSubsystem>(SDL_INIT_AUDIO);
     std::string reason;
     if (!audio_->ok()) {

@@ -28,8 +28,10 @@ class SdlAudio : public engine::AudioBackend {
   public:
     static constexpr int kChannels = 32;
     // `assets` gives the files and reports bad ones; `trace` gets the one line of a missing
-    // device. Both must outlive the backend.
-    SdlAudio(engine::AssetCache& assets, engine::Trace& trace);
+    // device. Both must outlive the backend. `silent` mixes into SDL's dummy device: every
+    // sound is still opened and decoded as in the window (so a headless run reports the same
+    // bad files), and nothing is heard.
+    SdlAudio(engine::AssetCache& assets, engine::Trace& trace, bool silent = false);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
