@@ -1,0 +1,380 @@
+#include "episodes/episode3/TempleView.h"
+
+#include <cstdio>
+
+#include "app/Cast.h"
+#include "app/Effects.h"
+#include "app/Globals.h"
+#include "app/Narration.h"
+#include "engine/Director.h"
+
+namespace episodes {
+
+using namespace engine;
+
+namespace {
+
+const char* const kScene = "TempleView";
+
+story::FrameConfig frame() {
+    story::FrameConfig config;
+    config.className = kScene;
+    config.portraitPicture = "Narrator_Raksha.png";
+    config.portraitPosition = {904, 127};
+    config.centredLabel = false;
+    config.perFrameUpdate = true;
+    config.letterDelay = 0.085f;
+    config.endGap = 0.2f;
+    config.nextWithContinue = "MowgliMeetKaa";
+    config.nextWithoutContinue = "LevelScreen";
+    config.handOffStopsEverything = false;
+    return config;
+}
+
+// The king's band: place, dark or plain fur, and scale (a negative x faces the other way).
+struct MonkeySpot {
+    float x, y;
+    bool dark;
+    float scaleX, scaleY;
+};
+constexpr MonkeySpot kMonkeys[] = {
+    {848, 286, false, 0.2f, 0.2f},  {944, 316, true, 0.3f, 0.3f},
+    {817, 106, true, 0.3f, 0.3f},   {933, 138, false, 0.17f, 0.17f},
+    {653, 227, true, 0.2f, 0.2f},   {737, 328, false, 0.2f, 0.2f},
+    {813, 19, false, 0.2f, 0.2f},   {429, 378, true, -0.25f, 0.25f},
+    {324, 349, false, -0.3f, 0.3f}, {18, 209, true, -0.25f, 0.25f},
+    {341, 133, false, -0.2f, 0.2f},
+};
+// Monkey 9 stands in front of the pillar beside it.
+constexpr int kFrontMonkey = 9;
+// The monkeys that calm down when Bagheera comes: 0 to 6.
+constexpr int kCalmedMonkeys = 7;
+
+Sprite* addPicture(Node* parent, const std::string& file, Vec2 at, int localZ = 0) {
+    auto picture = Sprite::create(file);
+    picture->setPosition(at);
+    return parent->add(std::move(picture), localZ);
+}
+
+std::string templeTreePicture(int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "TV_Tree%d.png", number);
+    return name;
+}
+
+}  // namespace
+
+TempleView::TempleView() : story::StoryScene(frame()) {}
+
+std::shared_ptr<Scene> TempleView::createScene() {
+    return makeScreen<TempleView>(kScene);
+}
+
+bool TempleView::init() {
+    if (!story::StoryScene::init()) return false;
+    // The ambient loop keeps no id; the first voice track starts at 1 s.
+    Director::get()->audio().playEffect("BgSound.wav", true);
+    if (app::isIphoneXS) sideShift = 130;
+
+    monkeyKingBlink = app::addTimer(this);
+    mowgliBlink = app::addTimer(this);
+    bagheeraBlink = app::addTimer(this);
+    bhaluBlink = app::addTimer(this);
+    for (auto& timer : monkeyBlink) timer = app::addTimer(this);
+    addLevelButton();
+
+    buildTemple();
+    buildMonkeys();
+    buildCast();
+
+    addNarrationArea();
+    narrationCentered = true;
+    narrationLabel->runAction(act::sequence({
+        act::wait(1),
+        act::call([this]() { MonkeysBringMowgli(); }),
+        act::wait(9.4),
+        act::call([this]() { MowgliIsTrapped(); }),
+        act::wait(2.2),
+        act::call([this]() { MowgliMeetsTheKing(); }),
+        act::wait(5),
+        act::call([this]() { KingSpeaks(); }),
+        act::wait(7),
+        act::call([this]() { MowgliAnswers(); }),
+        act::wait(4),
+        act::call([this]() { MowgliCannotTell(); }),
+        act::wait(6.9),
+        act::call([this]() { MowgliGrewUpWithWolves(); }),
+        act::wait(4.3),
+        act::call([this]() { FriendsMakeAPlan(); }),
+        act::wait(7.6),
+        act::call([this]() { BhaluCome(); }),
+    }));
+    StartMonkeyLoops();
+    finishSetup({background, floor});
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set-up.
+
+void TempleView::buildTemple() {
+    const float w = visibleSize.width;
+    const float h = visibleSize.height;
+    background = addPicture(this, "MWF_Bg.png", {w / 2, h / 2});
+    // The jungle at the sides, left and right; these trees do not sway.
+    roundTrees[0] = addPicture(this, "MWF_Round_Tree.png", {-140, 434});
+    branchTrees[0] = addPicture(this, "MWF_Branch_Tree.png", {-9, 383});
+    roundTrees[1] = addPicture(this, "MWF_Round_Tree.png", {1154, 463});
+    branchTrees[1] = addPicture(this, "MWF_Branch_Tree.png", {1083, 428});
+    floor = addPicture(this, "TV_Floor.png", {w / 2, 280});
+    temple = addPicture(this, "TV_Temple.png", {494, 616});
+    pillars[0] = addPicture(this, "TV_Piller1.png", {263, 568});
+    pillars[1] = addPicture(this, "TV_Piller1.png", {696, 568});
+
+    // Bagheera waits outside at the left, behind the front pillars.
+    bagheera = app::addCharacter(this, *this, "bagheera", "Bhageera", {-400 - sideShift, 314}, 1, 1,
+                                 0, bagheeraBlink, "Walk", "Walk_EB", 1.4f)
+                   .node;
+
+    pillars[2] = addPicture(this, "TV_Piller2.png", {23, 504}, 1);
+    pillars[3] = addPicture(this, "TV_Piller2.png", {967, 505});
+    templeTrees[0] = addPicture(this, templeTreePicture(1), {sideShift + 870, 464});
+    templeTrees[1] = addPicture(this, templeTreePicture(2), {201 - sideShift, 388}, 1);
+}
+
+void TempleView::buildMonkeys() {
+    for (int k = 0; k < kMonkeyCount; ++k) {
+        const MonkeySpot& spot = kMonkeys[k];
+        skel::SkeletonNode* monkey = app::addSkeleton(
+            this, *this, "monkeys[" + std::to_string(k) + "]",
+            spot.dark ? "Monkey_Black" : "Monkey", {spot.x, spot.y}, spot.scaleX, spot.scaleY);
+        if (k == kFrontMonkey) monkey->setLocalZOrder(1);
+        monkey->setAnimation(0, "Idle", true);
+        monkeys[k] = monkey;
+    }
+}
+
+void TempleView::buildCast() {
+    monkeyKing = app::addCharacter(this, *this, "monkeyKing", "Monkey_King", {216, 5}, -0.54f,
+                                   0.54f, 0, monkeyKingBlink, "Idle", "Idle_EB", 1.6f)
+                     .node;
+    monkeyKing->setLocalZOrder(1);
+    mowgli = app::addCharacter(this, *this, "mowgli", "Mowgli", {706, 15}, -0.4f, 0.4f, 0,
+                               mowgliBlink, "Idle", "Idle_EB", 1.4f)
+                 .node;
+    // Baloo waits outside at the right, walking on the spot.
+    bhalu = app::addCharacter(this, *this, "bhalu", "Bhaloo", {sideShift + 1300, 15}, -0.54f, 0.54f,
+                              0, bhaluBlink, "Walk", "Walk_EB", 1)
+                .node;
+}
+
+void TempleView::StartMonkeyLoops() {
+    // Carried by `background`, not by the scene layer, so the loops run until the scene goes.
+    // Monkey k moves first at 0.1 k s and then every 3 + 0.1 k s: the band drifts out of step.
+    for (int k = 0; k < kMonkeyCount; ++k) {
+        background->runAction(act::repeatForever(act::sequence({
+            act::wait(0.1 * k),
+            act::call([this, k]() { MonkeyRandAnim(k); }),
+            act::wait(3),
+        })));
+    }
+}
+
+void TempleView::PlayVoice(const std::string& file) {
+    Director::get()->audio().playBackgroundMusic(file, false);
+}
+
+void TempleView::ShowLine(int n) {
+    TextShow(app::narrationLine(kScene, n));
+}
+
+void TempleView::ShowPortrait(const std::string& picture) {
+    narratorPortrait->setVisible(true);
+    narratorPortrait->setTexture(picture);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The restless monkeys.
+
+void TempleView::MonkeyRandAnim(int k) {
+    if (k < 0 || k >= kMonkeyCount) return;
+    skel::SkeletonNode* monkey = monkeys[k];
+    // Busy with a move, or waiting to calm down (BagheeraCome): rest for this turn.
+    if (monkey->getNumberOfRunningActions() > 0) {
+        monkey->setAnimation(0, "Idle", true);
+        return;
+    }
+    monkey->clearTracks();
+    // Ends a blink cycle that BagheeraCome may have started for this monkey.
+    monkeyBlink[k]->stopAllActions();
+    const int r = Director::get()->random().draw(0, 4);
+    monkey->runAction(act::sequence({
+        act::call([monkey, r]() {
+            switch (r) {
+                case 0:
+                    monkey->setAnimation(0, "Idle_To_Dance", false);
+                    monkey->addAnimation(0, "Dance", false);
+                    monkey->addAnimation(0, "Dance_To_Idle", false);
+                    break;
+                case 1:
+                    monkey->setAnimation(0, "Idle_To_Clap", false);
+                    monkey->addAnimation(0, "Clap", false);
+                    monkey->addAnimation(0, "Clap_To_Idle", false);
+                    break;
+                case 2:
+                    monkey->setAnimation(0, "Random", false);
+                    break;
+                case 3:
+                    monkey->setAnimation(0, "Talk_1", false);
+                    break;
+                default:
+                    monkey->setAnimation(0, "Talk_2", false);
+                    break;
+            }
+            monkey->addAnimation(0, "Idle", true);
+        }),
+        // Keeps the monkey busy for the step above.
+        act::wait(1.8),
+    }));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The questioning (narration sequence).
+
+void TempleView::MonkeysBringMowgli() {
+    PlayVoice("Episode3_Part6.mp3");
+    ShowLine(1);
+}
+
+void TempleView::MowgliIsTrapped() {
+    letterDelay = 0.1f;
+    PlayVoice("Episode3_Part7.mp3");
+    ShowLine(2);
+}
+
+void TempleView::MowgliMeetsTheKing() {
+    ShowLine(3);
+}
+
+void TempleView::KingSpeaks() {
+    narrationCentered = false;
+    ShowPortrait("Narrator_MonkeyKing.png");
+    narrationLabel->runAction(act::sequence({
+        act::call([this]() { ShowLine(4); }),
+        act::wait(3.7),
+        act::call([this]() { KingWantsToRule(); }),
+    }));
+    // The blink cycle would wipe the talk at its next turn.
+    monkeyKingBlink->stopAllActions();
+    monkeyKing->clearTracks();
+    monkeyKing->setAnimation(0, "Talk_2", true);
+    monkeyKing->addAnimation(0, "Talk_1", false);
+}
+
+void TempleView::KingWantsToRule() {
+    letterDelay = 0.085f;
+    ShowPortrait("Narrator_MonkeyKing.png");
+    ShowLine(5);
+}
+
+void TempleView::MowgliAnswers() {
+    ShowPortrait("Narrator_Mowgli.png");
+    ShowLine(6);
+    app::EyeBlink(monkeyKingBlink, monkeyKing, "Idle", "Idle_EB", 1.6f);
+    mowgliBlink->stopAllActions();
+    mowgli->clearTracks();
+    mowgli->setAnimation(0, "Talk_2", true);
+    mowgli->addAnimation(0, "Talk_1", false);
+}
+
+void TempleView::MowgliCannotTell() {
+    app::EyeBlink(mowgliBlink, mowgli, "Idle", "Idle_EB", 1.4f);
+    narrationCentered = true;
+    narratorPortrait->setVisible(false);
+    ShowLine(7);
+}
+
+void TempleView::MowgliGrewUpWithWolves() {
+    ShowLine(8);
+}
+
+void TempleView::FriendsMakeAPlan() {
+    letterDelay = 0.1f;
+    ShowLine(9);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The rescue.
+
+void TempleView::BhaluCome() {
+    letterDelay = 0.095f;
+    ShowLine(10);
+    app::WalkIn({bhalu, bhaluBlink}, 0, {940, 15}, 5, "Idle", "Idle_EB", 1.7f);
+    monkeyKing->runAction(act::sequence({act::wait(9.2), act::call([this]() { BagheeraCome(); })}));
+}
+
+void TempleView::BagheeraCome() {
+    for (int k = 0; k < kCalmedMonkeys; ++k) {
+        skel::SkeletonNode* monkey = monkeys[k];
+        Sprite* timer = monkeyBlink[k];
+        // While this wait runs, the monkey's loop rests it in "Idle".
+        monkey->runAction(act::sequence({
+            act::wait(0.1 + 0.3 * k),
+            act::call([timer, monkey]() { app::EyeBlink(timer, monkey, "Idle", "Idle_EB", 1.4f); }),
+        }));
+    }
+    bagheera->runAction(act::sequence({
+        act::moveTo(5, {-58, 314}),
+        act::wait(0),
+        act::call([this]() { BagheeraWaitsForMowgli(); }),
+        act::wait(9),
+        act::call([this]() { BagheeraTurnsToGo(); }),
+        act::moveTo(5, {-600, 314}),
+    }));
+    mowgli->runAction(act::sequence({
+        act::wait(8.5),
+        act::call([this]() { MowgliCreepsAway(); }),
+        act::moveTo(6, {280, 308}),
+        act::call([this]() { MowgliReachesBagheera(); }),
+        act::moveTo(5, {-300, 308}),
+        act::wait(0),
+        act::call([this]() { BhaluGo(); }),
+    }));
+}
+
+void TempleView::BagheeraWaitsForMowgli() {
+    letterDelay = 0.085f;
+    ShowLine(11);
+    app::EyeBlink(bagheeraBlink, bagheera, "Idle", "Idle_EB", 1.7f);
+}
+
+void TempleView::BagheeraTurnsToGo() {
+    bagheera->setScale(-1, 1);
+    app::EyeBlink(bagheeraBlink, bagheera, "Walk", "Walk_EB", 1.4f);
+}
+
+void TempleView::MowgliCreepsAway() {
+    app::EyeBlink(mowgliBlink, mowgli, "Walk", "Walk_EB", 1);
+}
+
+void TempleView::MowgliReachesBagheera() {
+    ShowLine(12);
+}
+
+void TempleView::BhaluGo() {
+    app::EyeBlink(bhaluBlink, bhalu, "Walk", "Walk_EB", 1);
+    // Baloo turns to the right and walks out.
+    bhalu->setScale(0.54f);
+    bhalu->runAction(act::sequence({
+        act::moveTo(3, {sideShift + 1300, 15}),
+        act::call([this]() { EndOfEpisode(); }),
+    }));
+}
+
+void TempleView::EndOfEpisode() {
+    // Stops all effects (the ambient loop too) and goes on by continue mode, read now; the
+    // voice track runs on until the next screen's music replaces it.
+    HandOff();
+}
+
+}  // namespace episodes
