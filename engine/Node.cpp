@@ -48,11 +48,12 @@ Node* Node::addChild(std::shared_ptr<Node> child, int localZOrder, int tag) {
 }
 
 void Node::removeFromParent() {
+    // A node without a parent (a scene, a node never added) has nothing to leave.
+    if (!parent_) return;
     // Keep this node alive until the end of the call even when the parent held the last owner.
     auto self = weak_from_this().lock();
     cleanupRecursive();
     setRunningRecursive(false);
-    if (!parent_) return;
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(),
                            [this](const std::shared_ptr<Node>& c) { return c.get() == this; });

@@ -85,6 +85,9 @@ TEST(NodeTree, SceneAndRunningStateFollowTheTree) {
     EXPECT_FALSE(grand->isRunning());
     h.director().runWithScene(scene);
     EXPECT_TRUE(grand->isRunning());
+    // A node with no parent has nothing to leave: the running scene stays as it is.
+    scene->removeFromParent();
+    EXPECT_TRUE(grand->isRunning());
     child->removeFromParent();
     EXPECT_FALSE(grand->isRunning());
     EXPECT_EQ(grand->getScene(), nullptr);
