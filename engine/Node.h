@@ -37,7 +37,8 @@ class Node : public std::enable_shared_from_this<Node> {
         return raw;
     }
     // Detaches this node and ends the actions, scheduled calls, per-frame update and input
-    // listeners of its whole subtree. Safe to call from one of the node's own call-backs.
+    // listeners of its whole subtree. Safe to call from one of the node's own call-backs. A node
+    // without a parent (a scene) stays as it is.
     void removeFromParent();
     void removeAllChildren();
     Node* getParent() const { return parent_; }
