@@ -41,5 +41,7 @@ const SceneNarration* narrationFor(const std::string& scene);
 // Text of line n (1-based) of a scene; "" when there is none.
 const std::string& narrationLine(const std::string& scene, int n);
 std::vector<std::string> narrationScenes();
+// Parse errors of the built-in sources, "<scene>: line <k>: <what>"; empty when all parse.
+std::vector<std::string> narrationErrors();
 
 }  // namespace app

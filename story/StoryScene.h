@@ -25,10 +25,10 @@ struct FrameConfig {
     float letterDelay = 0.085f;   // pace at set-up
     float endGap = 0.5f;          // 0.2 in TempleView
     // Hand-off: the next screen with continue mode on / off, and whether it first stops the
-    // layer's actions, update and calls, music and all effects (the two first scenes of
-    // episodes 3 and 5) rather than only the effects.
+    // layer's actions, update and calls, music and all effects rather than only the effects.
+    // Left empty, they are taken from the hand-off table row of className.
     std::string nextWithContinue;
-    std::string nextWithoutContinue = "LevelScreen";
+    std::string nextWithoutContinue;
     bool handOffStopsEverything = false;
 };
 

@@ -1,0 +1,22 @@
+#include "app/Log.h"
+
+#include <cstdio>
+
+#include "engine/Director.h"
+
+namespace app {
+
+void logLine(const std::string& tag, const std::string& msg) {
+    std::fprintf(stderr, "D/%s: %s\n", tag.c_str(), msg.c_str());
+    if (auto* director = engine::Director::get()) {
+        director->trace().event("log", engine::Trace::quote(tag) + " " + engine::Trace::quote(msg));
+    }
+}
+
+std::string formatFloat(const char* format, double value) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, format, value);
+    return buf;
+}
+
+}  // namespace app

@@ -1,0 +1,233 @@
+#include "story/StoryScene.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/Effects.h"
+#include "app/Globals.h"
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "story/HandOff.h"
+
+namespace story {
+
+using namespace engine;
+
+namespace {
+
+const char* const kLevelScreen = "LevelScreen";
+const char* const kNarrationFont = "ANTQUAB.TTF";
+constexpr float kFade = 1.0f;
+
+// Fills the hand-off fields a scene left empty from the table row of its class.
+FrameConfig withHandOff(FrameConfig config) {
+    const HandOffRow* row = handOffRow(config.className);
+    if (row && config.nextWithContinue.empty() && config.nextWithoutContinue.empty()) {
+        config.nextWithContinue = row->withContinue;
+        config.nextWithoutContinue = row->withoutContinue;
+        config.handOffStopsEverything = row->stopsEverything;
+    }
+    if (config.nextWithoutContinue.empty()) config.nextWithoutContinue = kLevelScreen;
+    return config;
+}
+
+Color4B opaque(Color3B c) { return {c.r, c.g, c.b, 255}; }
+
+}  // namespace
+
+StoryScene::StoryScene(FrameConfig config)
+    : app::Screen(config.className), config_(withHandOff(std::move(config))) {
+    letterDelay = config_.letterDelay;
+}
+
+float StoryScene::pace() const { return config_.fixedPace ? 0.085f : letterDelay; }
+
+std::string StoryScene::nextScreen() const {
+    if (app::isContinueModeOn && !config_.nextWithContinue.empty()) {
+        return config_.nextWithContinue;
+    }
+    return config_.nextWithoutContinue;
+}
+
+void StoryScene::addLevelButton() {
+    auto button = Sprite::create("Common_LevelBtn.png");
+    button->setPosition(60 - app::i5Width, visibleSize.height - 60);
+    button->setGlobalZOrder(10);
+    levelButton = add(std::move(button), 50);
+}
+
+void StoryScene::addNarrationArea() {
+    const float w = visibleSize.width;
+
+    auto panel = Sprite::create("Common_Panel.png");
+    panel->setPosition(w / 2, 45);
+    panel->setScale(0.83f, 1.0f);
+    panel->setGlobalZOrder(5);
+    panel->setVisible(false);
+    textPanel = add(std::move(panel));
+
+    auto portrait = config_.portraitPicture.empty() ? Sprite::create()
+                                                    : Sprite::create(config_.portraitPicture);
+    portrait->setPosition(config_.portraitPosition);
+    portrait->setScale(1.1f);
+    portrait->setGlobalZOrder(5);
+    portrait->setVisible(false);
+    narratorPortrait = add(std::move(portrait));
+
+    spaceLabel = add(Label::create(" ", kNarrationFont, 30));
+
+    auto label = Label::create("", kNarrationFont, 55);
+    if (config_.centredLabel) {
+        label->setPosition(w / 2, -120);
+    } else {
+        label->setPosition(w / 2 - 80, -120);
+    }
+    label->setAlignment(TextHAlign::Center, TextVAlign::Top);
+    label->setGlobalZOrder(5);
+    label->setTextColor(opaque(kTextNormal));
+    label->setDimensions(config_.centredLabel ? w - 150 : w - 280, 400);
+    label->setLineSpacing(5);
+    narrationLabel = add(std::move(label));
+}
+
+void StoryScene::finishSetup(const std::vector<Node*>& backgrounds) {
+    applyScreenFit(backgrounds);
+    if (config_.perFrameUpdate) scheduleUpdate();
+    addListeners();
+}
+
+bool StoryScene::onTouchBegan(const Touch& touch) {
+    recordTouch(touch);
+    if (levelButton && levelButton->getBoundingBox().containsPoint(touchPoint) &&
+        levelButton->getNumberOfRunningActions() == 0) {
+        LeaveToLevelScreen(true);
+        return true;
+    }
+    onSceneTap(touchPoint);
+    return true;
+}
+
+void StoryScene::onKeyReleased(int keyCode) {
+    if (keyCode == kKeyBack) LeaveToLevelScreen(false);
+}
+
+void StoryScene::LeaveToLevelScreen(bool withButton) {
+    if (!beginLeave()) return;
+    LeaveScope scope;
+    stopLayer();
+    Audio& audio = Director::get()->audio();
+    audio.stopBackgroundMusic();
+    audio.stopAllEffects();
+    if (!withButton) {
+        Director::get()->replaceScene(kLevelScreen, kFade);
+        return;
+    }
+    app::TapSound();
+    HoldTouchOff(1);
+    levelButton->runAction(act::sequence({act::scaleTo(0.3, 1.1f), act::scaleTo(0.3, 1.0f),
+                                          act::call([]() {
+                                              LeaveScope replaceScope;
+                                              Director::get()->replaceScene(kLevelScreen, kFade);
+                                          })}));
+}
+
+void StoryScene::HandOff() {
+    // A scene already leaving (level button, back key) keeps that leave: no second replace.
+    if (!beginLeave()) return;
+    LeaveScope scope;
+    Audio& audio = Director::get()->audio();
+    if (config_.handOffStopsEverything) {
+        stopLayer();
+        audio.stopBackgroundMusic();
+    }
+    audio.stopAllEffects();
+    Director::get()->replaceScene(nextScreen(), kFade);
+}
+
+void StoryScene::update(float /*dt*/) {
+    if (!narrationLabel) return;
+    const float w = visibleSize.width;
+    if (narrationCentered) {
+        narrationLabel->setPosition(w / 2, -120);
+        narrationLabel->setDimensions(w - 150, 400);
+    } else {
+        narrationLabel->setPosition(w / 2 - 80, -120);
+        narrationLabel->setDimensions(w - 250, 400);
+    }
+}
+
+Sprite* StoryScene::letterAt(int index) const {
+    if (!narrationLabel) return nullptr;
+    Sprite* letter = narrationLabel->getLetter(index);
+    // A character without a glyph looks up like the space label's only letter.
+    Sprite* space = spaceLabel ? spaceLabel->getLetter(0) : nullptr;
+    return letter == space ? nullptr : letter;
+}
+
+void StoryScene::TextShow(const std::string& text) {
+    if (!narrationLabel) return;
+    if (textPanel) textPanel->setVisible(true);
+    narrationLabel->setString(text);
+    narrationLabel->setTextColor(opaque(kTextNormal));
+
+    const int n = narrationLabel->getStringLength();
+    const float step = pace();
+    Director::get()->trace().event(
+        "text.show", Trace::num(n) + " " + Trace::num(step) + " " + Trace::quote(text));
+    for (int i = 0; i < n; ++i) {
+        Sprite* letter = letterAt(i);
+        if (!letter) continue;
+        letter->setVisible(true);
+        letter->setColor(kTextNormal);
+        letter->runAction(act::sequence({
+            act::wait(i * static_cast<double>(step)),
+            act::call([this, i, text]() { HighlightStep(i, text); }),
+            act::wait(config_.endGap),
+            act::call([this, i]() { EndCheck(i); }),
+        }));
+    }
+}
+
+void StoryScene::HighlightStep(int index, const std::string& text) {
+    // Letters are looked up now: a newer line may have replaced the text this step was made for.
+    Sprite* letter = letterAt(index);
+    if (!letter) return;
+    letter->setColor(kTextHighlight);
+    const int n = narrationLabel->getStringLength();
+    if (index + 1 >= n || index + 2 >= n) return;
+    // The next word may follow a run of spaces or a line break: compare with the next letter
+    // that has a glyph.
+    for (int j = index + 1; j < n; ++j) {
+        Sprite* next = letterAt(j);
+        if (!next) continue;
+        if (letter->getPositionY() - next->getPositionY() > kScrollThreshold) {
+            TextMove(index, text);
+        }
+        return;
+    }
+}
+
+void StoryScene::TextMove(int count, const std::string& /*text*/) {
+    if (!narrationLabel) return;
+    const int n = narrationLabel->getStringLength();
+    for (int i = 0; i <= std::min(count, n - 1); ++i) {
+        if (Sprite* letter = letterAt(i)) letter->setVisible(false);
+    }
+    const float pitch = narrationLabel->getLinePitch();
+    for (int i = 0; i < n; ++i) {
+        if (Sprite* letter = letterAt(i)) letter->setPositionY(letter->getPositionY() + pitch);
+    }
+    Director::get()->trace().event("text.scroll");
+}
+
+void StoryScene::EndCheck(int index) {
+    if (!narrationLabel) return;
+    if (index + 1 != narrationLabel->getStringLength()) return;
+    if (textPanel) textPanel->setVisible(false);
+    if (narratorPortrait) narratorPortrait->setVisible(false);
+    narrationLabel->setString("");
+    narrationLabel->setTextColor(opaque(kTextNormal));
+    Director::get()->trace().event("text.clear");
+}
+
+}  // namespace story
