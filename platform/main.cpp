@@ -1,7 +1,34 @@
-// Entry point of build/ferndrift (the shells are being built).
+// Entry point of build/ferndrift: a built-in tool when the first argument names one, otherwise
+// the player, in the shell the command line selects.
 #include <cstdio>
+#include <string>
 
-int main() {
-    std::fprintf(stderr, "ferndrift: not built yet\n");
-    return 2;
+#include "platform/cli_options.h"
+#include "platform/headless_shell.h"
+#include "platform/player_setup.h"
+#include "platform/subcommands.h"
+
+int main(int argc, char** argv) {
+    if (const platform::Subcommand* tool = platform::findSubcommand(argc, argv)) {
+        return tool->run(argc - 1, argv + 1);
+    }
+
+    platform::Options options;
+    std::string error;
+    if (!platform::parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "ferndrift: %s\n%s", error.c_str(), platform::usageText().c_str());
+        return platform::kExitUsage;
+    }
+    if (options.help) {
+        std::fputs(platform::usageText().c_str(), stdout);
+        for (const platform::Subcommand& tool : platform::subcommands()) {
+            std::printf("       ferndrift %s\n", tool.usage);
+        }
+        return platform::kExitOk;
+    }
+
+    platform::PlayerServices services(platform::assetsFolder(options, argv[0]));
+    // Shell selection: only the headless shell exists so far, so it also serves runs without
+    // --headless.
+    return platform::runHeadless(options, services);
 }

@@ -1,0 +1,49 @@
+#pragma once
+// The player's command line:
+//   ferndrift [--headless] [--assets DIR] [--frame-size WxH] [--start CLASS] [--continue-mode]
+//             [--seed N] [--until SECONDS] [--until-scene CLASS] [--trace FILE|-]
+//             [--tap T:X,Y]... [--back T]... [--background T:D]...
+//             [--rating-answer rate|later|decline]
+// Times are simulated seconds on the trace clock; tap points are window pixels, origin top-left.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct TapEvent {
+    double time = 0;
+    float x = 0, y = 0;
+};
+
+struct BackgroundSpan {
+    double time = 0;
+    double duration = 0;
+};
+
+enum class RatingAnswer { Rate, Later, Decline };
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::string assetsDir;  // "" = assets/ next to the executable
+    float frameWidth = 1024, frameHeight = 768;
+    std::string start;  // "" = the title screen
+    bool continueMode = false;
+    uint32_t seed = 5489u;
+    std::optional<double> until;
+    std::string untilScene;
+    std::optional<std::string> trace;  // "-" = standard output
+    std::vector<TapEvent> taps;
+    std::vector<double> backs;
+    std::vector<BackgroundSpan> backgrounds;
+    RatingAnswer ratingAnswer = RatingAnswer::Later;
+};
+
+// Parses argv[1..argc-1]. False with a one-line reason on a malformed command line.
+bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+// The usage text (several lines, ending with a line break).
+std::string usageText();
+
+}  // namespace platform

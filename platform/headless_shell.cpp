@@ -1,0 +1,137 @@
+#include "platform/headless_shell.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "app/StoryApplication.h"
+#include "engine/Scene.h"
+#include "platform/headless_audio.h"
+#include "platform/headless_rating.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+constexpr double kFrameStep = 1.0 / kFramesPerSecond;
+constexpr double kMaxRunSeconds = 3600;
+// A scripted time T is reached by the first frame whose time is at or after T.
+constexpr double kTimeEpsilon = 1e-9;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const {
+        if (f && f != stdout) std::fclose(f);
+    }
+};
+using TraceFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// The scripted input, each list in time order, consumed as the trace clock reaches it.
+struct Script {
+    std::vector<TapEvent> taps;
+    std::vector<double> backs;
+    std::vector<BackgroundSpan> backgrounds;
+    size_t nextTap = 0, nextBack = 0, nextBackground = 0;
+    std::vector<TapEvent> touchesDown;  // began last frame, end this frame
+
+    explicit Script(const Options& o) : taps(o.taps), backs(o.backs), backgrounds(o.backgrounds) {
+        auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
+        std::stable_sort(taps.begin(), taps.end(), byTime);
+        std::stable_sort(backgrounds.begin(), backgrounds.end(), byTime);
+        std::stable_sort(backs.begin(), backs.end());
+    }
+};
+
+bool reached(double scripted, double now) { return scripted <= now + kTimeEpsilon; }
+
+bool sceneIs(const engine::Director& director, const std::string& className) {
+    const engine::Scene* running = director.getRunningScene();
+    return running && running->getClassName() == className;
+}
+
+}  // namespace
+
+int runHeadless(const Options& options, PlayerServices& services) {
+    TraceFile traceFile;
+    if (options.trace) {
+        if (*options.trace == "-") {
+            traceFile.reset(stdout);
+        } else {
+            traceFile.reset(std::fopen(options.trace->c_str(), "w"));
+            if (!traceFile) {
+                std::fprintf(stderr, "ferndrift: cannot write the trace to %s\n",
+                             options.trace->c_str());
+                return kExitUsage;
+            }
+        }
+    }
+
+    engine::Director director;
+    director.trace().setOutput(traceFile.get());
+    director.trace().setTime(0);
+    preparePlayer(director, services, options);
+    std::string error;
+    if (!checkScreenNames(director.registry(), options, error)) {
+        std::fprintf(stderr, "ferndrift: %s\n%s", error.c_str(), usageText().c_str());
+        return kExitUsage;
+    }
+    HeadlessAudio audio;
+    director.audio().setBackend(&audio);
+    HeadlessRating rating(options.ratingAnswer);
+    director.setRatingService(&rating);
+
+    app::StoryApplication& application = app::StoryApplication::start();
+    if (!options.start.empty()) application.setFirstScreen(options.start);
+    application.launchFinished();
+
+    const bool waitForScene = !options.untilScene.empty();
+    bool sceneEntered = waitForScene && sceneIs(director, options.untilScene);
+    Script script(options);
+    const double limit = std::min(options.until.value_or(kMaxRunSeconds), kMaxRunSeconds);
+    double backgroundTime = 0;  // trace time spent in the background so far
+
+    for (long frame = 1; !director.hasEnded() && !sceneEntered; ++frame) {
+        double now = static_cast<double>(frame) / kFramesPerSecond + backgroundTime;
+        if (now > limit + kTimeEpsilon) break;
+        director.trace().setTime(now);
+
+        // Background spans due by now: the trace clock jumps over them, the screens' do not.
+        while (script.nextBackground < script.backgrounds.size() &&
+               reached(script.backgrounds[script.nextBackground].time, now)) {
+            const BackgroundSpan& span = script.backgrounds[script.nextBackground++];
+            application.enteredBackground();
+            backgroundTime += span.duration;
+            now += span.duration;
+            director.trace().setTime(now);
+            application.enteringForeground();
+        }
+        if (now > limit + kTimeEpsilon) break;
+
+        for (const TapEvent& tap : script.touchesDown) {
+            director.queueTouchEnded({tap.x, tap.y});
+        }
+        script.touchesDown.clear();
+        while (script.nextTap < script.taps.size() &&
+               reached(script.taps[script.nextTap].time, now)) {
+            const TapEvent& tap = script.taps[script.nextTap++];
+            director.queueTouchBegan({tap.x, tap.y});
+            script.touchesDown.push_back(tap);
+        }
+        while (script.nextBack < script.backs.size() &&
+               reached(script.backs[script.nextBack], now)) {
+            ++script.nextBack;
+            director.queueKeyReleased(engine::kKeyBack);
+        }
+
+        rating.poll();
+        director.stepFrame(kFrameStep, now);
+        if (waitForScene && sceneIs(director, options.untilScene)) sceneEntered = true;
+    }
+
+    if (traceFile) std::fflush(traceFile.get());
+    app::StoryApplication::shutdown();
+    if (waitForScene && !sceneEntered) return kExitSceneNotEntered;
+    return kExitOk;
+}
+
+}  // namespace platform

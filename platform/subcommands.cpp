@@ -1,0 +1,21 @@
+#include "platform/subcommands.h"
+
+#include <cstring>
+
+namespace platform {
+
+const std::vector<Subcommand>& subcommands() {
+    // Add one entry per tool: {"name", "usage line", &runFunction}.
+    static const std::vector<Subcommand> table = {};
+    return table;
+}
+
+const Subcommand* findSubcommand(int argc, const char* const* argv) {
+    if (argc < 2) return nullptr;
+    for (const Subcommand& s : subcommands()) {
+        if (std::strcmp(argv[1], s.name) == 0) return &s;
+    }
+    return nullptr;
+}
+
+}  // namespace platform
