@@ -95,17 +95,23 @@ int runHeadless(const Options& options, PlayerServices& services) {
         if (now > limit + kTimeEpsilon) break;
         director.trace().setTime(now);
 
-        // Background spans due by now: the trace clock jumps over them, the screens' do not.
+        // Background spans due by now: the trace clock jumps over them, the screens' do not. A
+        // span that reaches past the end of the run ends it in the background.
+        bool endedInBackground = false;
         while (script.nextBackground < script.backgrounds.size() &&
                reached(script.backgrounds[script.nextBackground].time, now)) {
             const BackgroundSpan& span = script.backgrounds[script.nextBackground++];
             application.enteredBackground();
+            if (now + span.duration > limit + kTimeEpsilon) {
+                endedInBackground = true;
+                break;
+            }
             backgroundTime += span.duration;
             now += span.duration;
             director.trace().setTime(now);
             application.enteringForeground();
         }
-        if (now > limit + kTimeEpsilon) break;
+        if (endedInBackground) break;
 
         for (const TapEvent& tap : script.touchesDown) {
             director.queueTouchEnded({tap.x, tap.y});

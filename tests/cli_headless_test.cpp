@@ -1,0 +1,170 @@
+// The real player binary, headless: start-up log lines per frame size, exit statuses, the
+// trace's format and its repeatability, scripted background spans.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class HeadlessBinaryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              (std::string("ferndrift_cli_") + info->name() + "_" + std::to_string(getpid()));
+        fs::create_directories(dir / "assets");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs build/ferndrift with the arguments (shell-quoted by the caller where needed).
+    Run run(const std::string& args, bool withAssets = true) {
+        const std::string binary = std::string(FERNDRIFT_BINARY_DIR) + "/ferndrift";
+        const std::string cmd = "'" + binary + "' " +
+                                (withAssets ? "--assets '" + (dir / "assets").string() + "' " : "") +
+                                args + " >'" + (dir / "out").string() + "' 2>'" +
+                                (dir / "err").string() + "'";
+        Run r;
+        int raw = std::system(cmd.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = slurp(dir / "out");
+        r.err = slurp(dir / "err");
+        return r;
+    }
+
+    fs::path dir;
+};
+
+std::vector<std::string> splitLines(const std::string& s) {
+    std::vector<std::string> lines;
+    std::stringstream in(s);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+// The trace's line shape: "<t> <event>[ <fields>]", t with three decimals, never going back.
+void expectTraceFormat(const std::string& out) {
+    static const std::regex kLine(R"(^(\d+\.\d{3}) [a-z][a-z.]*( .*)?$)");
+    double last = 0;
+    for (const std::string& l : splitLines(out)) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(l, m, kLine)) << l;
+        const double t = std::stod(m[1]);
+        EXPECT_GE(t, last) << l;
+        last = t;
+    }
+}
+
+std::vector<std::string> logMessages(const std::string& out) {
+    std::vector<std::string> msgs;
+    static const std::regex kLog(R"(^\d+\.\d{3} log "[^"]*" "(.*)"$)");
+    for (const std::string& l : splitLines(out)) {
+        std::smatch m;
+        if (std::regex_match(l, m, kLog)) msgs.push_back(m[1]);
+    }
+    return msgs;
+}
+
+TEST_F(HeadlessBinaryTest, StartUpLogLinesPerFrameSize) {
+    struct Case {
+        const char* size;
+        std::vector<std::string> tail;
+    };
+    const Case cases[] = {
+        {"2280x1080", {"Size width - 2280.000000", "Size height - 1080.000000", "Iphone XS..",
+                       "XS...1"}},
+        {"1136x640", {"Size width - 1136.000000", "Size height - 640.000000", "Iphone 5..",
+                      "XS...2"}},
+        {"2560x1440", {"Size width - 2560.000000", "Size height - 1440.000000", "XS...2"}},
+        {"640x1136", {"Size width - 640.000000", "Size height - 1136.000000", "XS...2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        Run r = run(std::string("--headless --frame-size ") + c.size + " --until 1 --trace -");
+        EXPECT_EQ(r.status, 0) << r.err;
+        expectTraceFormat(r.out);
+        std::vector<std::string> msgs = logMessages(r.out);
+        ASSERT_GE(msgs.size(), c.tail.size() + 1);
+        // The start hook's line comes first; the start-up lines end the log.
+        EXPECT_EQ(std::vector<std::string>(msgs.end() - c.tail.size(), msgs.end()), c.tail);
+        EXPECT_EQ(msgs.size(), c.tail.size() + 1);
+        // The system log goes to standard error, never into the trace stream.
+        EXPECT_NE(r.err.find("XS..."), std::string::npos);
+    }
+}
+
+TEST_F(HeadlessBinaryTest, BadCommandLinesExitWithUsage) {
+    for (const char* args : {"--bogus", "--headless --until", "--headless --until -4",
+                             "--headless --frame-size 12", "--headless --tap 1:2",
+                             "--headless --start NoSuchScreen --until 1",
+                             "--headless --rating-answer sometimes", "--headless extra"}) {
+        SCOPED_TRACE(args);
+        Run r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("usage:"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(HeadlessBinaryTest, HelpListsTheOptions) {
+    Run r = run("--help", false);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("--until-scene"), std::string::npos);
+}
+
+TEST_F(HeadlessBinaryTest, UntilSceneNeverEnteredExitsThree) {
+    Run r = run("--headless --until 2 --until-scene NoSuchScreen --trace -");
+    EXPECT_EQ(r.status, 3) << r.err;
+    expectTraceFormat(r.out);
+}
+
+TEST_F(HeadlessBinaryTest, UnwritableTraceFileIsAUsageError) {
+    Run r = run("--headless --until 1 --trace '" + (dir / "no" / "such" / "t.trace").string() + "'");
+    EXPECT_EQ(r.status, 2);
+}
+
+TEST_F(HeadlessBinaryTest, SameArgumentsGiveTheSameTraceAndTheFileMatchesStdout) {
+    const std::string args =
+        "--headless --until 5 --seed 7 --tap 0.5:512,384 --tap 1:10,10 --back 2 "
+        "--background 3:4 --frame-size 1136x640";
+    Run a = run(args + " --trace -");
+    Run b = run(args + " --trace -");
+    Run c = run(args + " --trace '" + (dir / "t.trace").string() + "'");
+    EXPECT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(slurp(dir / "t.trace"), a.out);
+    EXPECT_EQ(c.out, "");
+    expectTraceFormat(a.out);
+    // Each scripted touch and key is traced; the background span moves the trace clock on.
+    EXPECT_NE(a.out.find(" touch "), std::string::npos);
+    EXPECT_NE(a.out.find(" key 6"), std::string::npos);
+    EXPECT_NE(a.out.find("3.000 app.background"), std::string::npos);
+    EXPECT_NE(a.out.find("7.000 app.foreground"), std::string::npos);
+}
+
+TEST_F(HeadlessBinaryTest, UntilStopsAtThatTraceTime) {
+    Run r = run("--headless --until 2 --background 1:30 --trace -");
+    EXPECT_EQ(r.status, 0);
+    // The 30 s background span is past the limit: the run stops at the background.
+    EXPECT_EQ(r.out.find("app.foreground"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The command line: every option parsed as written, and malformed input refused with a reason.
+#include <gtest/gtest.h>
+
+#include "platform/cli_options.h"
+
+namespace {
+
+bool parse(std::vector<const char*> args, platform::Options& o, std::string& error) {
+    args.insert(args.begin(), "ferndrift");
+    return platform::parseOptions(static_cast<int>(args.size()), args.data(), o, error);
+}
+
+TEST(CliOptionsTest, ParsesEveryOption) {
+    platform::Options o;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless", "--assets", "/tmp/a", "--frame-size", "2280x1080", "--start",
+                       "TempleView", "--continue-mode", "--seed", "42", "--until", "12.5",
+                       "--until-scene", "LevelScreen", "--trace", "-", "--tap", "1.5:100,200",
+                       "--tap", "0.25:3.5,4", "--back", "7", "--background", "3:10",
+                       "--rating-answer", "decline"},
+                      o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.assetsDir, "/tmp/a");
+    EXPECT_EQ(o.frameWidth, 2280);
+    EXPECT_EQ(o.frameHeight, 1080);
+    EXPECT_EQ(o.start, "TempleView");
+    EXPECT_TRUE(o.continueMode);
+    EXPECT_EQ(o.seed, 42u);
+    ASSERT_TRUE(o.until.has_value());
+    EXPECT_DOUBLE_EQ(*o.until, 12.5);
+    EXPECT_EQ(o.untilScene, "LevelScreen");
+    ASSERT_TRUE(o.trace.has_value());
+    EXPECT_EQ(*o.trace, "-");
+    ASSERT_EQ(o.taps.size(), 2u);
+    EXPECT_DOUBLE_EQ(o.taps[0].time, 1.5);
+    EXPECT_EQ(o.taps[0].x, 100);
+    EXPECT_EQ(o.taps[0].y, 200);
+    EXPECT_EQ(o.taps[1].x, 3.5f);
+    ASSERT_EQ(o.backs.size(), 1u);
+    EXPECT_DOUBLE_EQ(o.backs[0], 7);
+    ASSERT_EQ(o.backgrounds.size(), 1u);
+    EXPECT_DOUBLE_EQ(o.backgrounds[0].duration, 10);
+    EXPECT_EQ(o.ratingAnswer, platform::RatingAnswer::Decline);
+}
+
+TEST(CliOptionsTest, DefaultsWithNoArguments) {
+    platform::Options o;
+    std::string error;
+    ASSERT_TRUE(parse({}, o, error));
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.frameWidth, 1024);
+    EXPECT_EQ(o.frameHeight, 768);
+    EXPECT_EQ(o.seed, 5489u);
+    EXPECT_FALSE(o.until.has_value());
+    EXPECT_FALSE(o.trace.has_value());
+    EXPECT_EQ(o.ratingAnswer, platform::RatingAnswer::Later);
+}
+
+TEST(CliOptionsTest, RefusesMalformedCommandLines) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--bogus"},
+        {"stray"},
+        {"--until"},
+        {"--until", "-1"},
+        {"--until", "abc"},
+        {"--until", "nan"},
+        {"--until", "inf"},
+        {"--until", "1e400"},
+        {"--until", "5s"},
+        {"--frame-size", "1024"},
+        {"--frame-size", "0x768"},
+        {"--frame-size", "1024x"},
+        {"--frame-size", "-1024x768"},
+        {"--frame-size", "99999x768"},
+        {"--frame-size", "1024x768x2"},
+        {"--seed", "-3"},
+        {"--seed", "4294967296"},
+        {"--seed", "12abc"},
+        {"--tap", "1:2"},
+        {"--tap", "1,2,3"},
+        {"--tap", "x:1,2"},
+        {"--tap", "-1:1,2"},
+        {"--tap", "1:1,"},
+        {"--back", ""},
+        {"--back", "-0.5"},
+        {"--background", "3"},
+        {"--background", "3:-1"},
+        {"--start", ""},
+        {"--trace", ""},
+        {"--assets", ""},
+        {"--rating-answer", "maybe"},
+        {"--headless", "--until"},
+    };
+    for (const auto& args : bad) {
+        std::string joined;
+        for (const char* a : args) joined += std::string(a) + " ";
+        platform::Options o;
+        std::string error;
+        EXPECT_FALSE(parse(args, o, error)) << joined;
+        EXPECT_FALSE(error.empty()) << joined;
+    }
+}
+
+TEST(CliOptionsTest, UsageNamesEveryOption) {
+    const std::string usage = platform::usageText();
+    for (const char* opt : {"--headless", "--assets", "--frame-size", "--start", "--continue-mode",
+                            "--seed", "--until", "--until-scene", "--trace", "--tap", "--back",
+                            "--background", "--rating-answer"}) {
+        EXPECT_NE(usage.find(opt), std::string::npos) << opt;
+    }
+}
+
+}  // namespace

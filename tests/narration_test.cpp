@@ -1,0 +1,136 @@
+// The story's words: the source format, and the built-in narration of every scene checked
+// against the table below (length in characters, typographic marks only where named, no
+// trailing space, no repeated line).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "app/Narration.h"
+#include "engine/Label.h"
+
+namespace {
+
+struct LineLength {
+    const char* scene;
+    int line;
+    int length;  // in characters (code points)
+};
+
+// Every episode adds its scene's lines here.
+const LineLength kLengths[] = {
+    {"MowgliWithFather", 1, 137}, {"MowgliWithFather", 2, 84},   {"MowgliWithFather", 3, 75},
+    {"MowgliWithFather", 4, 94},  {"MowgliWithFather", 5, 52},   {"MowgliWithFather", 6, 74},
+    {"MowgliWithFather", 7, 84},  {"MowgliWithFather", 8, 109},  {"MowgliWithFather", 9, 50},
+    {"MowgliWithFather", 10, 89}, {"MowgliWithFather", 11, 57},  {"MowgliWithFather", 12, 115},
+    {"MowgliWithFather", 13, 129},
+};
+
+struct Mark {
+    const char* scene;
+    int line;
+};
+
+// The only lines that may hold U+2019 (right single quotation mark) or U+2026 (ellipsis).
+const Mark kApostropheLines[] = {{"", 0}};
+const Mark kEllipsisLines[] = {{"", 0}};
+
+bool named(const Mark* begin, const Mark* end, const std::string& scene, int line) {
+    for (const Mark* m = begin; m != end; ++m) {
+        if (scene == m->scene && line == m->line) return true;
+    }
+    return false;
+}
+
+int length(const std::string& text) { return static_cast<int>(engine::decodeUtf8(text).size()); }
+
+TEST(NarrationSourceTest, ParsesTracksAndLines) {
+    const std::string source =
+        "# a comment\n"
+        "track\tEpisode1.mp3\t0\n"
+        "\n"
+        "line\t1\t1.2\t0.085\t-\tEpisode1.mp3\tThe night was dark.\n"
+        "line\t2\t9.5\t0.08\tRaksha\tEpisode1.mp3\tHe\xE2\x80\x99s here\xE2\x80\xA6\r\n";
+    app::SceneNarration n;
+    std::string error;
+    ASSERT_TRUE(app::parseNarration("Test", source, n, error)) << error;
+    EXPECT_EQ(n.scene, "Test");
+    ASSERT_EQ(n.tracks.size(), 1u);
+    EXPECT_EQ(n.tracks[0].file, "Episode1.mp3");
+    ASSERT_EQ(n.lines.size(), 2u);
+    EXPECT_EQ(n.lines[0].number, 1);
+    EXPECT_DOUBLE_EQ(n.lines[0].start, 1.2);
+    EXPECT_FLOAT_EQ(n.lines[0].pace, 0.085f);
+    EXPECT_EQ(n.lines[0].narrator, "");
+    EXPECT_EQ(n.lines[1].narrator, "Raksha");
+    EXPECT_EQ(length(n.lines[1].text), 11);
+}
+
+TEST(NarrationSourceTest, RefusesMalformedRecordsNamingTheLine) {
+    struct Case {
+        const char* source;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"line\t1\t0\t0.085\t-\ta.mp3\n", "line 1: "},
+        {"track\ta.mp3\n", "line 1: "},
+        {"track\ta.mp3\tsoon\n", "line 1: "},
+        {"#\nline\t2\t0\t0.085\t-\ta.mp3\tText\n", "line 2: "},
+        {"line\t1\t0\t0\t-\ta.mp3\tText\n", "line 1: "},
+        {"line\t1\t-3\t0.085\t-\ta.mp3\tText\n", "line 1: "},
+        {"line\t1\t0\t0.085\t-\ta.mp3\t\n", "line 1: "},
+        {"line\t1\t0\t0.085\t\ta.mp3\tText\n", "line 1: "},
+        {"lines\t1\n", "line 1: "},
+        {"line\t1\t0\t0.085\t-\ta.mp3\tText\nline\t1\t0\t0.085\t-\ta.mp3\tText\n", "line 2: "},
+    };
+    for (const Case& c : cases) {
+        app::SceneNarration n;
+        std::string error;
+        EXPECT_FALSE(app::parseNarration("Test", c.source, n, error)) << c.source;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.source << " -> " << error;
+    }
+}
+
+TEST(BuiltInNarrationTest, EverySourceParses) {
+    for (const std::string& e : app::narrationErrors()) ADD_FAILURE() << "narration/" << e;
+}
+
+TEST(BuiltInNarrationTest, LinesHaveTheirTableLengths) {
+    for (const LineLength& row : kLengths) {
+        const app::SceneNarration* scene = app::narrationFor(row.scene);
+        if (!scene) continue;  // that scene's narration is not written yet
+        if (row.line > static_cast<int>(scene->lines.size())) {
+            ADD_FAILURE() << row.scene << " line " << row.line << ": missing (expected length "
+                          << row.length << ")";
+            continue;
+        }
+        const int actual = length(app::narrationLine(row.scene, row.line));
+        EXPECT_EQ(actual, row.length) << row.scene << " line " << row.line << ": expected length "
+                                      << row.length << ", actual " << actual;
+    }
+}
+
+TEST(BuiltInNarrationTest, MarksTrailingSpacesAndRepeats) {
+    const std::string apostrophe = "\xE2\x80\x99", ellipsis = "\xE2\x80\xA6";
+    std::set<std::string> seen;
+    for (const std::string& name : app::narrationScenes()) {
+        const app::SceneNarration* scene = app::narrationFor(name);
+        ASSERT_NE(scene, nullptr);
+        for (const app::NarrationLine& l : scene->lines) {
+            const std::string where = name + " line " + std::to_string(l.number);
+            EXPECT_EQ(l.text.find(apostrophe) != std::string::npos,
+                      named(std::begin(kApostropheLines), std::end(kApostropheLines), name,
+                            l.number))
+                << where << ": U+2019 only in the named lines";
+            EXPECT_EQ(l.text.find(ellipsis) != std::string::npos,
+                      named(std::begin(kEllipsisLines), std::end(kEllipsisLines), name, l.number))
+                << where << ": U+2026 only in the named lines";
+            // A trailing space would keep the line on screen: its last index has no end check.
+            EXPECT_FALSE(!l.text.empty() && (l.text.back() == ' ' || l.text.back() == '\t'))
+                << where << " ends with a space";
+            EXPECT_TRUE(seen.insert(l.text).second) << where << " repeats an earlier line";
+        }
+    }
+}
+
+}  // namespace
