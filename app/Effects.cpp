@@ -18,15 +18,17 @@ void PlayBgSound(const std::string& file, float volume) {
     audio.setBackgroundMusicVolume(volume);
 }
 
-void TapSound() { Director::get()->audio().playEffect("TapSound.mp3", false, 1.0f, 0.0f, 1.0f); }
+void TapSound() {
+    Director::get()->audio().playEffect("TapSound.mp3", false, 1.0f, 0.0f, 1.0f);
+}
 
 void ScaleInOutOnce(Node* sprite) {
     if (!sprite) return;
     sprite->runAction(act::sequence({act::scaleTo(0.3, 1.1f), act::scaleTo(0.3, 1.0f)}));
 }
 
-void EyeBlink(Node* timer, skel::SkeletonNode* skeleton, const std::string& a,
-              const std::string& b, float interval) {
+void EyeBlink(Node* timer, skel::SkeletonNode* skeleton, const std::string& a, const std::string& b,
+              float interval) {
     if (!timer) return;
     timer->stopAllActions();
     if (!skeleton) return;

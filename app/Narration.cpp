@@ -140,6 +140,8 @@ std::vector<std::string> narrationScenes() {
     return names;
 }
 
-std::vector<std::string> narrationErrors() { return builtIn().errors; }
+std::vector<std::string> narrationErrors() {
+    return builtIn().errors;
+}
 
 }  // namespace app

@@ -64,9 +64,13 @@ bool Screen::onTouchBegan(const Touch& touch) {
     return true;
 }
 
-void Screen::onTouchMoved(const Touch& touch) { recordTouch(touch); }
+void Screen::onTouchMoved(const Touch& touch) {
+    recordTouch(touch);
+}
 
-void Screen::onTouchEnded(const Touch& touch) { recordTouch(touch); }
+void Screen::onTouchEnded(const Touch& touch) {
+    recordTouch(touch);
+}
 
 void Screen::onKeyReleased(int /*keyCode*/) {}
 

@@ -23,7 +23,7 @@ struct FrameSize {
 };
 
 constexpr FrameSize kStandardSizes[] = {{1136, 640}, {1334, 750}, {2208, 1242}};
-constexpr FrameSize kWideSizes[] = {{2436, 1125}, {1792, 828}, {2688, 1242}, {2340, 1080},
+constexpr FrameSize kWideSizes[] = {{2436, 1125}, {1792, 828},  {2688, 1242}, {2340, 1080},
                                     {2261, 1080}, {1920, 1080}, {2280, 1080}, {1520, 720}};
 
 const char* const kLogTag = "ferndrift";
@@ -48,9 +48,13 @@ StoryApplication& StoryApplication::start() {
     return *slot();
 }
 
-StoryApplication* StoryApplication::instance() { return slot().get(); }
+StoryApplication* StoryApplication::instance() {
+    return slot().get();
+}
 
-void StoryApplication::shutdown() { slot().reset(); }
+void StoryApplication::shutdown() {
+    slot().reset();
+}
 
 bool StoryApplication::launchFinished() {
     engine::Director* director = engine::Director::get();

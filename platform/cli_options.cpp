@@ -16,7 +16,9 @@ bool toNumber(const std::string& s, double& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
-bool toTime(const std::string& s, double& out) { return toNumber(s, out) && out >= 0; }
+bool toTime(const std::string& s, double& out) {
+    return toNumber(s, out) && out >= 0;
+}
 
 bool toUnsigned(const std::string& s, uint32_t& out) {
     if (s.empty()) return false;
@@ -156,7 +158,8 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
 std::string usageText() {
     return "usage: ferndrift [--headless] [--assets DIR] [--frame-size WxH] [--start CLASS]\n"
            "                 [--continue-mode] [--seed N] [--until SECONDS] [--until-scene CLASS]\n"
-           "                 [--trace FILE|-] [--tap T:X,Y]... [--back T]... [--background T:D]...\n"
+           "                 [--trace FILE|-] [--tap T:X,Y]... [--back T]... [--background "
+           "T:D]...\n"
            "                 [--rating-answer rate|later|decline]\n"
            "  --headless        no window: fixed 1/60 s steps of simulated time, no sleeping\n"
            "  --assets DIR      asset folder (default: assets/ next to the executable)\n"

@@ -7,14 +7,14 @@
 namespace platform {
 
 class FolderFileSource : public engine::FileSource {
-public:
+  public:
     explicit FolderFileSource(std::filesystem::path folder) : folder_(std::move(folder)) {}
     // Names with a folder part ("a/b.png", "..") are refused: assets are asked for by name only.
     std::optional<std::vector<uint8_t>> read(const std::string& name) override;
     bool exists(const std::string& name) override;
     const std::filesystem::path& folder() const { return folder_; }
 
-private:
+  private:
     bool pathFor(const std::string& name, std::filesystem::path& out) const;
     std::filesystem::path folder_;
 };

@@ -28,7 +28,7 @@ constexpr float kMaxPixelSize = 1024;
 constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_HINTING;
 
 class FreeTypeFace : public engine::FontFace {
-public:
+  public:
     FreeTypeFace(std::shared_ptr<FreeTypeFontLoader::Library> library, std::vector<uint8_t> data)
         : library_(std::move(library)), data_(std::move(data)) {}
     ~FreeTypeFace() override {
@@ -92,16 +92,16 @@ public:
         out.advance = slot->advance.x / 64.0f;
         out.alpha.assign(static_cast<size_t>(out.width) * out.height, 0);
         for (int row = 0; row < out.height; ++row) {
-            const unsigned char* src =
-                bitmap.pitch >= 0 ? bitmap.buffer + row * bitmap.pitch
-                                  : bitmap.buffer + (out.height - 1 - row) * -bitmap.pitch;
+            const unsigned char* src = bitmap.pitch >= 0
+                                           ? bitmap.buffer + row * bitmap.pitch
+                                           : bitmap.buffer + (out.height - 1 - row) * -bitmap.pitch;
             std::memcpy(out.alpha.data() + static_cast<size_t>(row) * out.width, src,
                         static_cast<size_t>(out.width));
         }
         return true;
     }
 
-private:
+  private:
     std::shared_ptr<FreeTypeFontLoader::Library> library_;
     std::vector<uint8_t> data_;
     FT_Face face_ = nullptr;

@@ -8,7 +8,7 @@
 namespace platform {
 
 class FreeTypeFontLoader : public engine::FontLoader {
-public:
+  public:
     FreeTypeFontLoader();
     ~FreeTypeFontLoader() override;
     std::unique_ptr<engine::FontFace> load(const std::vector<uint8_t>& data, float pixelSize,
@@ -16,7 +16,7 @@ public:
 
     struct Library;
 
-private:
+  private:
     std::shared_ptr<Library> library_;
 };
 

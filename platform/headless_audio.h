@@ -6,7 +6,7 @@
 namespace platform {
 
 class HeadlessAudio : public engine::AudioBackend {
-public:
+  public:
     void playMusic(const std::string&, bool) override {}
     void stopMusic() override {}
     void setMusicVolume(float) override {}

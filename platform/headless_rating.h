@@ -7,7 +7,7 @@
 namespace platform {
 
 class HeadlessRating : public engine::RatingService {
-public:
+  public:
     explicit HeadlessRating(RatingAnswer answer) : answer_(answer) {}
     void init() override {}
     void setListener(engine::RatingListener* l) override { listener_ = l; }
@@ -18,7 +18,7 @@ public:
     // Delivers the notifications of a prompt shown since the last poll.
     void poll();
 
-private:
+  private:
     RatingAnswer answer_;
     engine::RatingListener* listener_ = nullptr;
     bool pending_ = false;

@@ -42,7 +42,9 @@ struct Script {
     }
 };
 
-bool reached(double scripted, double now) { return scripted <= now + kTimeEpsilon; }
+bool reached(double scripted, double now) {
+    return scripted <= now + kTimeEpsilon;
+}
 
 bool sceneIs(const engine::Director& director, const std::string& className) {
     const engine::Scene* running = director.getRunningScene();

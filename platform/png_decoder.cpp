@@ -46,8 +46,7 @@ bool PngDecoder::probe(const std::vector<uint8_t>& data, int& width, int& height
     return headerSize(data, width, height, error);
 }
 
-bool PngDecoder::decode(const std::vector<uint8_t>& data, engine::Image& out,
-                        std::string& error) {
+bool PngDecoder::decode(const std::vector<uint8_t>& data, engine::Image& out, std::string& error) {
     int w = 0, h = 0;
     if (!probe(data, w, h, error)) return false;
 

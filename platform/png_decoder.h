@@ -5,11 +5,10 @@
 namespace platform {
 
 class PngDecoder : public engine::ImageDecoder {
-public:
+  public:
     bool probe(const std::vector<uint8_t>& data, int& width, int& height,
                std::string& error) override;
-    bool decode(const std::vector<uint8_t>& data, engine::Image& out,
-                std::string& error) override;
+    bool decode(const std::vector<uint8_t>& data, engine::Image& out, std::string& error) override;
 };
 
 }  // namespace platform

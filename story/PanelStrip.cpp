@@ -9,7 +9,9 @@ namespace story {
 
 using namespace engine;
 
-float panelStep(float visibleWidth, float panelExtra) { return -(276 + visibleWidth + panelExtra); }
+float panelStep(float visibleWidth, float panelExtra) {
+    return -(276 + visibleWidth + panelExtra);
+}
 
 std::vector<Sprite*> PanelStrip::addPieces(const std::string& picture,
                                            const std::vector<int>& panels, float localX, float y,
@@ -48,10 +50,9 @@ PanelStrip makePanelStrip(Node* screen, int panelCount, float panelExtra, float 
 
 void Sway(Node* tree, float degrees, float delay) {
     if (!tree) return;
-    auto swing = act::sequence({act::rotateTo(2, degrees), act::rotateTo(2, -degrees),
-                                act::rotateTo(2, 0)});
-    tree->runAction(
-        act::sequence({act::wait(delay), act::repeat(std::move(swing), UINT32_MAX)}));
+    auto swing =
+        act::sequence({act::rotateTo(2, degrees), act::rotateTo(2, -degrees), act::rotateTo(2, 0)});
+    tree->runAction(act::sequence({act::wait(delay), act::repeat(std::move(swing), UINT32_MAX)}));
 }
 
 }  // namespace story

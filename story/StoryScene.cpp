@@ -31,7 +31,9 @@ FrameConfig withHandOff(FrameConfig config) {
     return config;
 }
 
-Color4B opaque(Color3B c) { return {c.r, c.g, c.b, 255}; }
+Color4B opaque(Color3B c) {
+    return {c.r, c.g, c.b, 255};
+}
 
 }  // namespace
 
@@ -40,7 +42,9 @@ StoryScene::StoryScene(FrameConfig config)
     letterDelay = config_.letterDelay;
 }
 
-float StoryScene::pace() const { return config_.fixedPace ? 0.085f : letterDelay; }
+float StoryScene::pace() const {
+    return config_.fixedPace ? 0.085f : letterDelay;
+}
 
 std::string StoryScene::nextScreen() const {
     if (app::isContinueModeOn && !config_.nextWithContinue.empty()) {
@@ -124,11 +128,11 @@ void StoryScene::LeaveToLevelScreen(bool withButton) {
     }
     app::TapSound();
     HoldTouchOff(1);
-    levelButton->runAction(act::sequence({act::scaleTo(0.3, 1.1f), act::scaleTo(0.3, 1.0f),
-                                          act::call([]() {
-                                              LeaveScope replaceScope;
-                                              Director::get()->replaceScene(kLevelScreen, kFade);
-                                          })}));
+    levelButton->runAction(
+        act::sequence({act::scaleTo(0.3, 1.1f), act::scaleTo(0.3, 1.0f), act::call([]() {
+                           LeaveScope replaceScope;
+                           Director::get()->replaceScene(kLevelScreen, kFade);
+                       })}));
 }
 
 void StoryScene::HandOff() {

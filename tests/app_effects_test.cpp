@@ -16,15 +16,15 @@ std::vector<std::string> eventsAndFields(const Harness& h, size_t from,
     for (const std::string& l : h.since(from)) {
         const std::string e = Harness::eventOf(l);
         for (const std::string& n : names) {
-            if (e == n) out.push_back(e + (Harness::fieldsOf(l).empty() ? "" : " ") +
-                                      Harness::fieldsOf(l));
+            if (e == n)
+                out.push_back(e + (Harness::fieldsOf(l).empty() ? "" : " ") + Harness::fieldsOf(l));
         }
     }
     return out;
 }
 
 class EffectsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         app::isIphone5 = true;
         scene = startFixture(h, "MowgliWithFather");
@@ -99,9 +99,8 @@ TEST_F(EffectsTest, HideSlotOfAnUnknownSlotChangesNothing) {
 
 TEST_F(EffectsTest, WalkInMovesThenBlinksAndCallsOn) {
     engine::Sprite* timer = app::addTimer(scene);
-    app::Character tiger =
-        app::addCharacter(scene, *scene, "tiger", "sharkhan", {1500, 115}, -1, 1, 3, timer,
-                          "Walk", "Walk_EB", 1.6f);
+    app::Character tiger = app::addCharacter(scene, *scene, "tiger", "sharkhan", {1500, 115}, -1, 1,
+                                             3, timer, "Walk", "Walk_EB", 1.6f);
     EXPECT_EQ(tiger.node->getScaleX(), -1);
     EXPECT_FLOAT_EQ(tiger.node->getGlobalZOrder(), 3);
     bool arrived = false;

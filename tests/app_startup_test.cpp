@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Globals.h"
+#include "app/Log.h"
 #include "app/StoryApplication.h"
 #include "tests/story_fixture.h"
 
@@ -74,7 +75,11 @@ const ProfileCase kProfiles[] = {
     {1080, 2280, "", "XS...2", false, 130},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sizes, StartUpProfileTest, ::testing::ValuesIn(kProfiles));
+INSTANTIATE_TEST_SUITE_P(Sizes, StartUpProfileTest, ::testing::ValuesIn(kProfiles),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.height));
+                         });
 
 TEST(StartUpTest, SizeLinesUsePrintfFloatFormatting) {
     EXPECT_EQ(app::formatFloat("Size width - %f", 2280), "Size width - 2280.000000");
@@ -88,14 +93,14 @@ TEST(StartUpTest, ProfileTableComparesExactly) {
         FrameClass expected;
     };
     const Case cases[] = {
-        {1136, 640, FrameClass::Standard},     {1334, 750, FrameClass::Standard},
-        {2208, 1242, FrameClass::Standard},    {2436, 1125, FrameClass::Wide},
-        {1792, 828, FrameClass::Wide},         {2688, 1242, FrameClass::Wide},
-        {2340, 1080, FrameClass::Wide},        {2261, 1080, FrameClass::Wide},
-        {1920, 1080, FrameClass::Wide},        {2280, 1080, FrameClass::Wide},
-        {1520, 720, FrameClass::Wide},         {1136.5f, 640, FrameClass::None},
-        {2279.999f, 1080, FrameClass::None},   {640, 1136, FrameClass::None},
-        {1080, 1920, FrameClass::None},        {0, 0, FrameClass::None},
+        {1136, 640, FrameClass::Standard},   {1334, 750, FrameClass::Standard},
+        {2208, 1242, FrameClass::Standard},  {2436, 1125, FrameClass::Wide},
+        {1792, 828, FrameClass::Wide},       {2688, 1242, FrameClass::Wide},
+        {2340, 1080, FrameClass::Wide},      {2261, 1080, FrameClass::Wide},
+        {1920, 1080, FrameClass::Wide},      {2280, 1080, FrameClass::Wide},
+        {1520, 720, FrameClass::Wide},       {1136.5f, 640, FrameClass::None},
+        {2279.999f, 1080, FrameClass::None}, {640, 1136, FrameClass::None},
+        {1080, 1920, FrameClass::None},      {0, 0, FrameClass::None},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(app::classifyFrame(c.w, c.h), c.expected) << c.w << "x" << c.h;

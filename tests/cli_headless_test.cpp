@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct RunResult {
     int status = -1;
     std::string out, err;
 };
@@ -26,7 +26,7 @@ std::string slurp(const fs::path& p) {
 }
 
 class HeadlessBinaryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = fs::temp_directory_path() /
@@ -36,13 +36,13 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs build/ferndrift with the arguments (shell-quoted by the caller where needed).
-    Run run(const std::string& args, bool withAssets = true) {
+    RunResult run(const std::string& args, bool withAssets = true) {
         const std::string binary = std::string(FERNDRIFT_BINARY_DIR) + "/ferndrift";
-        const std::string cmd = "'" + binary + "' " +
-                                (withAssets ? "--assets '" + (dir / "assets").string() + "' " : "") +
-                                args + " >'" + (dir / "out").string() + "' 2>'" +
-                                (dir / "err").string() + "'";
-        Run r;
+        const std::string cmd =
+            "'" + binary + "' " +
+            (withAssets ? "--assets '" + (dir / "assets").string() + "' " : "") + args + " >'" +
+            (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+        RunResult r;
         int raw = std::system(cmd.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         r.out = slurp(dir / "out");
@@ -75,7 +75,7 @@ void expectTraceFormat(const std::string& out) {
 
 std::vector<std::string> logMessages(const std::string& out) {
     std::vector<std::string> msgs;
-    static const std::regex kLog(R"(^\d+\.\d{3} log "[^"]*" "(.*)"$)");
+    static const std::regex kLog(R"re(^\d+\.\d{3} log "[^"]*" "(.*)"$)re");
     for (const std::string& l : splitLines(out)) {
         std::smatch m;
         if (std::regex_match(l, m, kLog)) msgs.push_back(m[1]);
@@ -89,16 +89,17 @@ TEST_F(HeadlessBinaryTest, StartUpLogLinesPerFrameSize) {
         std::vector<std::string> tail;
     };
     const Case cases[] = {
-        {"2280x1080", {"Size width - 2280.000000", "Size height - 1080.000000", "Iphone XS..",
-                       "XS...1"}},
-        {"1136x640", {"Size width - 1136.000000", "Size height - 640.000000", "Iphone 5..",
-                      "XS...2"}},
+        {"2280x1080",
+         {"Size width - 2280.000000", "Size height - 1080.000000", "Iphone XS..", "XS...1"}},
+        {"1136x640",
+         {"Size width - 1136.000000", "Size height - 640.000000", "Iphone 5..", "XS...2"}},
         {"2560x1440", {"Size width - 2560.000000", "Size height - 1440.000000", "XS...2"}},
         {"640x1136", {"Size width - 640.000000", "Size height - 1136.000000", "XS...2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        Run r = run(std::string("--headless --frame-size ") + c.size + " --until 1 --trace -");
+        RunResult r =
+            run(std::string("--headless --frame-size ") + c.size + " --until 1 --trace -");
         EXPECT_EQ(r.status, 0) << r.err;
         expectTraceFormat(r.out);
         std::vector<std::string> msgs = logMessages(r.out);
@@ -112,12 +113,12 @@ TEST_F(HeadlessBinaryTest, StartUpLogLinesPerFrameSize) {
 }
 
 TEST_F(HeadlessBinaryTest, BadCommandLinesExitWithUsage) {
-    for (const char* args : {"--bogus", "--headless --until", "--headless --until -4",
-                             "--headless --frame-size 12", "--headless --tap 1:2",
-                             "--headless --start NoSuchScreen --until 1",
-                             "--headless --rating-answer sometimes", "--headless extra"}) {
+    for (const char* args :
+         {"--bogus", "--headless --until", "--headless --until -4", "--headless --frame-size 12",
+          "--headless --tap 1:2", "--headless --start NoSuchScreen --until 1",
+          "--headless --rating-answer sometimes", "--headless extra"}) {
         SCOPED_TRACE(args);
-        Run r = run(args);
+        RunResult r = run(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find("usage:"), std::string::npos);
         EXPECT_EQ(r.out, "");
@@ -125,29 +126,30 @@ TEST_F(HeadlessBinaryTest, BadCommandLinesExitWithUsage) {
 }
 
 TEST_F(HeadlessBinaryTest, HelpListsTheOptions) {
-    Run r = run("--help", false);
+    RunResult r = run("--help", false);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("--until-scene"), std::string::npos);
 }
 
 TEST_F(HeadlessBinaryTest, UntilSceneNeverEnteredExitsThree) {
-    Run r = run("--headless --until 2 --until-scene NoSuchScreen --trace -");
+    RunResult r = run("--headless --until 2 --until-scene NoSuchScreen --trace -");
     EXPECT_EQ(r.status, 3) << r.err;
     expectTraceFormat(r.out);
 }
 
 TEST_F(HeadlessBinaryTest, UnwritableTraceFileIsAUsageError) {
-    Run r = run("--headless --until 1 --trace '" + (dir / "no" / "such" / "t.trace").string() + "'");
+    RunResult r =
+        run("--headless --until 1 --trace '" + (dir / "no" / "such" / "t.trace").string() + "'");
     EXPECT_EQ(r.status, 2);
 }
 
 TEST_F(HeadlessBinaryTest, SameArgumentsGiveTheSameTraceAndTheFileMatchesStdout) {
     const std::string args =
-        "--headless --until 5 --seed 7 --tap 0.5:512,384 --tap 1:10,10 --back 2 "
+        "--headless --until 9 --seed 7 --tap 0.5:512,384 --tap 1:10,10 --back 2 "
         "--background 3:4 --frame-size 1136x640";
-    Run a = run(args + " --trace -");
-    Run b = run(args + " --trace -");
-    Run c = run(args + " --trace '" + (dir / "t.trace").string() + "'");
+    RunResult a = run(args + " --trace -");
+    RunResult b = run(args + " --trace -");
+    RunResult c = run(args + " --trace '" + (dir / "t.trace").string() + "'");
     EXPECT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
     EXPECT_EQ(slurp(dir / "t.trace"), a.out);
@@ -161,7 +163,7 @@ TEST_F(HeadlessBinaryTest, SameArgumentsGiveTheSameTraceAndTheFileMatchesStdout)
 }
 
 TEST_F(HeadlessBinaryTest, UntilStopsAtThatTraceTime) {
-    Run r = run("--headless --until 2 --background 1:30 --trace -");
+    RunResult r = run("--headless --until 2 --background 1:30 --trace -");
     EXPECT_EQ(r.status, 0);
     // The 30 s background span is past the limit: the run stops at the background.
     EXPECT_EQ(r.out.find("app.foreground"), std::string::npos);

@@ -1,7 +1,7 @@
 // The command line: every option parsed as written, and malformed input refused with a reason.
-#include <gtest/gtest.h>
-
 #include "platform/cli_options.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,12 +13,14 @@ bool parse(std::vector<const char*> args, platform::Options& o, std::string& err
 TEST(CliOptionsTest, ParsesEveryOption) {
     platform::Options o;
     std::string error;
-    ASSERT_TRUE(parse({"--headless", "--assets", "/tmp/a", "--frame-size", "2280x1080", "--start",
-                       "TempleView", "--continue-mode", "--seed", "42", "--until", "12.5",
-                       "--until-scene", "LevelScreen", "--trace", "-", "--tap", "1.5:100,200",
-                       "--tap", "0.25:3.5,4", "--back", "7", "--background", "3:10",
-                       "--rating-answer", "decline"},
-                      o, error))
+    ASSERT_TRUE(
+        parse({"--headless", "--assets",   "/tmp/a",          "--frame-size", "2280x1080",
+               "--start",    "TempleView", "--continue-mode", "--seed",       "42",
+               "--until",    "12.5",       "--until-scene",   "LevelScreen",  "--trace",
+               "-",          "--tap",      "1.5:100,200",     "--tap",        "0.25:3.5,4",
+               "--back",     "7",          "--background",    "3:10",         "--rating-answer",
+               "decline"},
+              o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.assetsDir, "/tmp/a");

@@ -17,7 +17,7 @@
 namespace testing_frame {
 
 class FakeFiles : public engine::FileSource {
-public:
+  public:
     std::optional<std::vector<uint8_t>> read(const std::string& name) override {
         auto it = files.find(name);
         if (it == files.end()) return std::nullopt;
@@ -30,7 +30,7 @@ public:
 
 // A "picture" file holds its size as text: "80x40".
 class FakeImages : public engine::ImageDecoder {
-public:
+  public:
     bool probe(const std::vector<uint8_t>& data, int& width, int& height,
                std::string& error) override {
         std::string text(data.begin(), data.end());
@@ -40,8 +40,7 @@ public:
         }
         return true;
     }
-    bool decode(const std::vector<uint8_t>& data, engine::Image& out,
-                std::string& error) override {
+    bool decode(const std::vector<uint8_t>& data, engine::Image& out, std::string& error) override {
         if (!probe(data, out.width, out.height, error)) return false;
         out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 255);
         return true;
@@ -52,7 +51,7 @@ constexpr float kGlyphAdvance = 25;
 constexpr float kLineHeight = 67;
 
 class FakeFace : public engine::FontFace {
-public:
+  public:
     float ascender() const override { return 50; }
     float descender() const override { return 17; }
     float lineHeight() const override { return kLineHeight; }
@@ -71,7 +70,7 @@ public:
 };
 
 class FakeFonts : public engine::FontLoader {
-public:
+  public:
     std::unique_ptr<engine::FontFace> load(const std::vector<uint8_t>&, float,
                                            std::string&) override {
         return std::make_unique<FakeFace>();
@@ -79,7 +78,7 @@ public:
 };
 
 class SilentAudio : public engine::AudioBackend {
-public:
+  public:
     void playMusic(const std::string&, bool) override {}
     void stopMusic() override {}
     void setMusicVolume(float) override {}
@@ -90,7 +89,7 @@ public:
 
 // One director per test, wired to the fakes, with the trace collected in `lines`.
 class Harness {
-public:
+  public:
     explicit Harness(bool designResolution = true) {
         app::resetGlobals();
         director = std::make_unique<engine::Director>();
@@ -164,7 +163,9 @@ public:
         size_t b = line.find(' ', a + 1);
         return line.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
     }
-    static double timeOf(const std::string& line) { return std::stod(line.substr(0, line.find(' '))); }
+    static double timeOf(const std::string& line) {
+        return std::stod(line.substr(0, line.find(' ')));
+    }
     // Trace lines from index `from` on.
     std::vector<std::string> since(size_t from) const {
         return {lines.begin() + static_cast<long>(std::min(from, lines.size())), lines.end()};

@@ -26,8 +26,8 @@ TEST(FolderFilesTest, ReadsByBareNameAndRefusesPaths) {
     auto bytes = files.read("tiny_rgba.png");
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(*bytes, readFile(kData / "tiny_rgba.png"));
-    for (const char* bad : {"", ".", "..", "../CMakeLists.txt", "/etc/passwd", "a/b.png",
-                            "missing.png"}) {
+    for (const char* bad :
+         {"", ".", "..", "../CMakeLists.txt", "/etc/passwd", "a/b.png", "missing.png"}) {
         EXPECT_FALSE(files.exists(bad)) << bad;
         EXPECT_FALSE(files.read(bad).has_value()) << bad;
     }

@@ -15,7 +15,7 @@
 namespace testing_frame {
 
 class FrameFixture : public story::StoryScene {
-public:
+  public:
     explicit FrameFixture(story::FrameConfig config) : StoryScene(std::move(config)) {}
     bool init() override {
         if (!Screen::init()) return false;
@@ -33,7 +33,7 @@ public:
 
 // A screen that does nothing: the targets of replaces.
 class StubScreen : public app::Screen {
-public:
+  public:
     StubScreen() : Screen("Stub") {}
     bool init() override {
         if (!Screen::init()) return false;

@@ -60,7 +60,8 @@ TEST_P(LevelButtonTest, PressStopsSoundPulsesAndReplacesAfterThePulse) {
     EXPECT_EQ(order[1], "effect.stopall");
     EXPECT_EQ(order[2], "effect.play");
     EXPECT_EQ(order[3], "input off");
-    EXPECT_EQ(Harness::fieldsOf(h.events("effect.play").back()).rfind("\"TapSound.mp3\" 0 ", 0), 0u);
+    EXPECT_EQ(Harness::fieldsOf(h.events("effect.play").back()).rfind("\"TapSound.mp3\" 0 ", 0),
+              0u);
 
     h.run(2.5);
     auto replaces = h.events("scene.replace");
@@ -177,7 +178,8 @@ TEST(StoryFrameTest, LeavingBeforeTheHandOffGivesOneReplaceAndNoFurtherAudio) {
         int audioAfterLeave = 0, inputOff = 0;
         for (const std::string& l : h.since(mark)) {
             const std::string e = Harness::eventOf(l);
-            if (e == "music.play" || (e == "effect.play" && l.find("TapSound") == std::string::npos)) {
+            if (e == "music.play" ||
+                (e == "effect.play" && l.find("TapSound") == std::string::npos)) {
                 ++audioAfterLeave;
             }
             if (e == "effect.stopall" || e == "music.stop") ++audioAfterLeave;

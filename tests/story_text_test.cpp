@@ -14,10 +14,12 @@ constexpr engine::Color3B kNormal{250, 225, 149};
 constexpr engine::Color3B kOrange{255, 114, 0};
 
 // Frames (of 1/60 s, after the call) until an action step due `t` seconds after it runs.
-long framesUntil(double t) { return static_cast<long>(std::ceil(t * 60 - 1e-6)); }
+long framesUntil(double t) {
+    return static_cast<long>(std::ceil(t * 60 - 1e-6));
+}
 
 class TextEffectTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         app::isIphone5 = true;
         app::i5Width = 130;
@@ -100,7 +102,8 @@ TEST_F(TextEffectTest, ScrollsWhenTheHighlightReachesTheLastLetterOfALine) {
         ASSERT_EQ(label().getLineCount(), 2);
         const int last = lastOnFirstLine();
         ASSERT_GT(last, 0);
-        const float secondLineY = label().getLetter(static_cast<int>(text.size()) - 1)->getPositionY();
+        const float secondLineY =
+            label().getLetter(static_cast<int>(text.size()) - 1)->getPositionY();
         const size_t scrolls = h.count("text.scroll");
         EXPECT_EQ(framesToEvent("text.scroll", 600), framesUntil(last * 0.085));
         EXPECT_FALSE(label().getLetter(last)->isVisible());
