@@ -114,6 +114,7 @@ class Harness {
         files.add("Common_Panel.png", "900x90");
         files.add("ANTQUAB.TTF", "font");
         files.add("TapSound.mp3", "sound");
+        files.add("BackgroundSound.mp3", "sound");
     }
     ~Harness() { app::resetGlobals(); }
 

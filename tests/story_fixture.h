@@ -42,13 +42,23 @@ class StubScreen : public app::Screen {
     }
 };
 
+// The episode select stand-in: like the real one, its set-up starts the menu music.
+class MenuStub : public StubScreen {
+  public:
+    bool init() override {
+        if (!StubScreen::init()) return false;
+        app::PlayBgSound("BackgroundSound.mp3", 0.3f);
+        return true;
+    }
+};
+
 inline const char* const kStoryClasses[] = {
     "MowgliWithFather", "MowgliMeetWolfFamily",     "MowgliHelpsBhalu", "TempleView",
     "MowgliMeetKaa",    "MowgliTrapToKillSherkhan", "AllAnimalsHappy",
 };
 
 inline void registerStubs(engine::SceneRegistry& registry) {
-    registry.add("LevelScreen", [] { return engine::makeScreen<StubScreen>("LevelScreen"); });
+    registry.add("LevelScreen", [] { return engine::makeScreen<MenuStub>("LevelScreen"); });
     for (const char* name : kStoryClasses) {
         std::string cls = name;
         registry.add(cls, [cls] { return engine::makeScreen<StubScreen>(cls); });

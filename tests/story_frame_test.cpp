@@ -122,6 +122,7 @@ TEST(StoryFrameTest, BackKeyLeavesAtOnceWithoutTapSound) {
     for (const std::string& l : h.since(mark)) {
         const std::string e = Harness::eventOf(l);
         if (e != "key" && e != "input" && e != "scene.enter") events.push_back(e);
+        if (e == "scene.replace") break;  // then the incoming screen's set-up
     }
     const std::vector<std::string> expected = {"music.stop", "effect.stopall", "scene.replace"};
     EXPECT_EQ(events, expected);
@@ -176,17 +177,23 @@ TEST(StoryFrameTest, LeavingBeforeTheHandOffGivesOneReplaceAndNoFurtherAudio) {
         ASSERT_EQ(replaces.size(), 1u);
         EXPECT_EQ(Harness::fieldsOf(replaces[0]), "LevelScreen 1");
         int audioAfterLeave = 0, inputOff = 0;
+        std::string lastMusic;
         for (const std::string& l : h.since(mark)) {
             const std::string e = Harness::eventOf(l);
-            if (e == "music.play" ||
+            if (e == "music.play") lastMusic = Harness::fieldsOf(l);
+            // The incoming screen's set-up starts the menu music: that is not the leaving
+            // scene's doing.
+            if (l.find("BackgroundSound.mp3") != std::string::npos || e == "music.volume") continue;
+            if (e == "music.play" || e == "music.stop" || e == "effect.stopall" ||
                 (e == "effect.play" && l.find("TapSound") == std::string::npos)) {
                 ++audioAfterLeave;
             }
-            if (e == "effect.stopall" || e == "music.stop") ++audioAfterLeave;
             if (l.find("input off") != std::string::npos) ++inputOff;
         }
-        // The leave's own music stop and stop-all are the only ones.
-        EXPECT_EQ(audioAfterLeave, 2);
+        // The leave's own music stop and stop-all, and the menu's own music stop.
+        EXPECT_EQ(audioAfterLeave, 3);
+        // No late voice track replaces the menu music.
+        EXPECT_EQ(lastMusic, "\"BackgroundSound.mp3\" 1");
         EXPECT_LE(inputOff, 1);
         EXPECT_EQ(Harness::fieldsOf(h.events("input").back()), "on");
     }
@@ -230,6 +237,7 @@ TEST(StoryFrameTest, HandOffFollowsTheTableBothWays) {
                 if (e == "music.stop" || e == "effect.stopall" || e == "scene.replace") {
                     events.push_back(e == "scene.replace" ? Harness::fieldsOf(l) : e);
                 }
+                if (e == "scene.replace") break;
             }
             const std::string target =
                 std::string(continueMode ? row.withContinue : row.without) + " 1";
