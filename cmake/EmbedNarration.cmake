@@ -11,7 +11,7 @@ foreach(file IN LISTS FILES)
   math(EXPR size "${hex_length} / 2")
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
   string(APPEND body "const unsigned char kData${index}[] = {${bytes}0x00};\n")
-  string(APPEND entries "        {\"${scene}\", reinterpret_cast<const char*>(kData${index}), ${size}},\n")
+  string(APPEND entries "        {\"${scene}\", std::string_view(reinterpret_cast<const char*>(kData${index}), ${size})},\n")
   math(EXPR index "${index} + 1")
 endforeach()
 set(content "// Generated from narration/*.txt at build time; do not edit.
