@@ -138,6 +138,32 @@ TEST_F(ActionsTest, IntervalActionsEndExactlyOnTheirEndValues) {
     }
 }
 
+TEST_F(ActionsTest, ZeroLengthStepsRunInTheFrameTheStepBeforeThemEnds) {
+    // "scale to (-1, 1) at once" and "rotate to 5 at once" after a 0.5 s move.
+    node->runAction(act::sequence({act::moveTo(0.5, {10, 0}), act::scaleTo(0, -1, 1),
+                                   act::rotateTo(0, 5), act::wait(0.25), act::hide()}));
+    h.step(29);
+    EXPECT_EQ(node->getScaleX(), 1);
+    h.step(1);
+    EXPECT_EQ(node->getScaleX(), -1);
+    EXPECT_EQ(node->getRotation(), 5);
+    EXPECT_TRUE(node->isVisible());
+    h.step(15);
+    EXPECT_FALSE(node->isVisible());
+}
+
+TEST_F(ActionsTest, TwoMovesByOnOneNodeAddUpAndRotateToTurnsTheShortWay) {
+    node->runAction(act::moveBy(1, {100, 0}));
+    node->runAction(act::moveBy(1, {0, 50}));
+    node->setRotation(350);
+    node->runAction(act::rotateTo(1, 10));
+    h.step(30);
+    EXPECT_NEAR(node->getRotation(), 360, 1e-3);  // through 0, not back through 180
+    h.step(30);
+    EXPECT_EQ(node->getPosition(), Vec2(100, 50));
+    EXPECT_NEAR(node->getRotation(), 370, 1e-3);
+}
+
 TEST_F(ActionsTest, BounceOutStaysWithinTheRangeOnTheWay) {
     node->setPosition(0, 0);
     node->runAction(act::bounceOut(act::moveTo(1.0, {100, 0})));
