@@ -1,11 +1,14 @@
 #include "platform/screens.h"
 
-// One line per screen class: registry.add("<Class>", &<namespace>::<Class>::createScene);
+#include "episodes/episode3/MowgliHelpsBhalu.h"
+#include "episodes/episode3/TempleView.h"
 
 namespace platform {
 
+// One line per screen class: registry.add("<Class>", &<namespace>::<Class>::createScene);
 void registerScreens(engine::SceneRegistry& registry) {
-    (void)registry;
+    registry.add("MowgliHelpsBhalu", &episodes::MowgliHelpsBhalu::createScene);
+    registry.add("TempleView", &episodes::TempleView::createScene);
 }
 
 }  // namespace platform
