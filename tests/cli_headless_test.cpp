@@ -9,6 +9,9 @@
 #include <regex>
 #include <sstream>
 
+#include "engine/SceneRegistry.h"
+#include "platform/screens.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -167,6 +170,23 @@ TEST_F(HeadlessBinaryTest, UntilStopsAtThatTraceTime) {
     EXPECT_EQ(r.status, 0);
     // The 30 s background span is past the limit: the run stops at the background.
     EXPECT_EQ(r.out.find("app.foreground"), std::string::npos);
+}
+
+// Every registered screen can be the first one, and --until-scene stops right after its set-up.
+TEST_F(HeadlessBinaryTest, StartsAnyRegisteredScreenAndStopsAfterItsSetUp) {
+    engine::SceneRegistry registry;
+    platform::registerScreens(registry);
+    if (registry.names().empty()) GTEST_SKIP() << "no screens registered yet";
+    for (const std::string& name : registry.names()) {
+        SCOPED_TRACE(name);
+        RunResult r = run("--headless --start " + name + " --until-scene " + name + " --trace -");
+        EXPECT_EQ(r.status, 0) << r.err;
+        expectTraceFormat(r.out);
+        std::vector<std::string> lines = splitLines(r.out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "0.000 scene.enter " + name);
+        EXPECT_EQ(r.out.find("scene.replace"), std::string::npos);
+    }
 }
 
 }  // namespace
