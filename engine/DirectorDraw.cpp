@@ -1,0 +1,61 @@
+// The director's drawing: one queue of triangles per frame from the screen on show.
+#include <algorithm>
+
+#include "engine/Director.h"
+#include "engine/DirectorImpl.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+namespace {
+struct DrawItem {
+    Node* node;
+    Affine world;
+    float opacity;
+    float globalZ;
+};
+
+void collect(Node* node, const Affine& parentWorld, float parentOpacity,
+             std::vector<DrawItem>& out) {
+    if (!node->isVisible()) return;
+    const Affine world = parentWorld * node->getNodeToParentTransform();
+    const float opacity = parentOpacity * (node->getOpacity() / 255.0f);
+    node->sortChildren();
+    const auto& kids = node->getChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
+        collect(kids[i].get(), world, opacity, out);
+    out.push_back({node, world, opacity, node->getGlobalZOrder()});
+    for (; i < kids.size(); ++i) collect(kids[i].get(), world, opacity, out);
+}
+}  // namespace
+
+void Director::drawFrame() {
+    if (!renderer_) return;
+    Scene* scene = running_.get();
+    float fade = 0;
+    if (outgoing_) {
+        // Fade to black over the first half (outgoing screen), back in over the second.
+        const double d = impl_->fadeDuration;
+        const double p = d > 0 ? std::clamp(impl_->fadeElapsed / d, 0.0, 1.0) : 1.0;
+        if (p < 0.5) {
+            scene = outgoing_.get();
+            fade = static_cast<float>(p * 2);
+        } else {
+            fade = static_cast<float>((1 - p) * 2);
+        }
+    }
+    RenderQueue& queue = impl_->queue;
+    queue.clear();
+    if (scene) {
+        std::vector<DrawItem> items;
+        collect(scene, Affine{}, 1.0f, items);
+        std::stable_sort(items.begin(), items.end(), [](const DrawItem& l, const DrawItem& r) {
+            return l.globalZ < r.globalZ;
+        });
+        for (auto& item : items) item.node->draw(queue, item.world, item.opacity);
+    }
+    renderer_->drawFrame(queue, fade);
+}
+
+}  // namespace engine
