@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +171,29 @@ TEST_F(HeadlessBinaryTest, UntilStopsAtThatTraceTime) {
     EXPECT_EQ(r.status, 0);
     // The 30 s background span is past the limit: the run stops at the background.
     EXPECT_EQ(r.out.find("app.foreground"), std::string::npos);
+}
+
+// Scripted input lands in the first frame at or after its time (frames every 1/60 s).
+TEST_F(HeadlessBinaryTest, ScriptedInputLandsInTheFirstFrameAtOrAfterItsTime) {
+    struct Case {
+        const char* args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"--tap 0.5:512,384", "0.500 touch 512 384"},
+        {"--tap 0.51:0,0", "0.517 touch 0 768"},
+        {"--tap 0:1024,768", "0.017 touch 1024 0"},
+        {"--back 1.001", "1.017 key 6"},
+        {"--background 0.25:1.5", "0.250 app.background"},
+        {"--background 0.25:1.5", "1.750 app.foreground"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        RunResult r = run(std::string("--headless --until 2 --trace - ") + c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> lines = splitLines(r.out);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.expected), lines.end());
+    }
 }
 
 // Every registered screen can be the first one, and --until-scene stops right after its set-up.
