@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "skeleton/Angles.h"
+
 namespace skel {
 
 namespace {
-
-float wrapDegrees(float d) {
-    d = std::fmod(d, 360.0f);
-    if (d > 180) d -= 360;
-    if (d < -180) d += 360;
-    return d;
-}
 
 // Where time t falls: the key at or before it and the progress towards the next key (already
 // shaped by the key's curve). False before the first key.

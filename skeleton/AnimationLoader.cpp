@@ -6,7 +6,7 @@
 
 namespace skel {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 
@@ -297,13 +297,18 @@ bool DataLoader::loadDrawOrder(Animation& anim, const json& keys) {
         if (!offsets.is_array()) return read_.fail("drawOrder offsets are not a list");
         // Moved slots go to their new places; the others keep their relative order in the
         // places left over.
-        std::vector<int> order(size_t(n), -1), unchanged;
-        int next = 0;
+        std::vector<std::pair<int, int>> moves;  // slot, offset; taken in slot order
         for (const json& o : offsets) {
             int slot = data_.findSlot(read_.string(o, "slot", ""));
-            if (slot < 0 || slot < next) return read_.fail("drawOrder names a bad slot");
-            float offsetValue = read_.number(o, "offset", 0);
-            int place = slot + int(offsetValue);
+            if (slot < 0) return read_.fail("drawOrder names an unknown slot");
+            moves.emplace_back(slot, int(read_.number(o, "offset", 0)));
+        }
+        std::sort(moves.begin(), moves.end());
+        std::vector<int> order(size_t(n), -1), unchanged;
+        int next = 0;
+        for (auto [slot, offset] : moves) {
+            if (slot < next) return read_.fail("drawOrder moves a slot twice");
+            int place = slot + offset;
             if (place < 0 || place >= n || order[size_t(place)] != -1)
                 return read_.fail("drawOrder offset out of range");
             for (; next < slot; ++next) unchanged.push_back(next);

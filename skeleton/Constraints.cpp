@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "skeleton/Angles.h"
 #include "skeleton/Pose.h"
 
 namespace skel {
@@ -10,14 +11,6 @@ namespace {
 
 constexpr float kRadDeg = 180.0f / std::numbers::pi_v<float>;
 constexpr float kDegRad = std::numbers::pi_v<float> / 180.0f;
-
-// Angle difference brought into -180..180.
-float wrapDegrees(float d) {
-    d = std::fmod(d, 360.0f);
-    if (d > 180) d -= 360;
-    if (d < -180) d += 360;
-    return d;
-}
 
 float angleOf(float x, float y) {
     return std::atan2(y, x) * kRadDeg;
@@ -76,7 +69,9 @@ void Pose::applyIkTwo(const IkData& c, const IkState& s, int parentIndex, int ch
         // Bending positive turns the child counter-clockwise from the parent, which puts the
         // elbow clockwise of the target line.
         upper = toTarget - alpha * s.bend;
-        float ex = px + l1 * std::cos(upper * kDegRad), ey = py + l1 * std::sin(upper * kDegRad);
+        float cu, su;
+        cosSinDegrees(upper, cu, su);
+        float ex = px + l1 * cu, ey = py + l1 * su;
         lower = angleOf(tx - ex, ty - ey);
     }
 
@@ -126,8 +121,8 @@ void Pose::applyTransform(int index) {
         float rot = angleOf(b.a, b.c);
         if (s.rotateMix != 0) {
             float r = c.relative ? tRot + c.rotation : wrapDegrees(tRot + c.rotation - rot);
-            r *= s.rotateMix * kDegRad;
-            float cs = std::cos(r), sn = std::sin(r);
+            float cs, sn;
+            cosSinDegrees(r * s.rotateMix, cs, sn);
             float a = b.a, bb = b.b, cc = b.c, d = b.d;
             b.a = cs * a - sn * cc, b.c = sn * a + cs * cc;
             b.b = cs * bb - sn * d, b.d = sn * bb + cs * d;
@@ -157,8 +152,9 @@ void Pose::applyTransform(int index) {
             float shear = wrapDegrees(angleOf(b.b, b.d) - rot - 90);
             float wanted = c.relative ? shear + (tShear + c.shearY) * s.shearMix
                                       : shear + wrapDegrees(tShear + c.shearY - shear) * s.shearMix;
-            float r = (rot + 90 + wanted) * kDegRad;
-            b.b = std::cos(r) * sy, b.d = std::sin(r) * sy;
+            float cr, sr;
+            cosSinDegrees(rot + 90 + wanted, cr, sr);
+            b.b = cr * sy, b.d = sr * sy;
         }
     }
 }

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "skeleton/Angles.h"
+
 namespace skel {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
-
-constexpr float kDegRad = std::numbers::pi_v<float> / 180.0f;
 
 bool inheritFromName(const std::string& s, Inherit& out) {
     static constexpr std::pair<const char*, Inherit> kNames[] = {
@@ -306,7 +306,8 @@ void DataLoader::computeRegionCorners(Attachment& a, const json& j) {
     float rsx = width / origW * sx, rsy = height / origH * sy;
     float x0 = -width / 2 * sx + offX * rsx, y0 = -height / 2 * sy + offY * rsy;
     float x1 = x0 + packedW * rsx, y1 = y0 + packedH * rsy;
-    float cs = std::cos(rotation * kDegRad), sn = std::sin(rotation * kDegRad);
+    float cs, sn;
+    cosSinDegrees(rotation, cs, sn);
     const float local[8] = {x0, y0, x0, y1, x1, y1, x1, y0};
     for (int i = 0; i < 4; ++i) {
         float px = local[i * 2], py = local[i * 2 + 1];

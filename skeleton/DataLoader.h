@@ -16,35 +16,36 @@ class DataLoader {
     DataLoader(SkeletonData& data, const Atlas* atlas, float scale, std::string& error)
         : data_(data), atlas_(atlas), scale_(scale), read_(error) {}
 
-    bool load(const nlohmann::json& root);
+    bool load(const nlohmann::ordered_json& root);
 
   private:
-    bool loadBones(const nlohmann::json& bones);
-    bool loadSlots(const nlohmann::json& slots);
-    bool loadIk(const nlohmann::json& list);
-    bool loadTransforms(const nlohmann::json& list);
+    bool loadBones(const nlohmann::ordered_json& bones);
+    bool loadSlots(const nlohmann::ordered_json& slots);
+    bool loadIk(const nlohmann::ordered_json& list);
+    bool loadTransforms(const nlohmann::ordered_json& list);
     void buildSteps();
-    bool loadSkins(const nlohmann::json& skins);
-    bool loadSkin(const std::string& skin, const nlohmann::json& slots);
+    bool loadSkins(const nlohmann::ordered_json& skins);
+    bool loadSkin(const std::string& skin, const nlohmann::ordered_json& slots);
     bool loadAttachment(const std::string& skin, int slot, const std::string& key,
-                        const nlohmann::json& j);
-    bool loadMesh(Attachment& a, const nlohmann::json& j);
+                        const nlohmann::ordered_json& j);
+    bool loadMesh(Attachment& a, const nlohmann::ordered_json& j);
     bool resolveLinkedMeshes();
     void setRegion(Attachment& a, const std::string& path);
-    void computeRegionCorners(Attachment& a, const nlohmann::json& j);
+    void computeRegionCorners(Attachment& a, const nlohmann::ordered_json& j);
     void computeMeshUVs(Attachment& a, const std::vector<float>& regionUVs);
 
-    bool loadAnimations(const nlohmann::json& animations);
-    bool loadAnimation(const std::string& name, const nlohmann::json& j);
-    bool loadBoneTimelines(Animation& anim, const nlohmann::json& bones);
-    bool loadSlotTimelines(Animation& anim, const nlohmann::json& slots);
-    bool loadConstraintTimelines(Animation& anim, const nlohmann::json& list, bool ik);
-    bool loadDeformTimelines(Animation& anim, const nlohmann::json& skins);
-    bool loadDrawOrder(Animation& anim, const nlohmann::json& keys);
+    bool loadAnimations(const nlohmann::ordered_json& animations);
+    bool loadAnimation(const std::string& name, const nlohmann::ordered_json& j);
+    bool loadBoneTimelines(Animation& anim, const nlohmann::ordered_json& bones);
+    bool loadSlotTimelines(Animation& anim, const nlohmann::ordered_json& slots);
+    bool loadConstraintTimelines(Animation& anim, const nlohmann::ordered_json& list, bool ik);
+    bool loadDeformTimelines(Animation& anim, const nlohmann::ordered_json& skins);
+    bool loadDrawOrder(Animation& anim, const nlohmann::ordered_json& keys);
     // Reads the time and curve of every key; `values` reads the key's own numbers.
     template <class ReadValues>
-    bool readKeys(Timeline& t, const nlohmann::json& keys, const char* what, ReadValues values);
-    bool readCurve(Timeline& t, const nlohmann::json& key);
+    bool readKeys(Timeline& t, const nlohmann::ordered_json& keys, const char* what,
+                  ReadValues values);
+    bool readCurve(Timeline& t, const nlohmann::ordered_json& key);
 
     int findAttachment(const std::string& skin, int slot, const std::string& name) const;
 

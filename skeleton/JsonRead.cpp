@@ -9,7 +9,7 @@ bool JsonRead::fail(const std::string& message) {
     return false;
 }
 
-float JsonRead::value(const nlohmann::json& v, const char* what) {
+float JsonRead::value(const nlohmann::ordered_json& v, const char* what) {
     if (!v.is_number()) {
         fail(std::string(what) + " is not a number");
         return 0;
@@ -22,13 +22,13 @@ float JsonRead::value(const nlohmann::json& v, const char* what) {
     return f;
 }
 
-float JsonRead::number(const nlohmann::json& j, const char* key, float fallback) {
+float JsonRead::number(const nlohmann::ordered_json& j, const char* key, float fallback) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return fallback;
     return value(*it, key);
 }
 
-bool JsonRead::boolean(const nlohmann::json& j, const char* key, bool fallback) {
+bool JsonRead::boolean(const nlohmann::ordered_json& j, const char* key, bool fallback) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return fallback;
     if (!it->is_boolean()) {
@@ -38,7 +38,7 @@ bool JsonRead::boolean(const nlohmann::json& j, const char* key, bool fallback) 
     return it->get<bool>();
 }
 
-std::string JsonRead::string(const nlohmann::json& j, const char* key,
+std::string JsonRead::string(const nlohmann::ordered_json& j, const char* key,
                              const std::string& fallback) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return fallback;
@@ -74,7 +74,7 @@ Color JsonRead::parseColor(const std::string& hex) {
     return {c[0], c[1], c[2], c[3]};
 }
 
-Color JsonRead::color(const nlohmann::json& j, const char* key, Color fallback) {
+Color JsonRead::color(const nlohmann::ordered_json& j, const char* key, Color fallback) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return fallback;
     if (!it->is_string()) {

@@ -16,14 +16,15 @@ class JsonRead {
     // Records the first error only; returns false so callers can `return fail(...)`.
     bool fail(const std::string& message);
 
-    float number(const nlohmann::json& j, const char* key, float fallback);
-    bool boolean(const nlohmann::json& j, const char* key, bool fallback);
-    std::string string(const nlohmann::json& j, const char* key, const std::string& fallback);
+    float number(const nlohmann::ordered_json& j, const char* key, float fallback);
+    bool boolean(const nlohmann::ordered_json& j, const char* key, bool fallback);
+    std::string string(const nlohmann::ordered_json& j, const char* key,
+                       const std::string& fallback);
     // "rrggbbaa", or "rrggbb" with alpha 1.
-    Color color(const nlohmann::json& j, const char* key, Color fallback);
+    Color color(const nlohmann::ordered_json& j, const char* key, Color fallback);
     Color parseColor(const std::string& hex);
     // A JSON number as a finite float.
-    float value(const nlohmann::json& v, const char* what);
+    float value(const nlohmann::ordered_json& v, const char* what);
 
   private:
     std::string& error_;

@@ -3,13 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "skeleton/Angles.h"
+
 namespace skel {
-
-namespace {
-
-constexpr float kDegRad = std::numbers::pi_v<float> / 180.0f;
-
-}  // namespace
 
 Pose::Pose(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
     bones.resize(data_->bones.size());
@@ -121,10 +117,11 @@ void Pose::computeWorld(int index) {
     bone.worldX = pa * bone.ax + pb * bone.ay + px;
     bone.worldY = pc * bone.ax + pd * bone.ay + py;
 
-    float rx = (bone.arotation + bone.ashearX) * kDegRad;
-    float ry = (bone.arotation + 90 + bone.ashearY) * kDegRad;
-    float la = std::cos(rx) * bone.ascaleX, lb = std::cos(ry) * bone.ascaleY;
-    float lc = std::sin(rx) * bone.ascaleX, ld = std::sin(ry) * bone.ascaleY;
+    float cx, sx, cy, sy;
+    cosSinDegrees(bone.arotation + bone.ashearX, cx, sx);
+    cosSinDegrees(bone.arotation + 90 + bone.ashearY, cy, sy);
+    float la = cx * bone.ascaleX, lb = cy * bone.ascaleY;
+    float lc = sx * bone.ascaleX, ld = sy * bone.ascaleY;
 
     // The part of the parent's 2x2 matrix that the bone inherits.
     float qa = pa, qb = pb, qc = pc, qd = pd;
