@@ -7,28 +7,18 @@
 namespace skel {
 
 inline void cosSinDegrees(float degrees, float& c, float& s) {
-    double d = std::fmod(double(degrees), 360.0);
-    if (d < 0) d += 360;
     // Quarter turns give exact values, so axis-aligned setups have no rounding noise.
-    if (d == 0) {
-        c = 1, s = 0;
+    float quarters = degrees * (1.0f / 90.0f);
+    if (quarters == std::nearbyint(quarters) && std::fabs(quarters) < 1e6f) {
+        static constexpr float kCos[4] = {1, 0, -1, 0}, kSin[4] = {0, 1, 0, -1};
+        int q = int(quarters) % 4;
+        if (q < 0) q += 4;
+        c = kCos[q], s = kSin[q];
         return;
     }
-    if (d == 90) {
-        c = 0, s = 1;
-        return;
-    }
-    if (d == 180) {
-        c = -1, s = 0;
-        return;
-    }
-    if (d == 270) {
-        c = 0, s = -1;
-        return;
-    }
-    double r = d * std::numbers::pi / 180.0;
-    c = float(std::cos(r));
-    s = float(std::sin(r));
+    float r = degrees * (std::numbers::pi_v<float> / 180.0f);
+    c = std::cos(r);
+    s = std::sin(r);
 }
 
 // An angle difference brought into -180..180.

@@ -26,33 +26,32 @@ Curve Curve::stepped() {
 Curve Curve::bezier(float cx1, float cy1, float cx2, float cy2) {
     Curve c;
     c.kind_ = Kind::Bezier;
-    c.cx1_ = clamp01(cx1);
-    c.cy1_ = cy1;
-    c.cx2_ = clamp01(cx2);
-    c.cy2_ = cy2;
-    for (int i = 0; i <= kSamples; ++i) c.xs_[i] = cubic(float(i) / kSamples, c.cx1_, c.cx2_);
+    cx1 = clamp01(cx1);
+    cx2 = clamp01(cx2);
+    for (int i = 0; i <= kSamples; ++i) {
+        float x = float(i) / kSamples;
+        // x grows with the parameter (its controls are in 0..1): bisect for the parameter.
+        float lo = 0, hi = 1;
+        for (int step = 0; step < 20; ++step) {
+            float mid = (lo + hi) / 2;
+            if (cubic(mid, cx1, cx2) < x)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        c.ys_[i] = cubic((lo + hi) / 2, cy1, cy2);
+    }
+    c.ys_[0] = 0;
+    c.ys_[kSamples] = 1;
     return c;
 }
 
 float Curve::apply(float x) const {
     if (kind_ == Kind::Linear) return x;
     if (kind_ == Kind::Stepped) return x >= 1 ? 1.0f : 0.0f;
-    x = clamp01(x);
-    // The sampled x values grow with the parameter: find the span holding x, then refine the
-    // parameter by a few bisection steps inside it.
-    int i = int(std::upper_bound(xs_.begin(), xs_.end(), x) - xs_.begin()) - 1;
-    i = std::clamp(i, 0, kSamples - 1);
-    float lo = float(i) / kSamples, hi = float(i + 1) / kSamples;
-    for (int step = 0; step < 8; ++step) {
-        float mid = (lo + hi) / 2;
-        if (cubic(mid, cx1_, cx2_) < x)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    float x0 = cubic(lo, cx1_, cx2_), x1 = cubic(hi, cx1_, cx2_);
-    float t = x1 > x0 ? lo + (hi - lo) * (x - x0) / (x1 - x0) : lo;
-    return cubic(t, cy1_, cy2_);
+    float f = clamp01(x) * kSamples;
+    int i = std::min(int(f), kSamples - 1);
+    return ys_[i] + (ys_[i + 1] - ys_[i]) * (f - float(i));
 }
 
 }  // namespace skel

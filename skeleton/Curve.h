@@ -21,11 +21,11 @@ class Curve {
     float apply(float x) const;
 
   private:
-    static constexpr int kSamples = 16;
+    static constexpr int kSamples = 32;
     Kind kind_ = Kind::Linear;
-    float cx1_ = 0, cy1_ = 0, cx2_ = 1, cy2_ = 1;
-    // x of the curve at parameters i / kSamples, to find the parameter for an x quickly.
-    std::array<float, kSamples + 1> xs_{};
+    // The progress at time fractions i / kSamples, solved once at load; between them it is
+    // interpolated linearly.
+    std::array<float, kSamples + 1> ys_{};
 };
 
 }  // namespace skel

@@ -119,7 +119,12 @@ void Pose::computeWorld(int index) {
 
     float cx, sx, cy, sy;
     cosSinDegrees(bone.arotation + bone.ashearX, cx, sx);
-    cosSinDegrees(bone.arotation + 90 + bone.ashearY, cy, sy);
+    if (bone.ashearX == bone.ashearY) {
+        // Without shear the y axis is the x axis turned a quarter.
+        cy = -sx, sy = cx;
+    } else {
+        cosSinDegrees(bone.arotation + 90 + bone.ashearY, cy, sy);
+    }
     float la = cx * bone.ascaleX, lb = cy * bone.ascaleY;
     float lc = sx * bone.ascaleX, ld = sy * bone.ascaleY;
 
