@@ -2,11 +2,17 @@
 
 #include <cstring>
 
+#include "platform/skeleton_probe.h"
+
 namespace platform {
 
 const std::vector<Subcommand>& subcommands() {
     // Add one entry per tool: {"name", "usage line", &runFunction}.
-    static const std::vector<Subcommand> table = {};
+    static const std::vector<Subcommand> table = {
+        {"skeleton",
+         "skeleton DATA.json ATLAS.atlas (--animation NAME --time T [--png OUT.png] | --list)",
+         &runSkeletonProbe},
+    };
     return table;
 }
 

@@ -1,7 +1,9 @@
 // The probe sub-command: output lines, exit statuses and the --png picture.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -128,6 +130,19 @@ TEST(SkeletonProbe, PngFramesThePose) {
     EXPECT_EQ(alphaAt(2, 2), 0);                      // the margin
     EXPECT_EQ(alphaAt(8 + 160, 8 + 70), 255);         // the arm
     EXPECT_EQ(alphaAt(8 + 140, 8 + 10), 0);           // between them, above the arm
+}
+
+TEST(SkeletonProbe, RunsAsTheProgramsSubcommand) {
+    std::string command = std::string(FERNDRIFT_BINARY_DIR) + "/ferndrift skeleton " +
+                          path("regions.json") + " " + path("basic.atlas") + " --list 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string out;
+    char buf[256];
+    while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(out, "animation \"Idle\" 0\nslot \"head\"\nslot \"arm\"\n");
 }
 
 }  // namespace
