@@ -1,6 +1,7 @@
 #include "app/Screen.h"
 
 #include <memory>
+#include <optional>
 
 #include "app/Globals.h"
 #include "engine/Action.h"
@@ -37,12 +38,9 @@ void Screen::HoldTouchOff(float t) {
     // A hold that a leave's own press started switches input back on as part of that leave.
     const bool ownLeave = LeaveScope::active();
     runAction(act::sequence({act::wait(t), act::call([this, ownLeave]() {
-                                 if (ownLeave) {
-                                     LeaveScope scope;
-                                     EnableTouch();
-                                 } else {
-                                     EnableTouch();
-                                 }
+                                 std::optional<LeaveScope> scope;
+                                 if (ownLeave) scope.emplace();
+                                 EnableTouch();
                              })}));
 }
 
