@@ -131,6 +131,9 @@ void EventDispatcher::removeListenersFor(Node* owner) {
     if (!any) return;
     owner->listenerCount() = 0;
     impl_->compact();
+    // Claims of a touch that will not end for them any more go too.
+    for (auto& [id, claimers] : impl_->claims)
+        std::erase_if(claimers, [](const auto& e) { return e->removed; });
 }
 
 void EventDispatcher::setEnabled(bool on) {
