@@ -1,0 +1,384 @@
+// The set and cast of episode 2: the long jungle strip of seven panels on worldLayer, the sky with
+// the sun, the moon and four drifting clouds, the wolves, the cubs, Bagheera and Sherkhan, and the
+// narration frame. The beats live in the act files beside this one.
+#include "episodes/episode2/MowgliMeetWolfFamily.h"
+
+#include <vector>
+
+#include "app/Cast.h"
+#include "app/Effects.h"
+#include "app/Globals.h"
+#include "app/Narration.h"
+#include "engine/Director.h"
+
+namespace episode2 {
+
+namespace act = engine::act;
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kClassName = "MowgliMeetWolfFamily";
+
+story::FrameConfig frameConfig() {
+    story::FrameConfig c;
+    c.className = kClassName;
+    c.portraitPicture = "Narrator_Raksha.png";
+    c.portraitPosition = {904, 127};
+    c.centredLabel = false;
+    c.perFrameUpdate = true;
+    c.letterDelay = 0.085f;
+    c.endGap = 0.5f;
+    c.nextWithContinue = "MowgliHelpsBhalu";
+    c.nextWithoutContinue = "LevelScreen";
+    c.handOffStopsEverything = false;
+    return c;
+}
+
+// A set picture on `parent` at `position`, with its anchor, scale and global z.
+engine::Sprite* addPiece(engine::Node* parent, const std::string& picture, Vec2 position,
+                         float scale = 1, Vec2 anchor = {0.5f, 0.5f}, float globalZ = 1) {
+    auto sprite = engine::Sprite::create(picture);
+    sprite->setPosition(position);
+    sprite->setAnchorPoint(anchor);
+    sprite->setScale(scale);
+    sprite->setGlobalZOrder(globalZ);
+    return parent->add(std::move(sprite));
+}
+
+// A tree of the set that sways by `degrees` after `delay` (no sway for 0 degrees).
+engine::Sprite* addTree(engine::Node* parent, const std::string& picture, Vec2 position,
+                        float scale, Vec2 anchor, float degrees, float delay) {
+    engine::Sprite* tree = addPiece(parent, picture, position, scale, anchor);
+    if (degrees != 0) story::Sway(tree, degrees, delay);
+    return tree;
+}
+
+const Vec2 kCentre{0.5f, 0.5f};
+const Vec2 kFoot{0.5f, 0.1f};         // the forest trees stand on their foot
+const Vec2 kBottomRight{1.0f, 0.0f};  // roads and grass hang from their right end
+const Vec2 kBottomLeft{0.0f, 0.0f};
+
+// The five round trees and four branch trees every forest panel (0 and 3..6) repeats, in that
+// panel's own coordinates; panel 0 has only the first three branch trees.
+struct TreeSpot {
+    Vec2 position;
+    float scale;
+    float sway;
+};
+const TreeSpot kForestRoundTrees[5] = {{{401, 199}, 0.7f, -1},
+                                       {{890, 183}, 0.7f, -1},
+                                       {{200, 185}, 1.0f, 1},
+                                       {{678, 241}, 0.8f, 1},
+                                       {{1070, 233}, 1.0f, 1}};
+
+}  // namespace
+
+MowgliMeetWolfFamily::MowgliMeetWolfFamily() : story::StoryScene(frameConfig()) {}
+
+std::shared_ptr<engine::Scene> MowgliMeetWolfFamily::createScene() {
+    return engine::makeScreen<MowgliMeetWolfFamily>(kClassName);
+}
+
+bool MowgliMeetWolfFamily::init() {
+    if (!app::Screen::init()) return false;
+
+    // The ambient loop runs until the scene stops all effects (level button, back key, hand-off).
+    engine::Director::get()->audio().playEffect("BgSound.wav", true, 1.0f, 0.0f, 1.0f);
+
+    letterDelay = 0.085f;
+    panelCount = 7;
+    if (app::isIphoneXS) {
+        panelExtra = 380;
+        sideShift = 130;
+        roadShift = 250;
+    }
+
+    AddBlinkTimers();
+    addLevelButton();
+    AddBackgrounds();
+    AddSky();
+    AddClouds();
+    AddTrees();
+    AddRoadsAndGrass();
+    AddCaveRiverAndNight();
+
+    auto companions = std::make_shared<engine::Layer>();
+    companions->init();
+    companionLayer = add(std::move(companions));
+
+    AddCast();
+
+    addNarrationArea();
+    narrationCentered = true;
+    StartOpeningLines();
+    PlayVoice("Episode2_Part1.mp3");
+    soundTimer = app::addTimer(this);
+
+    BagheeraMowgliWalk();
+
+    ScheduleSunMoods(2.3f);
+    // The pictures the wide profile stretches: every background, mountain, road and grass piece,
+    // the five forest backdrops and the night tint.
+    std::vector<engine::Node*> stretched;
+    for (auto* n : backgrounds) stretched.push_back(n);
+    for (auto* n : mountains) stretched.push_back(n);
+    for (auto* n : roads) stretched.push_back(n);
+    for (auto* n : grass) stretched.push_back(n);
+    for (auto* n : bgTrees) stretched.push_back(n);
+    stretched.push_back(nightImage);
+    finishSetup(stretched);
+    return true;
+}
+
+void MowgliMeetWolfFamily::AddBlinkTimers() {
+    akelaBlink = app::addTimer(this);
+    rakshaBlink = app::addTimer(this);
+    tabaquieBlink = app::addTimer(this);
+    bagheeraBlink = app::addTimer(this);
+    mowgliChildBlink = app::addTimer(this);
+    mowgliBlink = app::addTimer(this);
+    sherkhanBlink = app::addTimer(this);
+}
+
+void MowgliMeetWolfFamily::AddBackgrounds() {
+    const float W = visibleSize.width;
+    const float H = visibleSize.height;
+    strip = story::makePanelStrip(this, panelCount, panelExtra, W);
+    worldLayer = strip.worldLayer;
+    panelStep = strip.step;
+    auto pieces = strip.addToEveryPanel("MWF_Bg.png", W / 2, H / 2);
+    for (int i = 0; i < 7; ++i) backgrounds[i] = pieces[i];
+}
+
+void MowgliMeetWolfFamily::AddSky() {
+    const float S = panelStep;
+    // The sun is left at global z 0 so that the mountains (z 1) hide it when it sets; the moon
+    // at z 3 shines over the night tint.
+    sun = app::addSkeleton(worldLayer, *this, "sun", "Sun", {S + 525, 581}, 1, 1, 0);
+    sun->setAnimation(0, "Idle", true);
+    moon = app::addSkeleton(worldLayer, *this, "moon", "Moon", {S + 525, 900}, 1, 1, 3);
+    moon->setAnimation(0, "Idle", true);
+}
+
+void MowgliMeetWolfFamily::AddClouds() {
+    const float inset = app::i5Width;
+    const Vec2 start[4] = {
+        {inset + 1200, 649}, {inset + 1700, 726}, {inset + 300, 560}, {inset + 700, 710}};
+    // Clouds 2 and 3 start on screen; after their first crossing they come back from where
+    // clouds 0 and 1 start, at their own heights.
+    const Vec2 loopStart[4] = {start[0], start[1], {inset + 1200, 560}, {inset + 1700, 710}};
+    for (int c = 0; c < 4; ++c) {
+        cloudTimers[c] = app::addTimer(this);
+        clouds[c] =
+            app::addSkeleton(this, *this, "clouds[" + std::to_string(c) + "]", "Cloud", start[c]);
+        clouds[c]->setAnimation(0, "Idle", true);
+        const float y = start[c].y;
+        auto crossing = act::repeatForever(
+            act::sequence({act::moveTo(60, {-500, y}), act::moveTo(0, loopStart[c])}));
+        if (c < 2) {
+            clouds[c]->runAction(crossing);
+        } else {
+            clouds[c]->runAction(act::sequence(
+                {act::moveTo(30, {-500, y}), act::moveTo(0, loopStart[c]), crossing}));
+        }
+    }
+}
+
+void MowgliMeetWolfFamily::AddTrees() {
+    const float W = visibleSize.width;
+    const float H = visibleSize.height;
+    const float S = panelStep;
+    engine::Node* w = worldLayer;
+
+    auto mountainPieces = strip.addToEveryPanel("MMW_Mountain.png", W / 2, 345, {0, 3, 5}, 1);
+    for (int j = 0; j < 7; ++j) mountains[j] = mountainPieces[j];
+
+    // Panel 1, round the cave: the far hillside.
+    addPiece(w, "MMW_Xmas_Tree.png", {S + 233, 539}, 1);
+    addPiece(w, "MMW_Xmas_Tree.png", {S + 574, 466}, 0.7f);
+    addPiece(w, "MMW_Xmas_Tree.png", {S + 932, 489}, 0.9f);
+    const TreeSpot hillRound[5] = {{{S + 322, 450}, 0.3f, -2},
+                                   {{S + 605, 450}, 0.2f, 2},
+                                   {{S + 728, 480}, 0.2f, 2},
+                                   {{S + 929, 465}, 0.25f, 2},
+                                   {{S + 933, 343}, 0.5f, -2}};
+    for (int k = 0; k < 5; ++k)
+        addTree(w, "MWF_Round_Tree.png", hillRound[k].position, hillRound[k].scale, kCentre,
+                hillRound[k].sway, k * 0.2f);
+    addTree(w, "MWF_Branch_Tree.png", {S + 467, 460}, 0.3f, kCentre, 1, 0);
+    addTree(w, "MWF_Branch_Tree.png", {S + 759, 449}, 0.5f, kCentre, -1, 0.2f);
+
+    // Panel 0, the first screen: the forest.
+    bgTrees[0] = addPiece(w, "MWF_Bg_Tree.png", {W / 2, H / 2});
+    for (int m = 0; m < 5; ++m)
+        addTree(w, "MWF_Round_Tree.png", kForestRoundTrees[m].position, kForestRoundTrees[m].scale,
+                kFoot, kForestRoundTrees[m].sway, m * 0.2f);
+    const TreeSpot firstBranches[3] = {
+        {{-128 - sideShift, 175}, 1.0f, 1}, {{478, 155}, 0.85f, -1}, {{857, 204}, 0.7f, 1}};
+    for (int n = 0; n < 3; ++n)
+        addTree(w, "MWF_Branch_Tree.png", firstBranches[n].position, firstBranches[n].scale, kFoot,
+                firstBranches[n].sway, n * 0.2f);
+
+    // Panel 2, by the river.
+    addPiece(w, "MWF_Branch_Tree.png", {2 * S + 1357, 446}, 0.8f);
+    addPiece(w, "MMW_Xmas_Tree.png", {2 * S + 916, 446}, 1);
+    addPiece(w, "MMW_Xmas_Tree.png", {2 * S + 574, 503}, 0.5f);
+    addPiece(w, "MMW_Xmas_Tree.png", {2 * S + 242, 520}, 0.7f);
+    const TreeSpot riverRound[5] = {{{2 * S + 162, 458}, 0.25f, -2},
+                                    {{2 * S + 320, 426}, 0.25f, 2},
+                                    {{2 * S + 414, 463}, 0.2f, 2},
+                                    {{2 * S + 663, 451}, 0.25f, 2},
+                                    {{2 * S + 928, 420}, 0.25f, -2}};
+    for (int k = 0; k < 5; ++k)
+        addTree(w, "MWF_Round_Tree.png", riverRound[k].position, riverRound[k].scale, kCentre,
+                riverRound[k].sway, k * 0.2f);
+    // Four further small branch trees once belonged here, but their places were the panel step
+    // times 278, 2239, 2374 and 2792: hundreds of thousands of units off the strip, where nobody
+    // ever sees them. They are left out rather than guessed into panel 2.
+
+    // Panels 3 to 6: plain forest, seen while the set scrolls at the end.
+    const TreeSpot forestBranches[4] = {{{68 - sideShift, 165}, 1.0f, 1},
+                                        {{478, 155}, 0.85f, -1},
+                                        {{857, 204}, 0.7f, 1},
+                                        {{1152 + sideShift, 204}, 1.0f, 1}};
+    for (int p = 3; p <= 6; ++p) {
+        const float dx = p * S;
+        const float delay = (p - 3) * 0.2f;
+        engine::Sprite* backdrop = addPiece(w, "MWF_Bg_Tree.png", {W / 2 + dx, H / 2});
+        backdrop->setFlippedX(p == 4 || p == 6);
+        bgTrees[p - 2] = backdrop;
+        for (const TreeSpot& t : kForestRoundTrees)
+            addTree(w, "MWF_Round_Tree.png", {t.position.x + dx, t.position.y}, t.scale, kFoot,
+                    t.sway, delay);
+        for (const TreeSpot& t : forestBranches)
+            addTree(w, "MWF_Branch_Tree.png", {t.position.x + dx, t.position.y}, t.scale, kFoot,
+                    t.sway, delay);
+    }
+}
+
+void MowgliMeetWolfFamily::AddRoadsAndGrass() {
+    const float S = panelStep;
+    engine::Node* w = worldLayer;
+    roads[0] = addPiece(w, "MMW_Road1.png", {1154, 0}, 1, kBottomRight);
+    roads[1] = addPiece(w, "MMW_Road2.png", {2 * S + 715, 0}, 1, kBottomLeft);
+    roads[2] = addPiece(w, "MMW_Road3.png", {2 * S + 265, 0}, 1, kBottomRight);
+    // The far roads lie at panels 4 to 7; those at panels 5 and 7 are mirrored.
+    for (int q = 0; q < 4; ++q) {
+        roads[3 + q] =
+            addPiece(w, "MMW_Road4.png", {(q + 4) * S + 1154 + roadShift, 0}, 1, kBottomRight);
+        roads[3 + q]->setFlippedX(q == 1 || q == 3);
+    }
+    grass[0] = addPiece(w, "MMW_Grass1.png", {1154, 185}, 1, kBottomRight);
+    grass[1] = addPiece(w, "MMW_Grass2.png", {2 * S + 715, 185}, 1, kBottomLeft);
+    grass[2] = addPiece(w, "MMW_Grass3.png", {2 * S + 265, 185}, 1, kBottomRight);
+    for (int p = 3; p <= 6; ++p) {
+        grass[p] = addPiece(w, "MMW_Grass4.png", {p * S + 1154 + roadShift, 185}, 1, kBottomRight);
+        grass[p]->setFlippedX(p == 3 || p == 5);
+    }
+}
+
+void MowgliMeetWolfFamily::AddCaveRiverAndNight() {
+    const float W = visibleSize.width;
+    const float H = visibleSize.height;
+    const float S = panelStep;
+    engine::Node* w = worldLayer;
+    cave = addPiece(w, "MMW_Cave.png", {S + 37, 460});
+    // The cave's upper rim (z 2) covers whoever stands in the cave mouth; its dark twin is faded
+    // in at night.
+    caveFront = addPiece(w, "MMW_Cave_Upper.png", {S + 37, 460}, 1, kCentre, 2);
+    caveDark = addPiece(w, "MMW_Cave_upper_Dark.png", {S - 75, 460}, 1, kCentre, 2);
+    caveDark->setOpacity(0);
+
+    water = app::addSkeleton(w, *this, "water", "Water", {2 * S + 306, 0}, 1, 1, 1);
+    water->setAnimation(0, "Idle_1", true);
+    riverBridge = addPiece(w, "MMW_River_Bridge.png", {2 * S + 466, 258});
+    riverBridge->setScaleY(1.1f);
+
+    splashes[0] = addPiece(w, "MMW_Water.png", {2 * S - 3, 150}, 0.4f);
+    splashes[1] = addPiece(w, "MMW_Water.png", {2 * S + 874, 252}, 0.4f);
+    splashes[1]->setRotation(-20);
+    leaves[0] = addPiece(w, "MMW_Leaves.png", {2 * S + 31, 160}, 0.7f);
+    leaves[0]->setRotation(-20);
+    leaves[1] = addPiece(w, "MMW_Leaves.png", {2 * S + 929, 250}, 0.7f);
+    for (auto* n : splashes) n->setVisible(false);
+    for (auto* n : leaves) n->setVisible(false);
+
+    // The night tint comes after the trees and before the wolves: it darkens the set, not them.
+    nightImage = addPiece(w, "MMW_NightImage.png", {W / 2 + S, H / 2});
+    nightImage->setOpacity(0);
+}
+
+void MowgliMeetWolfFamily::AddCast() {
+    const float S = panelStep;
+    akela = app::addCharacter(worldLayer, *this, "akela", "Akela", {S + 341, 276}, 0.5f, 0.5f, 1,
+                              akelaBlink, "Idle", "Idle_Eb", 1.7f)
+                .node;
+    raksha = app::addCharacter(worldLayer, *this, "raksha", "Raksha", {S + 291, 217}, 0.47f, 0.47f,
+                               1, rakshaBlink, "Idle", "Idle_EB", 1.7f)
+                 .node;
+    tabaquie = app::addCharacter(worldLayer, *this, "tabaquie", "tabaquie", {S + 343, 197}, 0.3f,
+                                 0.3f, 1, tabaquieBlink, "Idle", "Idle_EB", 1.7f)
+                   .node;
+    bagheera =
+        app::addCharacter(companionLayer, *this, "bagheera", "Bhageera", {app::i5Width + 1024, 90},
+                          -1, 1, 1, bagheeraBlink, "Walk", "Walk_EB", 1.4f)
+            .node;
+    // The cub rides astride the panther: one leg hidden behind its back.
+    mowgliOnBack = app::addSkeleton(bagheera, *this, "mowgliOnBack", "Mowgli_Child", {50, 145},
+                                    -0.4f, 0.4f, 1);
+    mowgliOnBack->setAnimation(0, "Sitting", true);
+    app::HideSlot(mowgliOnBack, "leg l");
+    mowgliChild = app::addCharacter(this, *this, "mowgliChild", "Mowgli_Child", {868, 157}, 0.4f,
+                                    0.4f, 1, mowgliChildBlink, "Idle", "Idle_EB", 1.6f)
+                      .node;
+    mowgliChild->setVisible(false);
+    mowgli = app::addCharacter(companionLayer, *this, "mowgli", "Mowgli", {270, 170}, 0.4f, 0.4f, 1,
+                               mowgliBlink, "Idle", "Idle_EB", 1.4f)
+                 .node;
+    mowgli->setOpacity(0);
+    sherkhan = app::addCharacter(this, *this, "sherkhan", "sharkhan", {1100, 67}, -1, 1, 3,
+                                 sherkhanBlink, "Walk", "Walk_EB", 1.6f)
+                   .node;
+    sherkhan->setVisible(false);
+}
+
+void MowgliMeetWolfFamily::StartOpeningLines() {
+    narrationLabel->runAction(act::sequence({act::wait(1), act::call([this] { Line(1); }),
+                                             act::wait(9.5), act::call([this] { Line(2); })}));
+}
+
+// --- narration helpers ---
+
+void MowgliMeetWolfFamily::Line(int n) {
+    TextShow(app::narrationLine(kClassName, n));
+}
+
+void MowgliMeetWolfFamily::ShowNarrator(const std::string& picture) {
+    narrationCentered = false;
+    narratorPortrait->setVisible(true);
+    narratorPortrait->setTexture(picture);
+}
+
+void MowgliMeetWolfFamily::ShowNarratorAgain() {
+    narratorPortrait->setVisible(true);
+}
+
+void MowgliMeetWolfFamily::HideNarrator() {
+    narrationCentered = true;
+    narratorPortrait->setVisible(false);
+}
+
+void MowgliMeetWolfFamily::ClearNarration() {
+    textPanel->setVisible(false);
+    narratorPortrait->setVisible(false);
+    narrationLabel->setString("");
+    narrationLabel->setTextColor(
+        {story::kTextNormal.r, story::kTextNormal.g, story::kTextNormal.b, 255});
+}
+
+void MowgliMeetWolfFamily::PlayVoice(const std::string& file) {
+    engine::Director::get()->audio().playBackgroundMusic(file, false);
+}
+
+}  // namespace episode2

@@ -1,0 +1,167 @@
+#pragma once
+// Episode 2: Bagheera brings the man-cub to the wolf pack, Akela and Raksha adopt him, he grows
+// up with Tabaquie through a day, a night and a morning, Sherkhan comes for him and falls into the
+// river, and Bagheera leads the grown boy away into the jungle. About 282 s of timed beats; the
+// child can tap the sun, the clouds and the moon for short reactions.
+//
+// The code is split by act: the set and cast (MowgliMeetWolfFamily.cpp), the arrival and the
+// adoption (...Arrival.cpp), the night, the cave and the growing up (...Night.cpp), Sherkhan and
+// the departure (...Departure.cpp), and the sun moods and taps (...Taps.cpp).
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/Action.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "skeleton/SkeletonNode.h"
+#include "story/PanelStrip.h"
+#include "story/StoryScene.h"
+
+namespace episode2 {
+
+class MowgliMeetWolfFamily : public story::StoryScene {
+  public:
+    MowgliMeetWolfFamily();
+    static std::shared_ptr<engine::Scene> createScene();
+    bool init() override;
+
+    // --- beats, in the order the timeline runs them ---
+    void BagheeraMowgliWalk();
+    void ReachedToWolfFamily();
+    void MowgliTabaquiFriendship();
+    void MowgliTabaquiPlay();
+    void RoarAnim();
+    void GoIntoCave();
+    void ComeOutFromCave();
+    void MowgliGrownup();
+    void BagheeraCome();
+    void SherkhanCome();
+    void SherkhanJump();
+    void BagheeraMowgliGotoJungle();
+
+    // The sun's idle moods, scheduled on the scene layer (2.3 s, 2.4 s after a sun tap).
+    void SunRandomAnim();
+
+    // --- set ---
+    int panelCount = 0;
+    float panelExtra = 0;
+    float sideShift = 0;
+    float roadShift = 0;
+    engine::Layer* worldLayer = nullptr;
+    engine::Layer* companionLayer = nullptr;
+    std::array<engine::Sprite*, 7> backgrounds{};
+    std::array<engine::Sprite*, 7> mountains{};
+    std::array<engine::Sprite*, 5> bgTrees{};
+    std::array<engine::Sprite*, 7> roads{};
+    std::array<engine::Sprite*, 7> grass{};
+    engine::Sprite* cave = nullptr;
+    engine::Sprite* caveFront = nullptr;
+    engine::Sprite* caveDark = nullptr;
+    skel::SkeletonNode* water = nullptr;
+    engine::Sprite* riverBridge = nullptr;
+    std::array<engine::Sprite*, 2> splashes{};
+    std::array<engine::Sprite*, 2> leaves{};
+    engine::Sprite* nightImage = nullptr;
+
+    // --- sky ---
+    skel::SkeletonNode* sun = nullptr;
+    skel::SkeletonNode* moon = nullptr;
+    std::array<skel::SkeletonNode*, 4> clouds{};
+    std::array<engine::Sprite*, 4> cloudTimers{};
+
+    // --- cast and their blink timers ---
+    skel::SkeletonNode* akela = nullptr;
+    skel::SkeletonNode* raksha = nullptr;
+    skel::SkeletonNode* tabaquie = nullptr;
+    skel::SkeletonNode* bagheera = nullptr;
+    skel::SkeletonNode* mowgliOnBack = nullptr;
+    skel::SkeletonNode* mowgliChild = nullptr;
+    skel::SkeletonNode* mowgli = nullptr;
+    skel::SkeletonNode* sherkhan = nullptr;
+    engine::Sprite* akelaBlink = nullptr;
+    engine::Sprite* rakshaBlink = nullptr;
+    engine::Sprite* tabaquieBlink = nullptr;
+    engine::Sprite* bagheeraBlink = nullptr;
+    engine::Sprite* mowgliChildBlink = nullptr;
+    engine::Sprite* mowgliBlink = nullptr;
+    engine::Sprite* sherkhanBlink = nullptr;
+
+    // --- sounds and state ---
+    engine::Sprite* soundTimer = nullptr;
+    unsigned int loopEffectId = 0;
+    bool sunTapLocked = false;
+
+  protected:
+    // Sun, clouds and moon, tested one after the other on every touch.
+    void onSceneTap(engine::Vec2 touchPoint) override;
+
+  private:
+    // Set-up steps, in the order the set-up runs them.
+    void AddBlinkTimers();
+    void AddBackgrounds();
+    void AddSky();
+    void AddClouds();
+    void AddTrees();
+    void AddRoadsAndGrass();
+    void AddCaveRiverAndNight();
+    void AddCast();
+    void StartOpeningLines();
+
+    // Narration line n of this scene, from the story's line source.
+    void Line(int n);
+    // A line with a narrator: the label moves aside and the portrait shows `picture`.
+    void ShowNarrator(const std::string& picture);
+    // The portrait shows again with the picture it has (a further line of the same narrator).
+    void ShowNarratorAgain();
+    // A plain narrated line: the label centred, the portrait hidden.
+    void HideNarrator();
+    // Empties the narration area: panel and portrait hidden, no text, normal colour.
+    void ClearNarration();
+    // Plays a voice track as background music, not looping.
+    void PlayVoice(const std::string& file);
+
+    // Arrival and adoption call-backs.
+    void BagheeraSitsDown();
+    void BagheeraTellsOfTheCub();
+    void WolvesAdoptTheCub();
+    void RakshaTalks();
+    void RakshaSaysHeStays();
+    void RakshaNamesMowgli();
+    void BagheeraThanksAndLeaves();
+    void CubsMeet();
+    void CubsPlay();
+    void CubsClap();
+    void CubsRest();
+
+    // Night call-backs.
+    void Nightfall();
+    void PackHowls();
+
+    // Sherkhan call-backs.
+    void BagheeraBringsNews();
+    void FamilySendsCubsAway();
+    void CompanionsTakeTheirPlaces();
+    void SherkhanRoars();
+    void SherkhanLeaps();
+    void FamilyDucks();
+    void WaterSplashes();
+    void AkelaSpeaks();
+    void AkelaFinishes();
+
+    // Taps.
+    void SunTap(engine::Vec2 worldPoint);
+    void CloudTaps(engine::Vec2 layerPoint);
+    void MoonTap(engine::Vec2 worldPoint);
+    // The touch point taken from the scene layer through world space into worldLayer's space.
+    engine::Vec2 ToWorldLayer(engine::Vec2 layerPoint) const;
+    void ScheduleSunMoods(float interval);
+
+    story::PanelStrip strip;
+    float panelStep = 0;  // x distance from one panel to the next (negative)
+    // The mood sequence SunRandomAnim started last. The next call stops only this one, so the
+    // sun's own rise and set (which run on the sun too) survive a mood change.
+    engine::ActionPtr sunMood;
+};
+
+}  // namespace episode2
