@@ -1,0 +1,526 @@
+// Episode 2 (MowgliMeetWolfFamily), checked through the headless player's trace: the narration
+// lines, voice tracks, sounds, night and day and the hand-off at their times; the taps on the sun,
+// the clouds and the moon with their guards; and the same timeline under every seed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <future>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Narration.h"
+
+namespace {
+
+constexpr const char* kScene = "MowgliMeetWolfFamily";
+// One frame of the headless player, plus the rounding of the trace's three decimals.
+constexpr double kFrame = 1.0 / 60 + 0.0015;
+
+struct Event {
+    double t = 0;
+    std::string name;
+    std::string fields;
+};
+
+struct TraceRun {
+    std::vector<Event> events;
+    double enter = -1;  // trace time of the scene's set-up end (its t = 0)
+    int status = -1;
+
+    double sceneTime(const Event& e) const { return e.t - enter; }
+    // Events named `name` whose fields start with `prefix`.
+    std::vector<const Event*> find(const std::string& name, const std::string& prefix = "") const {
+        std::vector<const Event*> out;
+        for (const auto& e : events)
+            if (e.name == name && e.fields.compare(0, prefix.size(), prefix) == 0)
+                out.push_back(&e);
+        return out;
+    }
+};
+
+TraceRun play(const std::string& args) {
+    const std::string cmd = std::string(FERNDRIFT_BINARY_DIR) + "/ferndrift --headless --start " +
+                            kScene + " --trace - " + args + " 2>/dev/null";
+    TraceRun run;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    if (!pipe) return run;
+    std::string line;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, pipe.get())) {
+        line += buf;
+        if (line.empty() || line.back() != '\n') continue;
+        line.pop_back();
+        std::istringstream in(line);
+        Event e;
+        in >> e.t >> e.name;
+        std::getline(in >> std::ws, e.fields);
+        if (e.name == "scene.enter" && e.fields == kScene && run.enter < 0) run.enter = e.t;
+        run.events.push_back(std::move(e));
+        line.clear();
+    }
+    run.status = pclose(pipe.release());
+    return run;
+}
+
+// The whole scene to its hand-off to the episode select screen.
+std::string wholeScene() {
+    return "--until-scene LevelScreen";
+}
+
+// The unquoted text of a text.show event: `<length> <pace> "<text>"`.
+struct Shown {
+    int length = 0;
+    std::string pace;
+    std::string text;
+};
+Shown parseShow(const std::string& fields) {
+    Shown s;
+    std::istringstream in(fields);
+    in >> s.length >> s.pace;
+    std::string rest;
+    std::getline(in >> std::ws, rest);
+    for (size_t i = 1; i + 1 < rest.size(); ++i) {
+        if (rest[i] == '\\' && i + 2 < rest.size()) ++i;
+        s.text += rest[i];
+    }
+    return s;
+}
+
+// The baseline run, played once for all the timeline tests of this process.
+const TraceRun& baseline() {
+    static const TraceRun run = play(wholeScene());
+    return run;
+}
+
+// --- the timeline ---
+
+struct LineRow {
+    int number;
+    double t;
+    int length;
+    const char* pace;
+};
+const LineRow kLines[] = {
+    {1, 1.0, 102, "0.085"},   {2, 10.5, 92, "0.085"},   {3, 19.5, 35, "0.085"},
+    {4, 23.0, 48, "0.085"},   {5, 27.1, 99, "0.065"},   {6, 34.5, 100, "0.085"},
+    {7, 44.5, 27, "0.12"},    {8, 47.75, 41, "0.12"},   {9, 52.7, 23, "0.12"},
+    {10, 56.5, 98, "0.085"},  {11, 66.5, 166, "0.1"},   {12, 88.3, 135, "0.085"},
+    {13, 109.8, 85, "0.085"}, {14, 119.5, 67, "0.085"}, {15, 161.0, 47, "0.085"},
+    {16, 167.5, 108, "0.09"}, {17, 179.5, 40, "0.09"},  {18, 184.8, 72, "0.08"},
+    {19, 191.1, 59, "0.08"},  {20, 196.8, 88, "0.095"}, {21, 205.6, 39, "0.09"},
+    {22, 211.4, 83, "0.085"}, {23, 219.5, 72, "0.085"}, {24, 227.7, 61, "0.085"},
+    {25, 233.4, 31, "0.085"}, {26, 237.9, 58, "0.085"}, {27, 244.2, 26, "0.1"},
+    {28, 246.8, 65, "0.1"},   {29, 253.3, 38, "0.095"}, {30, 257.1, 122, "0.09"},
+    {31, 269.3, 109, "0.09"},
+};
+
+TEST(Episode2Timeline, ThirtyOneLinesAtTheirTimesLengthsAndPaces) {
+    const TraceRun& run = baseline();
+    ASSERT_GE(run.enter, 0) << "the scene was never entered";
+    const auto shows = run.find("text.show");
+    ASSERT_EQ(shows.size(), std::size(kLines));
+    for (size_t i = 0; i < shows.size(); ++i) {
+        const LineRow& row = kLines[i];
+        SCOPED_TRACE("line " + std::to_string(row.number));
+        const Shown s = parseShow(shows[i]->fields);
+        EXPECT_NEAR(run.sceneTime(*shows[i]), row.t, kFrame);
+        EXPECT_EQ(s.length, row.length);
+        EXPECT_EQ(s.pace, row.pace);
+        EXPECT_EQ(s.text, app::narrationLine(kScene, row.number));
+    }
+}
+
+// The narration source agrees with the timeline: the voice generator reads the same times.
+TEST(Episode2Timeline, NarrationSourceMatchesTheTimeline) {
+    const app::SceneNarration* n = app::narrationFor(kScene);
+    ASSERT_NE(n, nullptr);
+    ASSERT_EQ(n->lines.size(), std::size(kLines));
+    for (size_t i = 0; i < n->lines.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(kLines[i].number));
+        EXPECT_EQ(n->lines[i].number, kLines[i].number);
+        EXPECT_NEAR(n->lines[i].start, kLines[i].t, 1e-9);
+        EXPECT_FLOAT_EQ(n->lines[i].pace, std::stof(kLines[i].pace));
+    }
+}
+
+struct TrackRow {
+    const char* file;
+    double t;
+};
+// Part 4 of the voice is heard before part 3.
+const TrackRow kTracks[] = {
+    {"Episode2_Part1.mp3", 0.0},   {"Episode2_Part2.mp3", 88.3},  {"Episode2_Part4.mp3", 109.8},
+    {"Episode2_Part3.mp3", 119.5}, {"Episode2_Part5.mp3", 161.0}, {"Episode2_Part6.mp3", 167.0},
+};
+
+TEST(Episode2Timeline, VoiceTracksInTheirOrder) {
+    const TraceRun& run = baseline();
+    std::vector<const Event*> plays;
+    for (const Event* e : run.find("music.play"))
+        if (e->t >= run.enter) plays.push_back(e);
+    ASSERT_EQ(plays.size(), std::size(kTracks));
+    for (size_t i = 0; i < plays.size(); ++i) {
+        SCOPED_TRACE(kTracks[i].file);
+        EXPECT_EQ(plays[i]->fields, std::string("\"") + kTracks[i].file + "\" 0");
+        EXPECT_NEAR(run.sceneTime(*plays[i]), kTracks[i].t, kFrame);
+    }
+    const app::SceneNarration* n = app::narrationFor(kScene);
+    ASSERT_NE(n, nullptr);
+    ASSERT_EQ(n->tracks.size(), std::size(kTracks));
+    for (size_t i = 0; i < n->tracks.size(); ++i) {
+        EXPECT_EQ(n->tracks[i].file, kTracks[i].file);
+        EXPECT_NEAR(n->tracks[i].start, kTracks[i].t, 1e-9);
+    }
+}
+
+// Sounds, night and day, hidden slots and the hand-off: the first event of that name and field
+// prefix at or after `from` falls at t.
+struct MomentRow {
+    const char* what;
+    double from;
+    const char* name;
+    const char* prefix;
+    double t;
+};
+const MomentRow kMoments[] = {
+    {"ambient loop", 0, "effect.play", "\"BgSound.wav\" 1", 0.0},
+    {"clap", 0, "effect.play", "\"NEW_clap-single.mp3\" 1", 97.0},
+    {"nightfall: the sun sets happy", 98, "anim.set", "MowgliMeetWolfFamily.sun \"Happy\" 1", 98.5},
+    {"howl", 0, "effect.play", "\"Wolf roar.mp3\" 1", 119.5},
+    {"Raksha loses tail and legs", 0, "slot.hide", "MowgliMeetWolfFamily.raksha \"Tail\"", 216.4},
+    {"Raksha leg 4", 0, "slot.hide", "MowgliMeetWolfFamily.raksha \"leg 4\"", 216.4},
+    {"Akela's own blink twin", 112, "anim.set", "MowgliMeetWolfFamily.akela \"Idle_Eb\"", 114.2},
+    {"tiger roar", 0, "effect.play", "\"lion_roar.mp3\" 1", 228.4},
+    {"splash sound", 0, "effect.play", "\"WaterJump.mp3\" 0", 234.1},
+    {"river splashes", 0, "anim.set", "MowgliMeetWolfFamily.water \"Idle_2\" 1", 234.4},
+    {"hand-off stops the effects", 280, "effect.stopall", "", 282.1},
+    {"hand-off", 0, "scene.replace", "LevelScreen 1", 282.1},
+};
+
+TEST(Episode2Timeline, SoundsNightAndHandOffAtTheirTimes) {
+    const TraceRun& run = baseline();
+    for (const MomentRow& row : kMoments) {
+        SCOPED_TRACE(row.what);
+        const Event* found = nullptr;
+        for (const Event* e : run.find(row.name, row.prefix))
+            if (run.sceneTime(*e) >= row.from - 1e-6) {
+                found = e;
+                break;
+            }
+        ASSERT_NE(found, nullptr);
+        EXPECT_NEAR(run.sceneTime(*found), row.t, kFrame);
+    }
+}
+
+// Each looping effect is stopped by its own id at its time.
+TEST(Episode2Timeline, LoopingEffectsStopByTheirIds) {
+    const TraceRun& run = baseline();
+    const struct {
+        const char* file;
+        double stop;
+    } rows[] = {{"NEW_clap-single.mp3", 98.5}, {"Wolf roar.mp3", 132.5}, {"lion_roar.mp3", 233.4}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const auto plays = run.find("effect.play", std::string("\"") + row.file + "\" 1 ");
+        ASSERT_EQ(plays.size(), 1u);
+        const std::string id = plays[0]->fields.substr(plays[0]->fields.rfind(' ') + 1);
+        const auto stops = run.find("effect.stop", id);
+        ASSERT_FALSE(stops.empty());
+        EXPECT_EQ(stops[0]->fields, id);
+        EXPECT_NEAR(run.sceneTime(*stops[0]), row.stop, kFrame);
+    }
+}
+
+// The sun's moods: one draw every 2.3 s by day, none from nightfall until the morning call-back
+// brings them back 2.3 s after 153.5 s.
+TEST(Episode2Timeline, SunMoodsRestFromNightfallToMorning) {
+    const TraceRun& run = baseline();
+    std::vector<double> draws;
+    for (const Event* e : run.find("random", "1 3 ")) draws.push_back(run.sceneTime(*e));
+    ASSERT_FALSE(draws.empty());
+    std::vector<double> expected;
+    for (int k = 1; 2.3 * k < 98.5; ++k) expected.push_back(2.3 * k);
+    for (double t = 153.5 + 2.3; t < 282.1; t += 2.3) expected.push_back(t);
+    ASSERT_EQ(draws.size(), expected.size());
+    for (size_t i = 0; i < draws.size(); ++i) EXPECT_NEAR(draws[i], expected[i], kFrame) << i;
+}
+
+TEST(Episode2Timeline, ContinueModeHandsOnToEpisodeThree) {
+    const TraceRun& base = baseline();
+    ASSERT_GE(base.enter, 0);
+    std::ostringstream until;
+    until << "--continue-mode --until " << base.enter + 282.5;
+    const TraceRun run = play(until.str());
+    bool handedOn = false;
+    for (const auto& e : run.events) {
+        if (e.name != "scene.replace" && e.name != "scene.refused") continue;
+        EXPECT_EQ(e.fields.rfind("MowgliHelpsBhalu", 0), 0u) << e.name << " " << e.fields;
+        EXPECT_NEAR(run.sceneTime(e), 282.1, kFrame);
+        handedOn = true;
+    }
+    EXPECT_TRUE(handedOn);
+}
+
+// The wide profile: longer panel steps, the same timeline.
+TEST(Episode2Timeline, WideProfileKeepsTheTimeline) {
+    const TraceRun run = play("--frame-size 2280x1080 " + wholeScene());
+    const auto shows = run.find("text.show");
+    ASSERT_EQ(shows.size(), std::size(kLines));
+    for (size_t i = 0; i < shows.size(); ++i)
+        EXPECT_NEAR(run.sceneTime(*shows[i]), kLines[i].t, kFrame) << kLines[i].number;
+    ASSERT_FALSE(run.find("scene.replace", "LevelScreen").empty());
+    EXPECT_NEAR(run.sceneTime(*run.find("scene.replace", "LevelScreen")[0]), 282.1, kFrame);
+}
+
+// Any seed plays the same timeline to the same hand-off; only the sun's moods differ. One run
+// per seed, four at a time.
+TEST(Episode2Timeline, EverySeedReachesTheHandOffOnTime) {
+    const TraceRun& base = baseline();
+    const auto baseShows = base.find("text.show");
+    ASSERT_EQ(baseShows.size(), std::size(kLines));
+    std::vector<std::future<TraceRun>> runs;
+    std::vector<std::string> moods;
+    for (int seed = 1; seed <= 20; ++seed) {
+        runs.push_back(std::async(std::launch::async, [seed] {
+            return play("--seed " + std::to_string(seed) + " " + wholeScene());
+        }));
+        if (runs.size() < 4 && seed < 20) continue;
+        for (auto& f : runs) {
+            const TraceRun run = f.get();
+            const auto shows = run.find("text.show");
+            ASSERT_EQ(shows.size(), baseShows.size());
+            for (size_t i = 0; i < shows.size(); ++i)
+                EXPECT_NEAR(run.sceneTime(*shows[i]), base.sceneTime(*baseShows[i]), 1e-6)
+                    << "seed " << moods.size() + 1 << " line " << i + 1;
+            const auto replace = run.find("scene.replace", "LevelScreen");
+            ASSERT_EQ(replace.size(), 1u);
+            EXPECT_NEAR(run.sceneTime(*replace[0]), 282.1, kFrame);
+            std::string m;
+            for (const Event* e : run.find("random", "1 3 ")) m += e->fields.back();
+            moods.push_back(m);
+        }
+        runs.clear();
+    }
+    ASSERT_EQ(moods.size(), 20u);
+    bool differ = false;
+    for (const auto& m : moods) differ = differ || m != moods[0];
+    EXPECT_TRUE(differ) << "every seed gave the same sun moods";
+}
+
+// --- taps ---
+
+// Layer coordinates of the scene (standard profile: the layer is squeezed to 0.8 about x 512) to
+// the window pixels of the 1024 x 768 frame that --tap takes.
+std::string pixel(double x, double y) {
+    std::ostringstream out;
+    out << std::lround(512 + (x - 512) * 0.8) << "," << std::lround(768 - y);
+    return out.str();
+}
+
+// Where the tap targets are at scene time t, in scene layer coordinates (the centre of their
+// drawn box). The sun and the moon stand in panel 1, which the first pan brings on screen.
+struct Spot {
+    double x, y;
+};
+constexpr double kSunBoxRise = 0;   // box centre above the sun's origin
+constexpr double kMoonBoxRise = 0;  // box centre above the moon's origin
+constexpr double kCloudBoxRise = 0;
+
+Spot sunAt(double y) {
+    return {525, y + kSunBoxRise};
+}
+Spot moonAt(double y) {
+    return {525, y + kMoonBoxRise};
+}
+// The clouds drift left at their own pace; clouds 2 and 3 start on screen (standard inset 130).
+Spot cloudAt(int c, double t) {
+    const double startX[4] = {1330, 1830, 430, 830};
+    const double loopX[4] = {1330, 1830, 1330, 1830};
+    const double y[4] = {649, 726, 560, 710};
+    double x;
+    if (c >= 2 && t < 30) {
+        x = startX[c] + (-500 - startX[c]) * t / 30;
+    } else {
+        double u = c >= 2 ? t - 30 : t;
+        u = std::fmod(u, 60.0);
+        x = loopX[c] + (-500 - loopX[c]) * u / 60;
+    }
+    return {x, y[c] + kCloudBoxRise};
+}
+
+struct Tap {
+    double t;
+    Spot at;
+};
+struct TapRow {
+    const char* what;
+    std::vector<Tap> taps;
+    // Reactions expected: "Tap_2" on the sun, "Tap" on each cloud, "Tap" on the moon.
+    int sun, cloud0, cloud1, cloud2, cloud3, moon;
+};
+
+std::vector<TapRow> tapRows() {
+    return {
+        {"sun by day", {{30, sunAt(581)}}, 1, 0, 0, 0, 0, 0},
+        {"sun twice within 2.4 s", {{30, sunAt(581)}, {32, sunAt(581)}}, 1, 0, 0, 0, 0, 0},
+        {"sun again after its guard", {{30, sunAt(581)}, {32.6, sunAt(581)}}, 2, 0, 0, 0, 0, 0},
+        {"sun at night", {{110, sunAt(320)}}, 0, 0, 0, 0, 0, 0},
+        {"cloud 0", {{12, cloudAt(0, 12)}}, 0, 1, 0, 0, 0, 0},
+        {"cloud 1", {{24, cloudAt(1, 24)}}, 0, 0, 1, 0, 0, 0},
+        {"cloud 2", {{3, cloudAt(2, 3)}}, 0, 0, 0, 1, 0, 0},
+        {"cloud 3", {{3, cloudAt(3, 3)}}, 0, 0, 0, 0, 1, 0},
+        {"cloud twice within 1.2 s", {{3, cloudAt(2, 3)}, {4, cloudAt(2, 4)}}, 0, 0, 0, 1, 0, 0},
+        {"cloud again after its guard",
+         {{3, cloudAt(2, 3)}, {4.3, cloudAt(2, 4.3)}},
+         0,
+         0,
+         0,
+         2,
+         0,
+         0},
+        {"moon risen at night", {{110, moonAt(680)}}, 0, 0, 0, 0, 0, 1},
+        {"moon twice within 3 s", {{110, moonAt(680)}, {112.5, moonAt(680)}}, 0, 0, 0, 0, 0, 1},
+        {"moon again after its guard",
+         {{110, moonAt(680)}, {113.2, moonAt(680)}},
+         0,
+         0,
+         0,
+         0,
+         0,
+         2},
+        {"moon while rising", {{105.5, moonAt(900 - 220 * 4.0 / 5)}}, 0, 0, 0, 0, 0, 0},
+        {"moon while setting", {{146.5, moonAt(680 + 220 * 1.0 / 5)}}, 0, 0, 0, 0, 0, 0},
+    };
+}
+
+int reactions(const TraceRun& run, double from, const std::string& node, const std::string& anim) {
+    int n = 0;
+    for (const Event* e :
+         run.find("anim.set", "MowgliMeetWolfFamily." + node + " \"" + anim + "\""))
+        if (run.sceneTime(*e) >= from - 1e-6) ++n;
+    return n;
+}
+
+std::string tapArgs(const TraceRun& base, const std::vector<Tap>& taps, double until) {
+    std::ostringstream args;
+    for (const Tap& tap : taps)
+        args << "--tap " << base.enter + tap.t << ":" << pixel(tap.at.x, tap.at.y) << " ";
+    args << "--until " << base.enter + until;
+    return args.str();
+}
+
+// Every line shown in `run` falls at the same time as in the run without taps.
+void expectLinesUnchanged(const TraceRun& run, const TraceRun& base) {
+    const auto shows = run.find("text.show");
+    const auto baseShows = base.find("text.show");
+    ASSERT_LE(shows.size(), baseShows.size());
+    for (size_t i = 0; i < shows.size(); ++i)
+        EXPECT_NEAR(run.sceneTime(*shows[i]), base.sceneTime(*baseShows[i]), 1e-6) << i + 1;
+}
+
+TEST(Episode2Taps, EachTargetReactsOnlyWhenItsGuardAllows) {
+    const TraceRun& base = baseline();
+    ASSERT_GE(base.enter, 0);
+    const auto rows = tapRows();
+    std::vector<std::future<TraceRun>> runs;
+    for (const TapRow& row : rows) {
+        const double until = row.taps.back().t + 3;
+        runs.push_back(std::async(std::launch::async,
+                                  [args = tapArgs(base, row.taps, until)] { return play(args); }));
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TapRow& row = rows[i];
+        SCOPED_TRACE(row.what);
+        const TraceRun run = runs[i].get();
+        ASSERT_EQ(run.find("touch").size(), row.taps.size());
+        const double from = row.taps.front().t;
+        EXPECT_EQ(reactions(run, from, "sun", "Tap_2"), row.sun);
+        EXPECT_EQ(reactions(run, from, "clouds[0]", "Tap"), row.cloud0);
+        EXPECT_EQ(reactions(run, from, "clouds[1]", "Tap"), row.cloud1);
+        EXPECT_EQ(reactions(run, from, "clouds[2]", "Tap"), row.cloud2);
+        EXPECT_EQ(reactions(run, from, "clouds[3]", "Tap"), row.cloud3);
+        EXPECT_EQ(reactions(run, from, "moon", "Tap"), row.moon);
+        expectLinesUnchanged(run, base);
+    }
+}
+
+// A tap on nothing leaves the trace as it was, apart from the touch itself.
+TEST(Episode2Taps, ATapOnNothingChangesNothing) {
+    const TraceRun& base = baseline();
+    const TraceRun run = play(tapArgs(base, {{50, {700, 400}}}, 60));
+    ASSERT_FALSE(run.events.empty());
+    const double end = run.events.back().t;
+    std::vector<std::string> tapped, plain;
+    for (const auto& e : run.events)
+        if (e.name != "touch")
+            tapped.push_back(std::to_string(e.t) + " " + e.name + " " + e.fields);
+    for (const auto& e : base.events)
+        if (e.t <= end) plain.push_back(std::to_string(e.t) + " " + e.name + " " + e.fields);
+    EXPECT_EQ(tapped, plain);
+}
+
+// A sun tap restarts the mood rhythm at 2.4 s and does not stop the mood already running: a
+// blink twin it still has to queue comes after "Tap_2".
+TEST(Episode2Taps, SunTapShiftsTheMoodsAndKeepsAPendingBlink) {
+    const TraceRun& base = baseline();
+    // A mood with a blink twin (draw 1 or 3) by day, tapped 0.5 s after it began.
+    double moodAt = -1;
+    for (const Event* e : base.find("random", "1 3 ")) {
+        const double t = base.sceneTime(*e);
+        if (t > 20 && t < 90 && e->fields.back() != '2') {
+            moodAt = t;
+            break;
+        }
+    }
+    ASSERT_GT(moodAt, 0);
+    const double tapAt = moodAt + 0.5;
+    const TraceRun run = play(tapArgs(base, {{tapAt, sunAt(581)}}, tapAt + 6));
+    ASSERT_EQ(reactions(run, tapAt, "sun", "Tap_2"), 1);
+    const auto adds = run.find("anim.add", "MowgliMeetWolfFamily.sun ");
+    bool queuedAfterTap = false;
+    for (const Event* e : adds) {
+        const double t = run.sceneTime(*e);
+        if (t > tapAt && t < moodAt + 1.4 + kFrame) queuedAfterTap = true;
+    }
+    EXPECT_TRUE(queuedAfterTap);
+    std::vector<double> draws;
+    for (const Event* e : run.find("random", "1 3 "))
+        if (run.sceneTime(*e) > tapAt) draws.push_back(run.sceneTime(*e));
+    ASSERT_GE(draws.size(), 2u);
+    EXPECT_NEAR(draws[0], tapAt + 2.4, kFrame);
+    EXPECT_NEAR(draws[1], tapAt + 4.8, kFrame);
+}
+
+// Mended fault: a sun tap at 146 s, after the night lock lifts and before the morning call-back,
+// must not stop the sun's rise. The rise's last step (153.5 s) brings the 2.3 s moods back.
+TEST(Episode2Taps, SunTapAtDawnKeepsTheSunRising) {
+    const TraceRun& base = baseline();
+    const TraceRun run = play(tapArgs(base, {{146, sunAt(320)}}, 162));
+    ASSERT_EQ(reactions(run, 146, "sun", "Tap_2"), 1);
+    std::vector<double> draws;
+    for (const Event* e : run.find("random", "1 3 ")) draws.push_back(run.sceneTime(*e));
+    const std::vector<double> expected = {148.4, 150.8, 153.2, 155.8, 158.1, 160.4};
+    std::vector<double> after;
+    for (double t : draws)
+        if (t > 146) after.push_back(t);
+    ASSERT_EQ(after.size(), expected.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_NEAR(after[i], expected[i], kFrame) << i;
+    expectLinesUnchanged(run, base);
+}
+
+// A touch on the level button where a cloud passes: the cloud reacts, and the scene leaves.
+TEST(Episode2Taps, LevelButtonAndCloudTogether) {
+    const TraceRun& base = baseline();
+    const double t = (830.0 + 70) / (1330.0 / 30);  // cloud 3 over the level button (x -70)
+    const TraceRun run = play(tapArgs(base, {{t, {-70, 708}}}, t + 2));
+    EXPECT_EQ(reactions(run, t, "clouds[3]", "Tap"), 1);
+    const auto replaces = run.find("scene.replace");
+    ASSERT_EQ(replaces.size(), 1u);
+    EXPECT_EQ(replaces[0]->fields, "LevelScreen 1");
+}
+
+}  // namespace
