@@ -11,7 +11,7 @@
 #include "app/Narration.h"
 #include "engine/Director.h"
 
-namespace episode2 {
+namespace episodes {
 
 namespace act = engine::act;
 using engine::Vec2;
@@ -381,4 +381,4 @@ void MowgliMeetWolfFamily::PlayVoice(const std::string& file) {
     engine::Director::get()->audio().playBackgroundMusic(file, false);
 }
 
-}  // namespace episode2
+}  // namespace episodes

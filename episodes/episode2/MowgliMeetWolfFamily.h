@@ -18,7 +18,7 @@
 #include "story/PanelStrip.h"
 #include "story/StoryScene.h"
 
-namespace episode2 {
+namespace episodes {
 
 class MowgliMeetWolfFamily : public story::StoryScene {
   public:
@@ -164,4 +164,4 @@ class MowgliMeetWolfFamily : public story::StoryScene {
     engine::ActionPtr sunMood;
 };
 
-}  // namespace episode2
+}  // namespace episodes

@@ -5,7 +5,7 @@
 #include "engine/Director.h"
 #include "episodes/episode2/MowgliMeetWolfFamily.h"
 
-namespace episode2 {
+namespace episodes {
 
 namespace act = engine::act;
 using engine::Vec2;
@@ -203,4 +203,4 @@ void MowgliMeetWolfFamily::CubsRest() {
     app::EyeBlink(mowgliChildBlink, mowgliChild, "Idle", "Idle_EB", 1.6f);
 }
 
-}  // namespace episode2
+}  // namespace episodes

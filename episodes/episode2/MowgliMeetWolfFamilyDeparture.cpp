@@ -5,7 +5,7 @@
 #include "engine/Director.h"
 #include "episodes/episode2/MowgliMeetWolfFamily.h"
 
-namespace episode2 {
+namespace episodes {
 
 namespace act = engine::act;
 
@@ -166,4 +166,4 @@ void MowgliMeetWolfFamily::BagheeraMowgliGotoJungle() {
     worldLayer->runAction(act::sequence({act::wait(25), act::call([this] { HandOff(); })}));
 }
 
-}  // namespace episode2
+}  // namespace episodes

@@ -5,7 +5,7 @@
 #include "engine/Director.h"
 #include "episodes/episode2/MowgliMeetWolfFamily.h"
 
-namespace episode2 {
+namespace episodes {
 
 namespace act = engine::act;
 
@@ -223,4 +223,4 @@ void MowgliMeetWolfFamily::FamilySendsCubsAway() {
          act::moveTo(0, {S - 127, 265}), act::scaleTo(0, 0.4f)}));
 }
 
-}  // namespace episode2
+}  // namespace episodes

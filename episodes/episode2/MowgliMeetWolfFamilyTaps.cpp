@@ -4,7 +4,7 @@
 #include "engine/Director.h"
 #include "episodes/episode2/MowgliMeetWolfFamily.h"
 
-namespace episode2 {
+namespace episodes {
 
 namespace act = engine::act;
 using engine::Vec2;
@@ -94,4 +94,4 @@ void MowgliMeetWolfFamily::MoonTap(Vec2 worldPoint) {
     moon->runAction(act::wait(3));
 }
 
-}  // namespace episode2
+}  // namespace episodes
