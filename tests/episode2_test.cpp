@@ -160,7 +160,7 @@ const TrackRow kTracks[] = {
 TEST(Episode2Timeline, VoiceTracksInTheirOrder) {
     const TraceRun& run = baseline();
     std::vector<const Event*> plays;
-    for (const Event* e : run.find("music.play"))
+    for (const Event* e : run.find("music.play", "\"Episode2_"))
         if (e->t >= run.enter) plays.push_back(e);
     ASSERT_EQ(plays.size(), std::size(kTracks));
     for (size_t i = 0; i < plays.size(); ++i) {
@@ -321,20 +321,16 @@ std::string pixel(double x, double y) {
     return out.str();
 }
 
-// Where the tap targets are at scene time t, in scene layer coordinates (the centre of their
-// drawn box). The sun and the moon stand in panel 1, which the first pan brings on screen.
+// Where the tap targets are, in scene layer coordinates (their boxes are centred on them). The sun
+// and the moon stand in panel 1, which the first pan brings on screen.
 struct Spot {
     double x, y;
 };
-constexpr double kSunBoxRise = 0;   // box centre above the sun's origin
-constexpr double kMoonBoxRise = 0;  // box centre above the moon's origin
-constexpr double kCloudBoxRise = 0;
-
 Spot sunAt(double y) {
-    return {525, y + kSunBoxRise};
+    return {525, y};
 }
 Spot moonAt(double y) {
-    return {525, y + kMoonBoxRise};
+    return {525, y};
 }
 // The clouds drift left at their own pace; clouds 2 and 3 start on screen (standard inset 130).
 Spot cloudAt(int c, double t) {
@@ -349,7 +345,7 @@ Spot cloudAt(int c, double t) {
         u = std::fmod(u, 60.0);
         x = loopX[c] + (-500 - loopX[c]) * u / 60;
     }
-    return {x, y[c] + kCloudBoxRise};
+    return {x, y[c]};
 }
 
 struct Tap {
