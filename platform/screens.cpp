@@ -1,5 +1,6 @@
 #include "platform/screens.h"
 
+#include "episodes/episode2/MowgliMeetWolfFamily.h"
 #include "episodes/episode3/MowgliHelpsBhalu.h"
 #include "episodes/episode3/TempleView.h"
 
@@ -7,6 +8,7 @@ namespace platform {
 
 // One line per screen class: registry.add("<Class>", &<namespace>::<Class>::createScene);
 void registerScreens(engine::SceneRegistry& registry) {
+    registry.add("MowgliMeetWolfFamily", &episodes::MowgliMeetWolfFamily::createScene);
     registry.add("MowgliHelpsBhalu", &episodes::MowgliHelpsBhalu::createScene);
     registry.add("TempleView", &episodes::TempleView::createScene);
 }

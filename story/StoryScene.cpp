@@ -105,8 +105,9 @@ bool StoryScene::onTouchBegan(const Touch& touch) {
     if (levelButton && levelButton->getBoundingBox().containsPoint(touchPoint) &&
         levelButton->getNumberOfRunningActions() == 0) {
         LeaveToLevelScreen(true);
-        return true;
     }
+    // The scene's own tap tests run on every touch, whatever the level button test found: a
+    // touch on the level button where a cloud passes starts the cloud's reaction too.
     onSceneTap(touchPoint);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <future>
 #include <map>
 #include <memory>
@@ -66,9 +67,16 @@ TraceRun play(const std::string& args) {
     return run;
 }
 
-// The whole scene to its hand-off to the episode select screen.
+// The whole scene to its hand-off to the episode select screen. A --start screen is set up at
+// trace time 0, so the bound of 282.2 s only matters while no episode select screen is there to
+// take over.
 std::string wholeScene() {
-    return "--until-scene LevelScreen";
+    return "--until-scene LevelScreen --until 282.2";
+}
+
+// The taps hit the skeletons' posed boxes, which come from the asset pack.
+bool haveAssetPack() {
+    return std::ifstream(std::string(FERNDRIFT_BINARY_DIR) + "/assets/Sun.json").good();
 }
 
 // The unquoted text of a text.show event: `<length> <pace> "<text>"`.
@@ -419,6 +427,7 @@ void expectLinesUnchanged(const TraceRun& run, const TraceRun& base) {
 }
 
 TEST(Episode2Taps, EachTargetReactsOnlyWhenItsGuardAllows) {
+    if (!haveAssetPack()) GTEST_SKIP() << "no asset pack in build/assets";
     const TraceRun& base = baseline();
     ASSERT_GE(base.enter, 0);
     const auto rows = tapRows();
@@ -446,6 +455,7 @@ TEST(Episode2Taps, EachTargetReactsOnlyWhenItsGuardAllows) {
 
 // A tap on nothing leaves the trace as it was, apart from the touch itself.
 TEST(Episode2Taps, ATapOnNothingChangesNothing) {
+    if (!haveAssetPack()) GTEST_SKIP() << "no asset pack in build/assets";
     const TraceRun& base = baseline();
     const TraceRun run = play(tapArgs(base, {{50, {700, 400}}}, 60));
     ASSERT_FALSE(run.events.empty());
@@ -462,6 +472,7 @@ TEST(Episode2Taps, ATapOnNothingChangesNothing) {
 // A sun tap restarts the mood rhythm at 2.4 s and does not stop the mood already running: a
 // blink twin it still has to queue comes after "Tap_2".
 TEST(Episode2Taps, SunTapShiftsTheMoodsAndKeepsAPendingBlink) {
+    if (!haveAssetPack()) GTEST_SKIP() << "no asset pack in build/assets";
     const TraceRun& base = baseline();
     // A mood with a blink twin (draw 1 or 3) by day, tapped 0.5 s after it began.
     double moodAt = -1;
@@ -494,6 +505,7 @@ TEST(Episode2Taps, SunTapShiftsTheMoodsAndKeepsAPendingBlink) {
 // Mended fault: a sun tap at 146 s, after the night lock lifts and before the morning call-back,
 // must not stop the sun's rise. The rise's last step (153.5 s) brings the 2.3 s moods back.
 TEST(Episode2Taps, SunTapAtDawnKeepsTheSunRising) {
+    if (!haveAssetPack()) GTEST_SKIP() << "no asset pack in build/assets";
     const TraceRun& base = baseline();
     const TraceRun run = play(tapArgs(base, {{146, sunAt(320)}}, 162));
     ASSERT_EQ(reactions(run, 146, "sun", "Tap_2"), 1);
@@ -510,6 +522,7 @@ TEST(Episode2Taps, SunTapAtDawnKeepsTheSunRising) {
 
 // A touch on the level button where a cloud passes: the cloud reacts, and the scene leaves.
 TEST(Episode2Taps, LevelButtonAndCloudTogether) {
+    if (!haveAssetPack()) GTEST_SKIP() << "no asset pack in build/assets";
     const TraceRun& base = baseline();
     const double t = (830.0 + 70) / (1330.0 / 30);  // cloud 3 over the level button (x -70)
     const TraceRun run = play(tapArgs(base, {{t, {-70, 708}}}, t + 2));

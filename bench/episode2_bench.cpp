@@ -1,0 +1,76 @@
+// Episode 2, the longest scene: its set-up, and its frame step over the whole 282 s timeline with
+// the real asset pack (build/assets), skeletons posed every frame, no drawing. Reports the peak
+// node count of the scene's tree as a counter.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "app/Globals.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "platform/headless_audio.h"
+#include "platform/player_setup.h"
+
+namespace {
+
+constexpr const char* kScene = "MowgliMeetWolfFamily";
+constexpr double kStep = 1.0 / 60;
+constexpr int kFramesToHandOff = 16926;  // 282.1 s
+
+struct Stage {
+    engine::Director director;
+    platform::PlayerServices services{std::filesystem::path(FERNDRIFT_BINARY_DIR) / "assets"};
+    platform::HeadlessAudio audio;
+    Stage() {
+        platform::Options options;
+        platform::preparePlayer(director, services, options);
+        director.audio().setBackend(&audio);
+        director.setDesignResolutionExactFit(1024, 768);
+        app::resetGlobals();
+        app::isIphone5 = true;
+        app::i5Width = 130;
+    }
+};
+
+size_t countNodes(const engine::Node* n) {
+    size_t count = 1;
+    for (const auto& child : n->getChildren()) count += countNodes(child.get());
+    return count;
+}
+
+void BM_Episode2SetUp(benchmark::State& state) {
+    Stage stage;
+    for (auto _ : state) {
+        auto scene = stage.director.registry().create(kScene);
+        benchmark::DoNotOptimize(scene.get());
+    }
+}
+BENCHMARK(BM_Episode2SetUp)->Unit(benchmark::kMillisecond);
+
+void BM_Episode2FrameStep(benchmark::State& state) {
+    Stage stage;
+    size_t peak = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        stage.director.runWithScene(stage.director.registry().create(kScene));
+        state.ResumeTiming();
+        for (int f = 1; f < kFramesToHandOff; ++f) {
+            stage.director.stepFrame(kStep, f * kStep);
+            if (f % 30 == 0) {
+                state.PauseTiming();
+                peak = std::max(peak, countNodes(stage.director.getRunningScene()));
+                state.ResumeTiming();
+            }
+        }
+        frames += kFramesToHandOff - 1;
+    }
+    state.counters["peak_nodes"] = static_cast<double>(peak);
+    state.counters["seconds_per_frame"] = benchmark::Counter(
+        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+        benchmark::Counter::OneK::kIs1000);
+}
+BENCHMARK(BM_Episode2FrameStep)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
