@@ -50,9 +50,9 @@ class MowgliHelpsBhalu : public story::StoryScene {
     // while the previous clap's 1.6 s mark on `background` runs.
     void MonkeyRandomAnim();
 
-    // The panel width U and the panel step P (U + panelExtra).
+    // The panel width U: the broad trees, honeycombs, monkeys, bees, Baloo and the stick are
+    // placed with it on both profiles; the panels themselves are U + panelExtra apart.
     float panelWidth() const { return 276 + visibleSize.width; }
-    float panelStep() const { return panelWidth() + panelExtra; }
 
     engine::Sprite* background = nullptr;
     engine::Layer* worldLayer = nullptr;
