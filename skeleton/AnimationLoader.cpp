@@ -260,7 +260,7 @@ bool DataLoader::loadDeformTimelines(Animation& anim, const json& skins) {
                 t.kind = TimelineKind::Deform;
                 t.target = slot;
                 t.attachment = mesh;
-                bool ok = readKeys(t, keys, "deform", [&](const json& key) {
+                bool ok = readKeys(t, keys, "deform", [&, &meshKey = meshName](const json& key) {
                     // Offsets start at number `offset` of the mesh's deformable numbers.
                     std::vector<float> offsets(size_t(a.deformLength), 0.0f);
                     float offsetValue = read_.number(key, "offset", 0);
@@ -269,7 +269,7 @@ bool DataLoader::loadDeformTimelines(Animation& anim, const json& skins) {
                     size_t count = v.is_array() ? v.size() : 0;
                     if (offset < 0 || float(offset) != offsetValue ||
                         size_t(offset) + count > offsets.size())
-                        return read_.fail("deform key of " + meshName + " is out of range");
+                        return read_.fail("deform key of " + meshKey + " is out of range");
                     for (size_t i = 0; i < count; ++i)
                         offsets[size_t(offset) + i] = read_.value(v[i], "deform") * scale_;
                     t.deforms.push_back(std::move(offsets));
