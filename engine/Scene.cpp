@@ -17,6 +17,8 @@ std::shared_ptr<Scene> Scene::create(std::string className) {
 Layer::Layer() {
     setIgnoreAnchorForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
+    // Already the visible size, so a layer used without its set-up still pivots on its centre.
+    if (Director* d = Director::current()) setContentSize(d->getVisibleSize());
 }
 
 bool Layer::init() {
