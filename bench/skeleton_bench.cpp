@@ -4,6 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -194,5 +198,50 @@ void BM_SkeletonPoseAndTriangles30(benchmark::State& state) {
     state.counters["triangles"] = double(triangles);
 }
 BENCHMARK(BM_SkeletonPoseAndTriangles30)->Unit(benchmark::kMicrosecond);
+
+// The largest skeleton of a built asset pack, when FERNDRIFT_ASSETS names its folder.
+class PackFiles : public engine::FileSource {
+  public:
+    explicit PackFiles(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    std::optional<std::vector<uint8_t>> read(const std::string& name) override {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        if (!in) return std::nullopt;
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+    bool exists(const std::string& name) override { return std::filesystem::exists(dir_ / name); }
+
+  private:
+    std::filesystem::path dir_;
+};
+
+void BM_SkeletonLoadColdPackLargest(benchmark::State& state) {
+    const char* dir = std::getenv("FERNDRIFT_ASSETS");
+    std::string largest;
+    uintmax_t size = 0;
+    std::error_code ec;
+    if (dir)
+        for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+            std::filesystem::path atlas = e.path();
+            atlas.replace_extension(".atlas");
+            if (e.path().extension() == ".json" && std::filesystem::exists(atlas) &&
+                e.file_size() > size)
+                size = e.file_size(), largest = e.path().stem().string();
+        }
+    if (largest.empty()) return state.SkipWithError("set FERNDRIFT_ASSETS to an asset pack folder");
+    PackFiles files{dir};
+    auto page = std::make_shared<engine::Texture>();
+    page->width = page->height = 1024;
+    for (auto _ : state) {
+        // Files are read inside the loop too: a cold load reads and parses.
+        skel::SkeletonCache cache(
+            skel::LoadServices{&files, [&](const std::string&) { return page; }, nullptr, nullptr});
+        auto data = cache.data(largest + ".json", largest + ".atlas", 1.0f);
+        if (!data) state.SkipWithError("the pack's largest skeleton did not load");
+        benchmark::DoNotOptimize(data);
+    }
+    state.SetLabel(largest + ".json");
+    state.counters["json_bytes"] = double(size);
+}
+BENCHMARK(BM_SkeletonLoadColdPackLargest)->Unit(benchmark::kMillisecond);
 
 }  // namespace

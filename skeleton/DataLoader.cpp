@@ -253,6 +253,7 @@ bool DataLoader::loadSkin(const std::string& skin, const json& slots) {
 void DataLoader::setRegion(Attachment& a, const std::string& path) {
     a.region = atlas_ ? atlas_->findRegion(path) : nullptr;
     a.page = a.region ? &atlas_->pages()[a.region->page] : nullptr;
+    if (!a.region && warning_.empty()) warning_ = "the atlas has no region " + path;
 }
 
 bool DataLoader::loadAttachment(const std::string& skin, int slot, const std::string& key,
@@ -446,7 +447,8 @@ const Animation* SkeletonData::findAnimation(std::string_view name) const {
 
 std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view text,
                                                         std::shared_ptr<const Atlas> atlas,
-                                                        float scale, std::string& error) {
+                                                        float scale, std::string& error,
+                                                        std::string& warning) {
     if (!std::isfinite(scale) || scale == 0) {
         error = "bad load scale";
         return nullptr;
@@ -458,7 +460,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view text,
     }
     auto data = std::make_shared<SkeletonData>();
     data->atlas_ = atlas;
-    DataLoader loader(*data, atlas.get(), scale, error);
+    DataLoader loader(*data, atlas.get(), scale, error, warning);
     if (!loader.load(root)) {
         if (error.empty()) error = "bad skeleton";
         return nullptr;

@@ -13,8 +13,9 @@ namespace skel {
 
 class DataLoader {
   public:
-    DataLoader(SkeletonData& data, const Atlas* atlas, float scale, std::string& error)
-        : data_(data), atlas_(atlas), scale_(scale), read_(error) {}
+    DataLoader(SkeletonData& data, const Atlas* atlas, float scale, std::string& error,
+               std::string& warning)
+        : data_(data), atlas_(atlas), scale_(scale), read_(error), warning_(warning) {}
 
     bool load(const nlohmann::ordered_json& root);
 
@@ -53,6 +54,7 @@ class DataLoader {
     const Atlas* atlas_;
     float scale_;
     JsonRead read_;
+    std::string& warning_;
     std::map<std::tuple<std::string, int, std::string>, int> attachmentIndex_;
     std::map<int, std::vector<float>> regionUVs_;
     struct PendingLink {

@@ -37,10 +37,11 @@ std::shared_ptr<const SkeletonData> SkeletonCache::data(const std::string& dataF
     if (it != data_.end()) return it->second;
     std::shared_ptr<const SkeletonData> data;
     std::shared_ptr<const Atlas> atlas = this->atlas(atlasFile);
-    std::string text, error;
+    std::string text, error, warning;
     if (atlas && read(dataFile, text)) {
-        data = SkeletonData::parse(text, atlas, scale, error);
+        data = SkeletonData::parse(text, atlas, scale, error, warning);
         if (!data && services_.reportBad) services_.reportBad(dataFile, error);
+        if (data && !warning.empty() && services_.reportBad) services_.reportBad(dataFile, warning);
     }
     data_[key] = data;
     return data;

@@ -103,10 +103,12 @@ struct ConstraintStep {
 class SkeletonData {
   public:
     // Loads a data file against an atlas at a load scale. Null with a reason when the file is not
-    // a skeleton this runtime can pose safely.
+    // a skeleton this runtime can pose safely. An attachment whose region the atlas lacks loads
+    // but draws nothing; the first one is named in `warning`.
     static std::shared_ptr<const SkeletonData> parse(std::string_view json,
                                                      std::shared_ptr<const Atlas> atlas,
-                                                     float scale, std::string& error);
+                                                     float scale, std::string& error,
+                                                     std::string& warning);
 
     std::vector<BoneData> bones;
     std::vector<SlotData> slots;

@@ -24,36 +24,73 @@ struct BadCase {
     const char* data;
     const char* atlas;
     Then then;
-    const char* report;  // the start of the one report expected, or null for none
+    std::vector<const char*> reports;  // the start of each report expected, once each
 };
 
 const BadCase kCases[] = {
-    {"truncated JSON", "bad/truncated.json", "basic.atlas", Then::NotLoaded,
-     "bad bad/truncated.json"},
-    {"unknown parent", "bad/parent_unknown.json", "basic.atlas", Then::NotLoaded,
-     "bad bad/parent_unknown.json: bone b has unknown parent"},
-    {"parent after child", "bad/parent_later.json", "basic.atlas", Then::NotLoaded,
-     "bad bad/parent_later.json: bone b has unknown parent"},
-    {"slot on unknown bone", "bad/slot_unknown_bone.json", "basic.atlas", Then::NotLoaded,
-     "bad bad/slot_unknown_bone.json: slot s is on unknown bone"},
-    {"mesh index out of range", "bad/mesh_index_out_of_range.json", "basic.atlas", Then::NotLoaded,
-     "bad bad/mesh_index_out_of_range.json: mesh m has a triangle index"},
-    {"weighted vertex on missing bone", "bad/weighted_missing_bone.json", "basic.atlas",
-     Then::NotLoaded, "bad bad/weighted_missing_bone.json: mesh m names a bone"},
-    {"triangles not a multiple of 3", "bad/triangles_not_multiple_of_3.json", "basic.atlas",
-     Then::NotLoaded, "bad bad/triangles_not_multiple_of_3.json: mesh m has a triangle list"},
-    {"curve value 1e999", "bad/curve_overflow.json", "basic.atlas", Then::NotLoaded,
-     "bad bad/curve_overflow.json: not valid JSON"},
-    {"bezier control outside 0..1", "bad/bezier_outside.json", "basic.atlas", Then::PlaysFinite,
-     nullptr},
-    {"looping animation of duration 0", "bad/loop_zero_duration.json", "basic.atlas",
-     Then::LoopsWithoutEnd, nullptr},
-    {"huge time", "bad/ok.json", "basic.atlas", Then::HugeTime, nullptr},
-    {"missing page picture", "bad/ok.json", "bad/missing_page.atlas", Then::DrawsNothing,
-     "missing nothere.png"},
-    {"region outside its page", "bad/ok.json", "bad/region_outside.atlas", Then::DrawsNothing,
-     "bad bad/region_outside.atlas: region open lies outside its page"},
-    {"unknown animation", "bad/ok.json", "basic.atlas", Then::UnknownAnimation, nullptr},
+    {"truncated JSON",
+     "bad/truncated.json",
+     "basic.atlas",
+     Then::NotLoaded,
+     {"bad bad/truncated.json"}},
+    {"unknown parent",
+     "bad/parent_unknown.json",
+     "basic.atlas",
+     Then::NotLoaded,
+     {"bad bad/parent_unknown.json: bone b has unknown parent"}},
+    {"parent after child",
+     "bad/parent_later.json",
+     "basic.atlas",
+     Then::NotLoaded,
+     {"bad bad/parent_later.json: bone b has unknown parent"}},
+    {"slot on unknown bone",
+     "bad/slot_unknown_bone.json",
+     "basic.atlas",
+     Then::NotLoaded,
+     {"bad bad/slot_unknown_bone.json: slot s is on unknown bone"}},
+    {"mesh index out of range",
+     "bad/mesh_index_out_of_range.json",
+     "basic.atlas",
+     Then::NotLoaded,
+     {"bad bad/mesh_index_out_of_range.json: mesh m has a triangle index"}},
+    {"weighted vertex on missing bone",
+     "bad/weighted_missing_bone.json",
+     "basic.atlas",
+     Then::NotLoaded,
+     {"bad bad/weighted_missing_bone.json: mesh m names a bone"}},
+    {"triangles not a multiple of 3",
+     "bad/triangles_not_multiple_of_3.json",
+     "basic.atlas",
+     Then::NotLoaded,
+     {"bad bad/triangles_not_multiple_of_3.json: mesh m has a triangle list"}},
+    {"curve value 1e999",
+     "bad/curve_overflow.json",
+     "basic.atlas",
+     Then::NotLoaded,
+     {"bad bad/curve_overflow.json: not valid JSON"}},
+    {"bezier control outside 0..1",
+     "bad/bezier_outside.json",
+     "basic.atlas",
+     Then::PlaysFinite,
+     {}},
+    {"looping animation of duration 0",
+     "bad/loop_zero_duration.json",
+     "basic.atlas",
+     Then::LoopsWithoutEnd,
+     {}},
+    {"huge time", "bad/ok.json", "basic.atlas", Then::HugeTime, {}},
+    {"missing page picture",
+     "bad/ok.json",
+     "bad/missing_page.atlas",
+     Then::DrawsNothing,
+     {"missing nothere.png"}},
+    {"region outside its page",
+     "bad/ok.json",
+     "bad/region_outside.atlas",
+     Then::DrawsNothing,
+     {"bad bad/region_outside.atlas: region open lies outside its page",
+      "bad bad/ok.json: the atlas has no region open"}},
+    {"unknown animation", "bad/ok.json", "basic.atlas", Then::UnknownAnimation, {}},
 };
 
 TEST(SkeletonBadInput, EveryCaseIsHandled) {
@@ -65,12 +102,9 @@ TEST(SkeletonBadInput, EveryCaseIsHandled) {
         EXPECT_EQ(loader.load(c.data, c.atlas), data);
         std::string all;
         for (const std::string& r : loader.reports) all += r + "\n";
-        if (c.report) {
-            ASSERT_EQ(loader.reports.size(), 1u) << all;
-            EXPECT_EQ(loader.reports[0].rfind(c.report, 0), 0u) << all;
-        } else {
-            EXPECT_TRUE(loader.reports.empty()) << all;
-        }
+        ASSERT_EQ(loader.reports.size(), c.reports.size()) << all;
+        for (size_t i = 0; i < c.reports.size(); ++i)
+            EXPECT_EQ(loader.reports[i].rfind(c.reports[i], 0), 0u) << all;
         if (c.then == Then::NotLoaded) {
             EXPECT_FALSE(data);
             continue;
