@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
@@ -13,7 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Globals.h"
 #include "app/Narration.h"
+#include "engine/Director.h"
+#include "episodes/episode2/MowgliMeetWolfFamily.h"
+#include "platform/headless_audio.h"
+#include "platform/player_setup.h"
 
 namespace {
 
@@ -530,6 +536,136 @@ TEST(Episode2Taps, LevelButtonAndCloudTogether) {
     const auto replaces = run.find("scene.replace");
     ASSERT_EQ(replaces.size(), 1u);
     EXPECT_EQ(replaces[0]->fields, "LevelScreen 1");
+}
+
+// --- the set, in process: where things stand through the timeline on both profiles ---
+
+// The scene played in process with the real asset folder (pictures and skeletons that are
+// missing simply draw nothing), stepped like the headless player.
+class ScenePlayer {
+  public:
+    explicit ScenePlayer(bool wide)
+        : services_(std::filesystem::path(FERNDRIFT_BINARY_DIR) / "assets") {
+        platform::preparePlayer(director_, services_, platform::Options{});
+        director_.audio().setBackend(&audio_);
+        director_.setDesignResolutionExactFit(1024, 768);
+        app::resetGlobals();
+        (wide ? app::isIphoneXS : app::isIphone5) = true;
+        app::i5Width = wide ? 220 : 130;
+        auto screen = engine::makeScreen<episodes::MowgliMeetWolfFamily>(kScene);
+        scene = static_cast<episodes::MowgliMeetWolfFamily*>(screen->getChildren()[0].get());
+        director_.runWithScene(std::move(screen));
+    }
+    ~ScenePlayer() { app::resetGlobals(); }
+
+    void runTo(double t) {
+        while (frame_ < std::lround(t * 60)) {
+            ++frame_;
+            director_.stepFrame(1.0 / 60, frame_ / 60.0);
+        }
+    }
+    // A touch at a point of the scene layer, began now and ended a frame later.
+    void tap(engine::Vec2 layerPoint) {
+        const engine::Vec2 world = scene->convertToWorldSpace(layerPoint);
+        director_.queueTouchBegan({world.x, 768 - world.y});
+        runTo((frame_ + 1) / 60.0);
+        director_.queueTouchEnded({world.x, 768 - world.y});
+        runTo((frame_ + 1) / 60.0);
+    }
+    // Where a node stands in the scene layer's coordinates, whatever layer holds it.
+    engine::Vec2 onLayer(const engine::Node* n) const {
+        return scene->convertToNodeSpace(n->getParent()->convertToWorldSpace(n->getPosition()));
+    }
+
+    episodes::MowgliMeetWolfFamily* scene = nullptr;
+
+  private:
+    engine::Director director_;
+    platform::PlayerServices services_;
+    platform::HeadlessAudio audio_;
+    long frame_ = 0;
+};
+
+struct PlaceRow {
+    const char* what;
+    double t;
+    engine::Node* (*node)(episodes::MowgliMeetWolfFamily&);
+    double standardX, wideX, y;
+};
+
+using Scene2 = episodes::MowgliMeetWolfFamily;
+
+// The first branch tree standing on its foot: panel 0's outer tree at the left edge.
+engine::Node* firstForestBranchTree(Scene2& s) {
+    for (const auto& child : s.worldLayer->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+        if (sprite && sprite->getPictureFile() == "MWF_Branch_Tree.png" &&
+            sprite->getAnchorPoint().y < 0.5f)
+            return sprite;
+    }
+    return nullptr;
+}
+const PlaceRow kPlaces[] = {
+    {"cave off to the left", 0, [](Scene2& s) -> engine::Node* { return s.cave; }, -1263, -1643,
+     460},
+    {"last backdrop", 0, [](Scene2& s) -> engine::Node* { return s.backgrounds[6]; }, -7288, -9568,
+     384},
+    {"first forest branch tree pushed out", 0, firstForestBranchTree, -128, -258, 175},
+    {"cave on screen after the first pan", 19.5, [](Scene2& s) -> engine::Node* { return s.cave; },
+     37, 37, 460},
+    {"Bagheera sits down", 19.5, [](Scene2& s) -> engine::Node* { return s.bagheera; }, 890, 890,
+     163},
+    {"cub by the wolves", 49.5, [](Scene2& s) -> engine::Node* { return s.mowgliChild; }, 569, 569,
+     152},
+    {"sun set behind the mountains", 110, [](Scene2& s) -> engine::Node* { return s.sun; }, 525,
+     525, 320},
+    {"moon risen", 110, [](Scene2& s) -> engine::Node* { return s.moon; }, 525, 525, 680},
+    {"moon set again", 151, [](Scene2& s) -> engine::Node* { return s.moon; }, 525, 525, 900},
+    {"sun back at day height", 154, [](Scene2& s) -> engine::Node* { return s.sun; }, 525, 525,
+     581},
+    {"Mowgli after the tiger's pans", 228.4, [](Scene2& s) -> engine::Node* { return s.mowgli; },
+     250, 250, 252},
+    {"Bagheera after the tiger's pans", 228.4,
+     [](Scene2& s) -> engine::Node* { return s.bagheera; }, 450, 450, 221},
+    {"Akela by the river", 228.4, [](Scene2& s) -> engine::Node* { return s.akela; }, 300, 300,
+     200},
+    {"Mowgli after the pan to the river", 234.4,
+     [](Scene2& s) -> engine::Node* { return s.mowgli; }, 900, 900, 252},
+    {"Bagheera after the pan to the river", 234.4,
+     [](Scene2& s) -> engine::Node* { return s.bagheera; }, 1100, 1100, 221},
+    {"tiger parked out of sight", 238.6, [](Scene2& s) -> engine::Node* { return s.sherkhan; },
+     100000, 100000, 100000},
+};
+
+TEST(Episode2Set, PlacesThroughTheTimelineOnBothProfiles) {
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "wide" : "standard");
+        ScenePlayer player(wide);
+        ASSERT_NE(player.scene, nullptr);
+        EXPECT_FLOAT_EQ(player.scene->panelExtra, wide ? 380 : 0);
+        EXPECT_FLOAT_EQ(player.scene->sideShift, wide ? 130 : 0);
+        EXPECT_FLOAT_EQ(player.scene->roadShift, wide ? 250 : 0);
+        for (const PlaceRow& row : kPlaces) {
+            SCOPED_TRACE(row.what);
+            player.runTo(row.t);
+            const engine::Vec2 at = player.onLayer(row.node(*player.scene));
+            EXPECT_NEAR(at.x, wide ? row.wideX : row.standardX, 0.5);
+            EXPECT_NEAR(at.y, row.y, 0.5);
+        }
+    }
+}
+
+// The mended fault, seen on the sun itself: tapped at 146 s, before its rise, it still reaches
+// its day height and gets its 2.3 s moods back from the rise's last step.
+TEST(Episode2Set, SunTappedAtDawnStillRises) {
+    if (!haveAssetPack()) GTEST_SKIP() << "no asset pack in build/assets";
+    ScenePlayer player(false);
+    player.runTo(146);
+    player.tap(player.onLayer(player.scene->sun));
+    EXPECT_EQ(player.scene->sun->currentAnimation(), "Tap_2");
+    player.runTo(153.6);
+    EXPECT_NEAR(player.scene->sun->getPositionY(), 581, 0.01);
+    EXPECT_TRUE(player.scene->isScheduled("SunRandomAnim"));
 }
 
 }  // namespace
