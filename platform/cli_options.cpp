@@ -81,6 +81,7 @@ bool parseRatingAnswer(const std::string& s, Options& o) {
     } else {
         return false;
     }
+    o.ratingAnswerGiven = true;
     return true;
 }
 
@@ -97,6 +98,10 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         }
         if (arg == "--headless") {
             o.headless = true;
+            continue;
+        }
+        if (arg == "--window") {
+            o.window = true;
             continue;
         }
         if (arg == "--continue-mode") {
@@ -141,6 +146,13 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             ok = parseBackground(value, o);
         } else if (arg == "--rating-answer") {
             ok = parseRatingAnswer(value, o);
+        } else if (arg == "--shot") {
+            Shot shot;
+            std::string why;
+            ok = parseShot(value, shot, why);
+            if (ok) o.shots.push_back(std::move(shot));
+        } else if (arg == "--speed") {
+            ok = toNumber(value, o.speed) && o.speed >= 0.05 && o.speed <= 100;
         } else {
             error = "unknown option " + arg;
             return false;
@@ -161,6 +173,7 @@ std::string usageText() {
            "                 [--trace FILE|-] [--tap T:X,Y]... [--back T]... [--background "
            "T:D]...\n"
            "                 [--rating-answer rate|later|decline]\n"
+           "                 [--window] [--shot T:FILE.png]... [--speed F]\n"
            "  --headless        no window: fixed 1/60 s steps of simulated time, no sleeping\n"
            "  --assets DIR      asset folder (default: assets/ next to the executable)\n"
            "  --frame-size WxH  device frame size in pixels (default 1024x768)\n"
@@ -173,7 +186,11 @@ std::string usageText() {
            "  --tap T:X,Y       touch at second T at window pixel (X, Y), origin top-left\n"
            "  --back T          release the back key at second T\n"
            "  --background T:D  go to the background at second T for D seconds\n"
-           "  --rating-answer A what the rating prompt answers (default later)\n";
+           "  --rating-answer A what the rating prompt answers (default later; in the window\n"
+           "                    it answers without showing the prompt)\n"
+           "  --window          play in a window (the default without --headless)\n"
+           "  --shot T:FILE.png write the frame drawn at second T as a PNG of the frame size\n"
+           "  --speed F         window only: play F times as fast (0.05 to 100)\n";
 }
 
 }  // namespace platform

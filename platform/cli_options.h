@@ -4,11 +4,14 @@
 //             [--seed N] [--until SECONDS] [--until-scene CLASS] [--trace FILE|-]
 //             [--tap T:X,Y]... [--back T]... [--background T:D]...
 //             [--rating-answer rate|later|decline]
+//             [--window] [--shot T:FILE.png]... [--speed F]
 // Times are simulated seconds on the trace clock; tap points are window pixels, origin top-left.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/screenshot_plan.h"
 
 namespace platform {
 
@@ -39,6 +42,10 @@ struct Options {
     std::vector<double> backs;
     std::vector<BackgroundSpan> backgrounds;
     RatingAnswer ratingAnswer = RatingAnswer::Later;
+    bool ratingAnswerGiven = false;  // in the window: answer without showing the prompt
+    bool window = false;             // --window: the window (also the default without --headless)
+    std::vector<Shot> shots;         // --shot T:FILE.png, on the trace clock
+    double speed = 1;                // --speed F: the window plays F times as fast
 };
 
 // Parses argv[1..argc-1]. False with a one-line reason on a malformed command line.

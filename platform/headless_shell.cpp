@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "platform/headless_audio.h"
 #include "platform/headless_rating.h"
+#include "platform/screenshot_taker.h"
 
 namespace platform {
 
@@ -89,6 +90,11 @@ int runHeadless(const Options& options, PlayerServices& services) {
     const bool waitForScene = !options.untilScene.empty();
     bool sceneEntered = waitForScene && sceneIs(director, options.untilScene);
     Script script(options);
+    // Nothing is drawn but the frames of the screenshots asked for.
+    ScreenshotPlan shotPlan;
+    for (const Shot& s : options.shots) shotPlan.add(s);
+    ScreenshotTaker shots(std::move(shotPlan), static_cast<int>(options.frameWidth),
+                          static_cast<int>(options.frameHeight), director.trace());
     const double limit = std::min(options.until.value_or(kMaxRunSeconds), kMaxRunSeconds);
     double backgroundTime = 0;  // trace time spent in the background so far
 
@@ -133,6 +139,7 @@ int runHeadless(const Options& options, PlayerServices& services) {
 
         rating.poll();
         director.stepFrame(kFrameStep, now);
+        shots.afterFrame(director, now);
         if (waitForScene && sceneIs(director, options.untilScene)) sceneEntered = true;
     }
 

@@ -6,6 +6,7 @@
 #include "platform/cli_options.h"
 #include "platform/headless_shell.h"
 #include "platform/player_setup.h"
+#include "platform/sdl_window_shell.h"
 #include "platform/subcommands.h"
 
 int main(int argc, char** argv) {
@@ -28,7 +29,6 @@ int main(int argc, char** argv) {
     }
 
     platform::PlayerServices services(platform::assetsFolder(options, argv[0]));
-    // Shell selection: only the headless shell exists so far, so it also serves runs without
-    // --headless.
-    return platform::runHeadless(options, services);
+    if (options.headless) return platform::runHeadless(options, services);
+    return platform::runWindow(options, services);
 }
