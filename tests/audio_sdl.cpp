@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -150,7 +151,8 @@ TEST_F(SdlAudioTest, AnUndecodableSoundIsReportedOnceAndPlaysNothing) {
 
 TEST_F(SdlAudioTest, TheMixedOutputOfMusicAndAnEffectIsNotSilent) {
     // The disk driver writes what the device would play into a file.
-    const std::string out = ::testing::TempDir() + "ferndrift_audio_disk.raw";
+    const std::string out =
+        ::testing::TempDir() + "ferndrift_audio_disk_" + std::to_string(getpid()) + ".raw";
     std::remove(out.c_str());
     SDL_setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);

@@ -2,6 +2,7 @@
 // (offscreen GL made only when a screenshot is due), decoded back from the PNG file.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -104,7 +105,8 @@ class HeadlessShot : public ::testing::Test {
 };
 
 TEST_F(HeadlessShot, WritesTheFrameOfTheRequestedSizeAndTime) {
-    const std::string file = ::testing::TempDir() + "ferndrift_headless_shot.png";
+    const std::string file =
+        ::testing::TempDir() + "ferndrift_headless_shot_" + std::to_string(getpid()) + ".png";
     std::remove(file.c_str());
     platform::ScreenshotPlan plan;
     plan.add({0.5, file});
