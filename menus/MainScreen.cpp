@@ -1,0 +1,179 @@
+#include "menus/MainScreen.h"
+
+#include "app/Effects.h"
+#include "app/Globals.h"
+#include "app/Popups.h"
+#include "engine/Action.h"
+#include "engine/Director.h"
+
+namespace menus {
+
+using namespace engine;
+
+namespace {
+constexpr float kFade = 1.0f;
+constexpr int kPopupZ = 60;
+}  // namespace
+
+MainScreen::MainScreen() : app::Screen("MainScreen") {}
+
+std::shared_ptr<Scene> MainScreen::createScene() {
+    return makeScreen<MainScreen>("MainScreen");
+}
+
+bool MainScreen::init() {
+    if (!app::Screen::init()) return false;
+    app::PlayBgSound("BackgroundSound.mp3", 0.3f);
+    buildInterface();
+    buildCast();
+    AnimalCome();
+    applyScreenFit({background});
+    addListeners();
+    return true;
+}
+
+void MainScreen::buildInterface() {
+    const float w = visibleSize.width;
+    const float h = visibleSize.height;
+    mowgli.blink = app::addTimer(this);
+    bagheera.blink = app::addTimer(this);
+    sherkhan.blink = app::addTimer(this);
+
+    auto layer = std::make_shared<Layer>();
+    layer->init();
+    interfaceLayer = add(std::move(layer));
+
+    auto bg = Sprite::create("MS_Bg.png");
+    bg->setPosition(w / 2, h / 2);
+    background = interfaceLayer->add(std::move(bg));
+
+    // The title hangs by its top edge, so its drop ends with that edge at the top of the screen.
+    auto titlePicture = Sprite::create("MS_Title.png");
+    titlePicture->setAnchorPoint({0.5f, 1.0f});
+    titlePicture->setPosition(w / 2, h + 500);
+    title = interfaceLayer->add(std::move(titlePicture));
+
+    auto play = Sprite::create("MS_PlayBtn.png");
+    play->setPosition(w / 2, -500);
+    playButton = interfaceLayer->add(std::move(play));
+
+    auto settings = Sprite::create("Common_SettingBtn.png");
+    settings->setPosition(w - 60 + app::i5Width, h - 60);
+    settings->setOpacity(0);
+    settingButton = interfaceLayer->add(std::move(settings));
+    // Its entrance (3.5 s) also keeps it from being pressed before it has appeared.
+    settingButton->runAction(
+        act::sequence({act::wait(1), act::fadeTo(1, 255), act::scaleTo(0.5, 1.1f),
+                       act::scaleTo(0.5, 0.9f), act::scaleTo(0.5, 1.0f)}));
+}
+
+void MainScreen::buildCast() {
+    // Raksha, Akela and Bhaloo are never seen on this screen (nothing ever moves them into
+    // view), so their skeletons are not loaded: they would only cost memory and start-up time.
+    mowgli = app::addCharacter(this, *this, "mowgli", "Mowgli", {-500, 61}, 0.5f, 0.5f, 0,
+                               mowgli.blink, "Walk", "Walk_EB", 1.0f);
+    bagheera = app::addCharacter(this, *this, "bagheera", "Bhageera", {-500, 106}, 1, 1, 0,
+                                 bagheera.blink, "Walk", "Walk_EB", 1.4f);
+    sherkhan = app::addCharacter(this, *this, "sherkhan", "sharkhan", {1500, 115}, -1, 1, 0,
+                                 sherkhan.blink, "Walk", "Walk_EB", 1.6f);
+}
+
+void MainScreen::AnimalCome() {
+    app::WalkIn(mowgli, 1, {60, 61}, 5, "Idle", "Idle_EB", 1.4f);
+    app::WalkIn(bagheera, 0, {31, 104}, 5, "Idle", "Idle_EB", 1.7f);
+    sherkhan.node->runAction(act::sequence({act::wait(2), act::moveTo(5, {1018, 115}),
+                                            act::call([this]() { SherkhanRoars(); }),
+                                            act::wait(4.5), act::call([this]() { RoarEnds(); })}));
+}
+
+void MainScreen::SherkhanRoars() {
+    Audio& audio = Director::get()->audio();
+    audio.stopAllEffects();
+    roarEffect = audio.playEffect("lion_roar.mp3", true);
+    // The blink cycle would wipe the roar at its next turn.
+    sherkhan.blink->stopAllActions();
+    sherkhan.node->setAnimation(0, "Roar_1", false);
+    sherkhan.node->addAnimation(0, "Roar_2", false);
+    sherkhan.node->addAnimation(0, "Idle", true);
+    TitleCome();
+}
+
+void MainScreen::RoarEnds() {
+    Director::get()->audio().stopEffect(roarEffect);
+}
+
+void MainScreen::TitleCome() {
+    const float w = visibleSize.width;
+    const float h = visibleSize.height;
+    title->runAction(act::bounceOut(act::moveTo(2, {w / 2, h})));
+    title->runAction(act::sequence({act::wait(0.8), act::call([]() {
+                                        Director::get()->audio().playEffect("BounceEffect.mp3");
+                                    })}));
+    playButton->runAction(act::sequence(
+        {act::wait(0.5), act::spawn({act::moveTo(1, {w / 2, 200}), act::rotateBy(1, 360)})}));
+}
+
+bool MainScreen::onTouchBegan(const Touch& touch) {
+    recordTouch(touch);
+    if (playButton->getBoundingBox().containsPoint(touchPoint) &&
+        playButton->getNumberOfRunningActions() == 0) {
+        PressPlay();
+    } else if (settingButton->getBoundingBox().containsPoint(touchPoint) &&
+               settingButton->getNumberOfRunningActions() == 0) {
+        PressSettings();
+    }
+    return true;
+}
+
+void MainScreen::PressPlay() {
+    if (!beginLeave()) return;
+    LeaveScope scope;
+    stopLayer();
+    Audio& audio = Director::get()->audio();
+    audio.stopBackgroundMusic();
+    audio.stopAllEffects();
+    app::TapSound();
+    HoldTouchOff(1);
+    app::ScaleInOutOnce(playButton);
+    playButton->runAction(act::sequence({act::wait(0.6), act::call([]() {
+                                             LeaveScope replaceScope;
+                                             Director::get()->replaceScene("LevelScreen", kFade);
+                                         })}));
+}
+
+void MainScreen::PressSettings() {
+    // Until the settings popup exists the button only pulses and taps: a flag set with no popup
+    // would claim a popup that is not there.
+    const bool popupExists = app::findPopup("SettingPopup") != nullptr;
+    if (popupExists) app::settingOpen = true;
+    Director::get()->audio().stopAllEffects();
+    app::TapSound();
+    HoldTouchOff(1);
+    auto pulse = std::vector<ActionPtr>{act::scaleTo(0.3, 1.1f), act::scaleTo(0.3, 1.0f)};
+    if (popupExists) pulse.push_back(act::call([this]() { OpenSettings(); }));
+    settingButton->runAction(act::sequence(std::move(pulse)));
+}
+
+void MainScreen::OpenSettings() {
+    const app::PopupFactory make = app::findPopup("SettingPopup");
+    std::shared_ptr<Node> popup = make ? make() : nullptr;
+    if (!popup) {
+        app::settingOpen = false;
+        return;
+    }
+    addChild(std::move(popup), kPopupZ);
+}
+
+void MainScreen::onKeyReleased(int keyCode) {
+    if (keyCode != kKeyBack) return;
+    if (!beginLeave()) return;
+    LeaveScope scope;
+    title->stopAllActions();
+    stopLayer();
+    Audio& audio = Director::get()->audio();
+    audio.stopBackgroundMusic();
+    audio.stopAllEffects();
+    Director::get()->end();
+}
+
+}  // namespace menus
