@@ -1,0 +1,292 @@
+// Episode 1 (MowgliWithFather) played headless from its set-up to its hand-off, on the standard
+// and the wide profile, and left early through the level button and the back key.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/Narration.h"
+#include "headless_run.h"
+
+namespace {
+
+using headless::Event;
+using headless::Run;
+
+constexpr double kTolerance = headless::kFrame + 0.001;
+const char* const kScene = "MowgliWithFather";
+constexpr double kHandOff = 127.7;
+
+// --- the whole episode, run once per profile and shared by the rows ---
+
+class WholeEpisode : public ::testing::TestWithParam<const char*> {
+  protected:
+    static void SetUpTestSuite() {
+        for (const char* frame : {"1024x768", "2280x1080"}) {
+            runs[frame] = headless::run(std::string("--frame-size ") + frame + " --start " +
+                                        kScene + " --until-scene LevelScreen");
+        }
+    }
+    static void TearDownTestSuite() { runs.clear(); }
+    const Run& trace() const { return runs.at(GetParam()); }
+    double start() const { return trace().enter(kScene); }
+
+    static std::map<std::string, Run> runs;
+};
+std::map<std::string, Run> WholeEpisode::runs;
+
+// Narration line n starts at `at` seconds after the set-up with `length` characters.
+struct LineRow {
+    int n;
+    double at;
+    int length;
+};
+const LineRow kLines[] = {
+    {1, 1.2, 137},  {2, 13.8, 84},   {3, 22.3, 75},    {4, 29.8, 94}, {5, 39.2, 52},
+    {6, 44.3, 74},  {7, 51.4, 84},   {8, 59.4, 109},   {9, 68.5, 50}, {10, 74.5, 89},
+    {11, 83.5, 57}, {12, 89.7, 115}, {13, 101.0, 129},
+};
+
+TEST_P(WholeEpisode, PlaysToItsHandOff) {
+    ASSERT_EQ(trace().status, 0);
+    ASSERT_FALSE(std::isnan(start()));
+    auto replace = trace().first("scene.replace");
+    ASSERT_TRUE(replace.has_value());
+    EXPECT_EQ(replace->fields, "LevelScreen 1");
+    EXPECT_NEAR(replace->t - start(), kHandOff, kTolerance);
+    EXPECT_EQ(trace().all("scene.replace").size(), 1u);
+}
+
+TEST_P(WholeEpisode, EveryNarrationLineAtItsTime) {
+    const auto shows = trace().all("text.show");
+    ASSERT_EQ(shows.size(), std::size(kLines));
+    for (size_t i = 0; i < shows.size(); ++i) {
+        const LineRow& row = kLines[i];
+        SCOPED_TRACE("line " + std::to_string(row.n));
+        EXPECT_NEAR(shows[i].t - start(), row.at, kTolerance);
+        EXPECT_EQ(shows[i].field(0), std::to_string(row.length));
+        EXPECT_EQ(shows[i].field(1), "0.085");
+        // The line shown is the story's own, and the story's source times it where it plays.
+        const std::string& text = app::narrationLine(kScene, row.n);
+        EXPECT_NE(shows[i].fields.find(text.substr(0, 20)), std::string::npos);
+        const app::SceneNarration* source = app::narrationFor(kScene);
+        ASSERT_NE(source, nullptr);
+        ASSERT_GE(source->lines.size(), static_cast<size_t>(row.n));
+        EXPECT_NEAR(source->lines[row.n - 1].start, row.at, 1e-6);
+    }
+}
+
+struct MomentRow {
+    const char* event;
+    const char* fields;  // prefix of the event's fields
+    double at;
+};
+const MomentRow kMoments[] = {
+    {"music.play", "\"Episode1.mp3\" 0", 0},
+    {"effect.play", "\"BgSound.wav\" 1", 0},
+    {"effect.play", "\"Fire.mp3\" 1", 0},
+    {"anim.set", "MowgliWithFather.mowgli \"Walk\" 0", 0},
+    {"anim.set", "MowgliWithFather.mowgli \"Idle\" 0", 13.8},
+    {"anim.set", "MowgliWithFather.father \"Idle\" 0", 13.8},
+    {"anim.clear", "MowgliWithFather.sherkhan", 22.2},
+    {"anim.set", "MowgliWithFather.sherkhan \"Idle\" 0", 22.2},
+    {"anim.add", "MowgliWithFather.sherkhan \"Roar_1\" 0", 22.2},
+    {"anim.add", "MowgliWithFather.sherkhan \"Idle\" 1", 22.2},
+    {"effect.play", "\"lion_roar.mp3\" 0", 23.2},
+    {"anim.set", "MowgliWithFather.fightPair \"Roar_1\" 0", 29.8},
+    {"anim.add", "MowgliWithFather.fightPair \"Fight_1\" 0", 29.8},
+    {"effect.play", "\"FireAttack.mp3\" 1", 29.8},
+    {"effect.play", "\"lion_roar.mp3\" 1", 29.8},
+    {"anim.set", "MowgliWithFather.mowgli \"Walk\" 0", 30.2},
+    {"anim.set", "MowgliWithFather.mowgli \"Idle\" 0", 32.4},
+    {"effect.play", "\"body-fall-in-grass.mp3\" 0", 39.2},
+    {"anim.set", "MowgliWithFather.mowgli \"Walk\" 0", 74.7},
+    {"anim.set", "MowgliWithFather.mowgli \"Idle\" 0", 76.7},
+    {"anim.set", "MowgliWithFather.mowgli \"Sad_EB\" 0", 83.5},
+    {"anim.add", "MowgliWithFather.mowgli \"Find\" 0", 83.5},
+    {"anim.add", "MowgliWithFather.mowgli \"Sad_EB\" 1", 83.5},
+    {"anim.set", "MowgliWithFather.bagheera \"Idle\" 0", 109.7},
+    {"anim.set", "MowgliWithFather.mowgli \"Sad_Walk\" 1", 109.7},
+    {"anim.set", "MowgliWithFather.mowgli \"Sitting\" 1", 112.7},
+    {"slot.hide", "MowgliWithFather.mowgli \"leg l\"", 112.7},
+    {"anim.set", "MowgliWithFather.bagheera \"Walk\" 0", 112.7},
+    {"effect.stopall", "", kHandOff},
+};
+
+TEST_P(WholeEpisode, SoundsAndAnimationsAtTheirTimes) {
+    for (const MomentRow& m : kMoments) {
+        SCOPED_TRACE(std::string(m.event) + " " + m.fields + " at " + std::to_string(m.at));
+        auto e = trace().first(m.event, m.fields, start() + m.at - kTolerance);
+        ASSERT_TRUE(e.has_value());
+        EXPECT_NEAR(e->t - start(), m.at, kTolerance);
+    }
+}
+
+// The slots the timeline stops by id, and when each is stopped: the fire at the tiger's coming
+// and at the fight, everything in the slots when the father has fallen and when the panther sits.
+struct SlotRow {
+    const char* play;  // the effect.play that filled the slot
+    std::vector<double> stops;
+};
+const SlotRow kSlots[] = {
+    {"\"Fire.mp3\" 1", {13.8, 29.8, 44.4, 109.7}},
+    {"\"FireAttack.mp3\" 1", {39.2, 44.4, 109.7}},
+    {"\"lion_roar.mp3\" 1", {44.4, 109.7}},
+    {"\"body-fall-in-grass.mp3\" 0", {44.4, 109.7}},
+    // The ambient loop and the one-off roar are in no slot: never stopped by id.
+    {"\"BgSound.wav\" 1", {}},
+    {"\"lion_roar.mp3\" 0", {}},
+};
+
+TEST_P(WholeEpisode, EffectSlotsStopOnlyTheirEffects) {
+    for (const SlotRow& slot : kSlots) {
+        SCOPED_TRACE(slot.play);
+        auto play = trace().first("effect.play", slot.play);
+        ASSERT_TRUE(play.has_value());
+        const std::string id = play->field(2);
+        std::vector<double> stops;
+        for (const Event& e : trace().all("effect.stop")) {
+            if (e.fields == id) stops.push_back(e.t - start());
+        }
+        ASSERT_EQ(stops.size(), slot.stops.size());
+        for (size_t i = 0; i < stops.size(); ++i) EXPECT_NEAR(stops[i], slot.stops[i], kTolerance);
+    }
+    // Slots never filled hold 0, which names no effect.
+    for (const Event& e : trace().all("effect.stop")) EXPECT_NE(e.fields, "0") << e.t;
+}
+
+// A blink cycle is stopped before its character gets another animation: afterwards its timer
+// sets nothing on that character.
+struct BlinkEndRow {
+    const char* node;
+    double stoppedAt;
+    double until;  // the character's next blink cycle, if any
+};
+const BlinkEndRow kBlinkEnds[] = {
+    {"MowgliWithFather.sherkhan", 22.2, 1e9},
+    {"MowgliWithFather.mowgli", 83.5, 1e9},
+};
+
+TEST_P(WholeEpisode, BlinkCyclesEndBeforeOtherAnimations) {
+    for (const BlinkEndRow& row : kBlinkEnds) {
+        for (const Event& e : trace().all("anim.set", row.node)) {
+            const double t = e.t - start();
+            const std::string name = e.field(1);
+            const bool blink = name == "\"Walk\"" || name == "\"Walk_EB\"" || name == "\"Idle\"" ||
+                               name == "\"Idle_EB\"";
+            if (t > row.stoppedAt + kTolerance && t < row.until && blink) {
+                ADD_FAILURE() << row.node << " blinks " << name << " at " << t;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, WholeEpisode, ::testing::Values("1024x768", "2280x1080"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param[0] == '1' ? "Standard" : "Wide");
+                         });
+
+TEST(Episode1ContinueMode, HandsOnToEpisode2WhenItExists) {
+    if (headless::run("--start MowgliMeetWolfFamily --until 0").status != 0) {
+        GTEST_SKIP() << "MowgliMeetWolfFamily is not in this build yet";
+    }
+    const Run trace = headless::run(std::string("--continue-mode --start ") + kScene +
+                                    " --until-scene MowgliMeetWolfFamily");
+    ASSERT_EQ(trace.status, 0);
+    auto replace = trace.first("scene.replace");
+    ASSERT_TRUE(replace.has_value());
+    EXPECT_EQ(replace->fields, "MowgliMeetWolfFamily 1");
+    EXPECT_NEAR(replace->t - trace.enter(kScene), kHandOff, kTolerance);
+}
+
+// --- leaving in the middle of the episode ---
+
+struct LeaveRow {
+    const char* what;
+    std::string input;
+    double at;            // trace time of the press or key
+    double replaceAfter;  // the button pulses first; the back key replaces at once
+};
+const LeaveRow kLeaves[] = {
+    {"LevelButton", "--tap 50:" + headless::standardPixel(60 - 130, 708), 50, 0.6},
+    {"BackKey", "--back 50", 50, 0},
+};
+
+class LeaveEarly : public ::testing::TestWithParam<LeaveRow> {};
+
+TEST_P(LeaveEarly, StopsAtOnceAndNothingOfTheSceneFollows) {
+    const LeaveRow& row = GetParam();
+    // A back key on the episode select screen, after the fade, shows that input works again.
+    const double later = row.at + row.replaceAfter + 1.5;
+    const Run trace =
+        headless::run(std::string("--start ") + kScene + " " + row.input + " --back " +
+                      std::to_string(later) + " --until " + std::to_string(later + 1));
+    ASSERT_EQ(trace.status, 0);
+
+    auto music = trace.first("music.stop", "", row.at - kTolerance);
+    ASSERT_TRUE(music.has_value());
+    EXPECT_NEAR(music->t, row.at, kTolerance);
+    auto effects = trace.first("effect.stopall", "", row.at - kTolerance);
+    ASSERT_TRUE(effects.has_value());
+    EXPECT_NEAR(effects->t, row.at, kTolerance);
+
+    auto replace = trace.first("scene.replace");
+    ASSERT_TRUE(replace.has_value());
+    EXPECT_EQ(replace->fields, "LevelScreen 1");
+    EXPECT_NEAR(replace->t, row.at + row.replaceAfter, kTolerance);
+    EXPECT_NEAR(trace.enter("LevelScreen"), replace->t, 1e-9);
+    auto exit = trace.first("scene.exit", kScene);
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_NEAR(exit->t, replace->t + 1, kTolerance);
+
+    for (const Event& e : trace.events) {
+        if (e.t < row.at + kTolerance) continue;
+        // From the press on the scene makes no sound but the tap.
+        if (e.name == "effect.play") EXPECT_EQ(e.field(0), "\"TapSound.mp3\"") << e.t;
+        if (e.name == "music.play") EXPECT_EQ(e.field(0), "\"BackgroundSound.mp3\"") << e.t;
+        // Once released, nothing of it acts.
+        if (e.t > exit->t + 1e-9) {
+            EXPECT_EQ(e.fields.find("MowgliWithFather."), std::string::npos)
+                << e.t << " " << e.name;
+            EXPECT_NE(e.name, "text.show") << e.t;
+        }
+    }
+    // Input works again on the episode select screen.
+    auto back = trace.first("scene.replace", "MainScreen", later - kTolerance);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_NEAR(back->t, later, kTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LeaveEarly, ::testing::ValuesIn(kLeaves),
+                         [](const ::testing::TestParamInfo<LeaveRow>& info) {
+                             return std::string(info.param.what);
+                         });
+
+}  // namespace
+
+// --- the set and the cast through the scene, in process ---
+
+namespace stage {
+
+// What the scene shows at one moment; pans in panels (1300 standard, 1680 wide).
+struct StageRow {
+    double at;
+    float world;       // worldLayer x / pan
+    float characters;  // characterLayer x / pan
+    bool boyVisible;
+    bool caveBoyVisible;
+    float boyZ;
+    float boyScaleX;
+    int nightOpacity;  // -1: fading, not checked
+};
+const StageRow kStage[] = {
+    {0, 0, 0, true, false, 3, 0.4f, 255},      {20, 1, 0, true, false, 3, 0.4f, 255},
+    {31, 1, 0, true, false, 1, 0.4f, 255},     {40, 1, 0, false, true, 1, 0.4f, 255},
+    {75.5, 1, 0, true, false, 1, -0.4f, -1},   {80, 1, 0, true, false, 3, 0.4f, 0},
+    {89, 1, 0, true, false, 3, 0.4f, 0},       {111, 1, 0, true, false, 3, 0.4f, 0},
+    {114, -1, 0, true, false, 4, -0.4f, 0},    {128, 0, 0, true, false, 4, -0.4f, 0},
+};
+
+}  // namespace stage

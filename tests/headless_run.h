@@ -1,0 +1,110 @@
+#pragma once
+// Runs build/ferndrift headless with a trace on standard output and parses the trace, for the
+// tests that check a whole road through the app (title, episode select, a story scene).
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace headless {
+
+// One headless frame.
+constexpr double kFrame = 1.0 / 60;
+
+struct Event {
+    double t = 0;
+    std::string name;    // "text.show"
+    std::string fields;  // everything after the name
+    // The i-th space-separated field (quoted strings are not split here; tests use the leading
+    // numeric or name fields).
+    std::string field(size_t i) const {
+        std::istringstream in(fields);
+        std::string f;
+        for (size_t k = 0; k <= i; ++k) {
+            if (!(in >> f)) return "";
+        }
+        return f;
+    }
+};
+
+struct Run {
+    int status = -1;
+    std::vector<Event> events;
+
+    // Events named `name` whose fields start with `prefix`, in order.
+    std::vector<Event> all(const std::string& name, const std::string& prefix = "") const {
+        std::vector<Event> out;
+        for (const Event& e : events) {
+            if (e.name == name && e.fields.compare(0, prefix.size(), prefix) == 0) {
+                out.push_back(e);
+            }
+        }
+        return out;
+    }
+    // The first such event at or after time `from`.
+    std::optional<Event> first(const std::string& name, const std::string& prefix = "",
+                               double from = -1) const {
+        for (const Event& e : events) {
+            if (e.t >= from - 1e-9 && e.name == name &&
+                e.fields.compare(0, prefix.size(), prefix) == 0) {
+                return e;
+            }
+        }
+        return std::nullopt;
+    }
+    // Time of the set-up of a screen (its scene time 0).
+    double enter(const std::string& screen) const {
+        auto e = first("scene.enter", screen);
+        return e ? e->t : NAN;
+    }
+};
+
+inline Event parseLine(const std::string& line) {
+    Event e;
+    size_t a = line.find(' ');
+    if (a == std::string::npos) return e;
+    e.t = std::stod(line.substr(0, a));
+    size_t b = line.find(' ', a + 1);
+    e.name = line.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+    if (b != std::string::npos) e.fields = line.substr(b + 1);
+    return e;
+}
+
+// Runs the player with `args` (after --headless, before --trace -).
+inline Run run(const std::string& args) {
+    Run r;
+    const std::string command = std::string(FERNDRIFT_BINARY_DIR) + "/ferndrift --headless " +
+                                args + " --trace - 2>/dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::string line;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        line += buffer;
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+            r.events.push_back(parseLine(line));
+            line.clear();
+        }
+    }
+    if (!line.empty()) r.events.push_back(parseLine(line));
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+// Window pixel (1024 x 768 frame, origin top-left) of a point of a screen layer squeezed by the
+// standard profile's screen fit (x scale 0.8 about x 512).
+inline std::string standardPixel(float layerX, float layerY) {
+    const float x = 512 + (layerX - 512) * 0.8f;
+    const float y = 768 - layerY;
+    std::ostringstream out;
+    out << std::lround(x) << "," << std::lround(y);
+    return out.str();
+}
+
+}  // namespace headless
