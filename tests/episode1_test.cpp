@@ -13,7 +13,7 @@
 namespace {
 
 using headless::Event;
-using headless::Run;
+using headless::Playback;
 
 constexpr double kTolerance = headless::kFrame + 0.001;
 const char* const kScene = "MowgliWithFather";
@@ -30,12 +30,12 @@ class WholeEpisode : public ::testing::TestWithParam<const char*> {
         }
     }
     static void TearDownTestSuite() { runs.clear(); }
-    const Run& trace() const { return runs.at(GetParam()); }
+    const Playback& trace() const { return runs.at(GetParam()); }
     double start() const { return trace().enter(kScene); }
 
-    static std::map<std::string, Run> runs;
+    static std::map<std::string, Playback> runs;
 };
-std::map<std::string, Run> WholeEpisode::runs;
+std::map<std::string, Playback> WholeEpisode::runs;
 
 // Narration line n starts at `at` seconds after the set-up with `length` characters.
 struct LineRow {
@@ -192,8 +192,8 @@ TEST(Episode1ContinueMode, HandsOnToEpisode2WhenItExists) {
     if (headless::run("--start MowgliMeetWolfFamily --until 0").status != 0) {
         GTEST_SKIP() << "MowgliMeetWolfFamily is not in this build yet";
     }
-    const Run trace = headless::run(std::string("--continue-mode --start ") + kScene +
-                                    " --until-scene MowgliMeetWolfFamily");
+    const Playback trace = headless::run(std::string("--continue-mode --start ") + kScene +
+                                         " --until-scene MowgliMeetWolfFamily");
     ASSERT_EQ(trace.status, 0);
     auto replace = trace.first("scene.replace");
     ASSERT_TRUE(replace.has_value());
@@ -220,7 +220,7 @@ TEST_P(LeaveEarly, StopsAtOnceAndNothingOfTheSceneFollows) {
     const LeaveRow& row = GetParam();
     // A back key on the episode select screen, after the fade, shows that input works again.
     const double later = row.at + row.replaceAfter + 1.5;
-    const Run trace =
+    const Playback trace =
         headless::run(std::string("--start ") + kScene + " " + row.input + " --back " +
                       std::to_string(later) + " --until " + std::to_string(later + 1));
     ASSERT_EQ(trace.status, 0);
@@ -244,8 +244,12 @@ TEST_P(LeaveEarly, StopsAtOnceAndNothingOfTheSceneFollows) {
     for (const Event& e : trace.events) {
         if (e.t < row.at + kTolerance) continue;
         // From the press on the scene makes no sound but the tap.
-        if (e.name == "effect.play") EXPECT_EQ(e.field(0), "\"TapSound.mp3\"") << e.t;
-        if (e.name == "music.play") EXPECT_EQ(e.field(0), "\"BackgroundSound.mp3\"") << e.t;
+        if (e.name == "effect.play") {
+            EXPECT_EQ(e.field(0), "\"TapSound.mp3\"") << e.t;
+        }
+        if (e.name == "music.play") {
+            EXPECT_EQ(e.field(0), "\"BackgroundSound.mp3\"") << e.t;
+        }
         // Once released, nothing of it acts.
         if (e.t > exit->t + 1e-9) {
             EXPECT_EQ(e.fields.find("MowgliWithFather."), std::string::npos)
@@ -282,11 +286,11 @@ struct StageRow {
     int nightOpacity;  // -1: fading, not checked
 };
 const StageRow kStage[] = {
-    {0, 0, 0, true, false, 3, 0.4f, 255},      {20, 1, 0, true, false, 3, 0.4f, 255},
-    {31, 1, 0, true, false, 1, 0.4f, 255},     {40, 1, 0, false, true, 1, 0.4f, 255},
-    {75.5, 1, 0, true, false, 1, -0.4f, -1},   {80, 1, 0, true, false, 3, 0.4f, 0},
-    {89, 1, 0, true, false, 3, 0.4f, 0},       {111, 1, 0, true, false, 3, 0.4f, 0},
-    {114, -1, 0, true, false, 4, -0.4f, 0},    {128, 0, 0, true, false, 4, -0.4f, 0},
+    {0, 0, 0, true, false, 3, 0.4f, 255},    {20, 1, 0, true, false, 3, 0.4f, 255},
+    {31, 1, 0, true, false, 1, 0.4f, 255},   {40, 1, 0, false, true, 1, 0.4f, 255},
+    {75.5, 1, 0, true, false, 1, -0.4f, -1}, {80, 1, 0, true, false, 3, 0.4f, 0},
+    {89, 1, 0, true, false, 3, 0.4f, 0},     {111, 1, 0, true, false, 3, 0.4f, 0},
+    {114, -1, 0, true, false, 4, -0.4f, 0},  {128, 0, 0, true, false, 4, -0.4f, 0},
 };
 
 }  // namespace stage

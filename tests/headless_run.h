@@ -31,7 +31,7 @@ struct Event {
     }
 };
 
-struct Run {
+struct Playback {
     int status = -1;
     std::vector<Event> events;
 
@@ -75,8 +75,8 @@ inline Event parseLine(const std::string& line) {
 }
 
 // Runs the player with `args` (after --headless, before --trace -).
-inline Run run(const std::string& args) {
-    Run r;
+inline Playback run(const std::string& args) {
+    Playback r;
     const std::string command = std::string(FERNDRIFT_BINARY_DIR) + "/ferndrift --headless " +
                                 args + " --trace - 2>/dev/null";
     std::FILE* pipe = popen(command.c_str(), "r");

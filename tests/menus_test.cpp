@@ -11,7 +11,7 @@
 namespace {
 
 using headless::Event;
-using headless::Run;
+using headless::Playback;
 using headless::standardPixel;
 
 // Trace times have three decimals; a call-back may land one frame after its exact time.
@@ -26,14 +26,14 @@ bool screenExists(const std::string& screen) {
 
 class TitleSequence : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { trace = new Run(headless::run("--until 20")); }
+    static void SetUpTestSuite() { trace = new Playback(headless::run("--until 20")); }
     static void TearDownTestSuite() {
         delete trace;
         trace = nullptr;
     }
-    static Run* trace;
+    static Playback* trace;
 };
-Run* TitleSequence::trace = nullptr;
+Playback* TitleSequence::trace = nullptr;
 
 struct TitleMoment {
     const char* what;
@@ -148,7 +148,7 @@ TEST_P(MenuInput, ActsAsTheGuardsAllow) {
     const InputRow& row = GetParam();
     std::string args = row.input + " --until " + std::to_string(row.at + 3);
     if (*row.start) args = "--start " + std::string(row.start) + " " + args;
-    const Run trace = headless::run(args);
+    const Playback trace = headless::run(args);
     ASSERT_EQ(trace.status, 0);
 
     const auto tap = trace.first("effect.play", "\"TapSound.mp3\"");
