@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Globals.h"
 #include "app/Narration.h"
+#include "engine/Sprite.h"
+#include "episodes/episode1/MowgliWithFather.h"
 #include "headless_run.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
 
@@ -268,29 +272,131 @@ INSTANTIATE_TEST_SUITE_P(Rows, LeaveEarly, ::testing::ValuesIn(kLeaves),
                              return std::string(info.param.what);
                          });
 
-}  // namespace
-
 // --- the set and the cast through the scene, in process ---
 
-namespace stage {
-
-// What the scene shows at one moment; pans in panels (1300 standard, 1680 wide).
+// What the scene shows at one moment. Pans are in panels (1300 standard, 1680 wide); NaN or -1
+// where the value is moving at that moment and not checked.
 struct StageRow {
     double at;
-    float world;       // worldLayer x / pan
-    float characters;  // characterLayer x / pan
-    bool boyVisible;
-    bool caveBoyVisible;
-    float boyZ;
-    float boyScaleX;
-    int nightOpacity;  // -1: fading, not checked
+    float world;       // worldLayer x
+    float characters;  // characterLayer x
+    float gap;         // worldLayer x - characterLayer x
+    bool boy, caveBoy;
+    float boyZ, boyScaleX;
+    int night;  // night overlay opacity
+    bool fight;
+    int fightOpacity;
+    bool tiger, father, panther;
 };
+constexpr float kMoving = NAN;
 const StageRow kStage[] = {
-    {0, 0, 0, true, false, 3, 0.4f, 255},    {20, 1, 0, true, false, 3, 0.4f, 255},
-    {31, 1, 0, true, false, 1, 0.4f, 255},   {40, 1, 0, false, true, 1, 0.4f, 255},
-    {75.5, 1, 0, true, false, 1, -0.4f, -1}, {80, 1, 0, true, false, 3, 0.4f, 0},
-    {89, 1, 0, true, false, 3, 0.4f, 0},     {111, 1, 0, true, false, 3, 0.4f, 0},
-    {114, -1, 0, true, false, 4, -0.4f, 0},  {128, 0, 0, true, false, 4, -0.4f, 0},
+    {0, 0, 0, 0, true, false, 3, 0.4f, 255, false, 255, true, true, false},
+    {20, 1, 0, 1, true, false, 3, 0.4f, 255, false, 255, true, true, false},
+    {31, 1, 0, 1, true, false, 1, 0.4f, 255, true, 255, false, false, false},
+    {40, 1, 0, 1, false, true, 1, 0.4f, 255, true, 255, false, false, false},
+    {59, 1, 0, 1, false, true, 1, 0.4f, 255, true, 0, false, false, false},
+    {75.5, 1, 0, 1, true, false, 1, -0.4f, -1, true, 0, false, false, false},
+    {80, 1, 0, 1, true, false, 3, 0.4f, 0, true, 0, false, false, false},
+    {89, 1, 0, 1, true, false, 3, 0.4f, 0, true, 0, false, false, false},
+    {92, kMoving, kMoving, 1, true, false, 3, 0.4f, 0, true, 0, false, false, false},
+    {97, kMoving, kMoving, 1, true, false, 3, 0.4f, 0, true, 0, false, false, true},
+    {111, 1, 0, 1, true, false, 3, 0.4f, 0, true, 0, false, false, true},
+    {114, kMoving, 0, kMoving, true, false, 4, -0.4f, 0, true, 0, false, false, true},
+    {128, 0, 0, 0, true, false, 4, -0.4f, 0, true, 0, false, false, true},
 };
 
-}  // namespace stage
+class Episode1Stage : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        app::resetGlobals();
+        wide = GetParam();
+        (wide ? app::isIphoneXS : app::isIphone5) = true;
+        app::i5Width = wide ? 220 : 130;
+    }
+    void TearDown() override { app::resetGlobals(); }
+    bool wide = false;
+};
+
+TEST_P(Episode1Stage, SetAndCastFollowTheTimeline) {
+    testsupport::EngineHarness h;
+    h.registerScreen<episodes::MowgliWithFather>(kScene);
+    engine::Scene* scene = h.start(kScene);
+    ASSERT_NE(scene, nullptr);
+    auto* s = dynamic_cast<episodes::MowgliWithFather*>(scene->getChildren().at(0).get());
+    ASSERT_NE(s, nullptr);
+    const float pan = wide ? 1680 : 1300;
+
+    // The night covers the set but not the cast, which stands in front of it.
+    EXPECT_EQ(s->nightOverlay->getParent(), s);
+    EXPECT_EQ(s->nightOverlay->getGlobalZOrder(), 2);
+    for (engine::Node* walker :
+         std::vector<engine::Node*>{s->mowgli.node, s->father.node, s->fightPair}) {
+        EXPECT_EQ(walker->getParent(), s->characterLayer) << walker->getName();
+        EXPECT_EQ(walker->getGlobalZOrder(), 3) << walker->getName();
+    }
+    for (engine::Node* visitor : std::vector<engine::Node*>{s->sherkhan.node, s->bagheera.node}) {
+        EXPECT_EQ(visitor->getParent(), s) << visitor->getName();
+        EXPECT_EQ(visitor->getGlobalZOrder(), 3) << visitor->getName();
+    }
+    EXPECT_FLOAT_EQ(s->mowgli.node->getPositionX(), app::i5Width + 1040);
+    EXPECT_FLOAT_EQ(s->bagheera.node->getPositionX(), -100 - app::i5Width);
+    EXPECT_FLOAT_EQ(s->getScaleX(), wide ? 0.7f : 0.8f);
+
+    // Panels side by side to the left, panel 1 mirrored; the set pictures cover the squeeze.
+    int pictures = 0;
+    for (const auto& child : s->worldLayer->getChildren()) {
+        auto* piece = dynamic_cast<engine::Sprite*>(child.get());
+        if (!piece) continue;
+        const std::string& file = piece->getPictureFile();
+        if (file == "MWF_Cave.png" || file == "MWF_Cave_Upper.png") {
+            EXPECT_FLOAT_EQ(piece->getPositionX(), 370 - pan) << file;
+        }
+        if (file != "MWF_Bg.png" && file != "MWF_Bg_Tree.png" && file != "MWF_Road.png" &&
+            file != "MWF_Grass.png") {
+            continue;
+        }
+        ++pictures;
+        const float x = piece->getPositionX();
+        const int panel = static_cast<int>(std::lround((512 - x) / pan));
+        EXPECT_FLOAT_EQ(x, 512 - panel * pan) << file;
+        EXPECT_EQ(piece->isFlippedX(), panel == 1) << file << " panel " << panel;
+        EXPECT_FLOAT_EQ(piece->getScaleX(), wide ? 1.3f : 1.0f) << file;
+    }
+    EXPECT_EQ(pictures, 12);
+
+    for (const StageRow& row : kStage) {
+        h.run(row.at - h.now());
+        SCOPED_TRACE("at " + std::to_string(row.at));
+        const float world = s->worldLayer->getPositionX();
+        const float characters = s->characterLayer->getPositionX();
+        if (!std::isnan(row.world)) {
+            EXPECT_NEAR(world, row.world * pan, 0.5f);
+        }
+        if (!std::isnan(row.characters)) {
+            EXPECT_NEAR(characters, row.characters * pan, 0.5f);
+        }
+        if (!std::isnan(row.gap)) {
+            EXPECT_NEAR(world - characters, row.gap * pan, 0.5f);
+        }
+        EXPECT_EQ(s->mowgli.node->isVisible(), row.boy);
+        EXPECT_EQ(s->caveMowgli.node->isVisible(), row.caveBoy);
+        EXPECT_EQ(s->mowgli.node->getGlobalZOrder(), row.boyZ);
+        EXPECT_FLOAT_EQ(s->mowgli.node->getScaleX(), row.boyScaleX);
+        EXPECT_FLOAT_EQ(s->mowgli.node->getScaleY(), 0.4f);
+        if (row.night >= 0) {
+            EXPECT_EQ(s->nightOverlay->getOpacity(), row.night);
+        }
+        EXPECT_EQ(s->fightPair->isVisible(), row.fight);
+        EXPECT_EQ(s->fightPair->getOpacity(), row.fightOpacity);
+        EXPECT_EQ(s->sherkhan.node->isVisible(), row.tiger);
+        EXPECT_EQ(s->father.node->isVisible(), row.father);
+        EXPECT_EQ(s->bagheera.node->isVisible(), row.panther);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, Episode1Stage, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Wide" : "Standard");
+                         });
+
+}  // namespace

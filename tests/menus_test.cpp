@@ -6,7 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/Globals.h"
+#include "app/Popups.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
 #include "headless_run.h"
+#include "menus/LevelScreen.h"
+#include "menus/MainScreen.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
 
@@ -207,6 +214,95 @@ INSTANTIATE_TEST_SUITE_P(Rows, MenuInput, ::testing::ValuesIn(kInputRows),
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              }
                              return name;
+                         });
+
+// --- the settings buttons, in process, with and without a settings popup class ---
+
+// A stand-in for the settings popup: an empty layer.
+std::shared_ptr<engine::Node> makeStandInPopup() {
+    auto popup = std::make_shared<engine::Layer>();
+    popup->init();
+    return popup;
+}
+
+struct SettingsRow {
+    const char* screen;
+    bool popupExists;
+    double tapAt;       // scene time of the tap on the settings button
+    bool backClosesIt;  // the first back key closes the popup instead of leaving
+    const char* back;   // what the back key leads to then: "app.end" or a scene.replace
+};
+const SettingsRow kSettingsRows[] = {
+    {"MainScreen", false, 4, false, "app.end"},
+    {"MainScreen", true, 4, false, "app.end"},
+    {"LevelScreen", false, 1, false, "scene.replace MainScreen 1"},
+    {"LevelScreen", true, 1, true, "scene.replace MainScreen 1"},
+};
+
+class SettingsButton : public ::testing::TestWithParam<SettingsRow> {
+  protected:
+    void SetUp() override {
+        app::resetGlobals();
+        previous = app::registerPopup("SettingPopup",
+                                      GetParam().popupExists ? &makeStandInPopup : nullptr);
+    }
+    void TearDown() override {
+        app::registerPopup("SettingPopup", previous);
+        app::resetGlobals();
+    }
+    app::PopupFactory previous = nullptr;
+};
+
+TEST_P(SettingsButton, OpensThePopupOnlyWhenItExists) {
+    const SettingsRow& row = GetParam();
+    testsupport::EngineHarness h;
+    h.files.addPicture("Common_SettingBtn.png", 100, 100);
+    h.registerScreen<menus::MainScreen>("MainScreen");
+    h.registerScreen<menus::LevelScreen>("LevelScreen");
+    engine::Scene* scene = h.start(row.screen);
+    ASSERT_NE(scene, nullptr);
+    auto* screen = dynamic_cast<app::Screen*>(scene->getChildren().at(0).get());
+    ASSERT_NE(screen, nullptr);
+    const size_t childrenBefore = screen->getChildren().size();
+
+    // No profile is set here, so no squeeze: the button stands at (964, 708).
+    h.run(row.tapAt);
+    h.director().queueTouchBegan({964, 60});
+    h.step();
+    h.director().queueTouchEnded({964, 60});
+    h.run(1.5);
+
+    EXPECT_EQ(h.events("effect.play \"TapSound.mp3\"").size(), 1u);
+    EXPECT_EQ(app::settingOpen, row.popupExists);
+    EXPECT_EQ(screen->getChildren().size(), childrenBefore + (row.popupExists ? 1 : 0));
+    if (row.popupExists) {
+        EXPECT_EQ(screen->getChildren().back()->getLocalZOrder(), 60);
+    }
+    if (std::string(row.screen) == "LevelScreen") {
+        EXPECT_EQ(app::LS_setting != nullptr, row.popupExists);
+    }
+
+    h.director().queueKeyReleased(engine::kKeyBack);
+    h.step();
+    if (row.backClosesIt) {
+        EXPECT_FALSE(app::settingOpen);
+        EXPECT_EQ(app::LS_setting, nullptr);
+        EXPECT_EQ(screen->getChildren().size(), childrenBefore);
+        EXPECT_TRUE(h.events("scene.replace").empty());
+        h.director().queueKeyReleased(engine::kKeyBack);
+        h.step();
+    }
+    const std::string back = row.back;
+    const size_t space = back.find(' ');
+    const auto events = h.events(back.substr(0, space));
+    ASSERT_EQ(events.size(), 1u) << back;
+    EXPECT_EQ(events.front(), back);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SettingsButton, ::testing::ValuesIn(kSettingsRows),
+                         [](const ::testing::TestParamInfo<SettingsRow>& info) {
+                             return std::string(info.param.screen) +
+                                    (info.param.popupExists ? "WithPopup" : "WithoutPopup");
                          });
 
 }  // namespace
