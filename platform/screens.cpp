@@ -1,13 +1,19 @@
 #include "platform/screens.h"
 
+#include "episodes/episode1/MowgliWithFather.h"
 #include "episodes/episode2/MowgliMeetWolfFamily.h"
 #include "episodes/episode3/MowgliHelpsBhalu.h"
 #include "episodes/episode3/TempleView.h"
+#include "menus/LevelScreen.h"
+#include "menus/MainScreen.h"
 
 namespace platform {
 
 // One line per screen class: registry.add("<Class>", &<namespace>::<Class>::createScene);
 void registerScreens(engine::SceneRegistry& registry) {
+    registry.add("MainScreen", &menus::MainScreen::createScene);
+    registry.add("LevelScreen", &menus::LevelScreen::createScene);
+    registry.add("MowgliWithFather", &episodes::MowgliWithFather::createScene);
     registry.add("MowgliMeetWolfFamily", &episodes::MowgliMeetWolfFamily::createScene);
     registry.add("MowgliHelpsBhalu", &episodes::MowgliHelpsBhalu::createScene);
     registry.add("TempleView", &episodes::TempleView::createScene);

@@ -148,8 +148,9 @@ TEST_F(HeadlessBinaryTest, UnwritableTraceFileIsAUsageError) {
 }
 
 TEST_F(HeadlessBinaryTest, SameArgumentsGiveTheSameTraceAndTheFileMatchesStdout) {
+    // The title screen's back key ends the run, so it comes after the background span.
     const std::string args =
-        "--headless --until 9 --seed 7 --tap 0.5:512,384 --tap 1:10,10 --back 2 "
+        "--headless --until 9 --seed 7 --tap 0.5:512,384 --tap 1:10,10 --back 8 "
         "--background 3:4 --frame-size 1136x640";
     RunResult a = run(args + " --trace -");
     RunResult b = run(args + " --trace -");

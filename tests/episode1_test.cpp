@@ -74,7 +74,7 @@ TEST_P(WholeEpisode, EveryNarrationLineAtItsTime) {
         EXPECT_EQ(shows[i].field(1), "0.085");
         // The line shown is the story's own, and the story's source times it where it plays.
         const std::string& text = app::narrationLine(kScene, row.n);
-        EXPECT_NE(shows[i].fields.find(text.substr(0, 20)), std::string::npos);
+        EXPECT_EQ(shows[i].quoted(2), text);
         const app::SceneNarration* source = app::narrationFor(kScene);
         ASSERT_NE(source, nullptr);
         ASSERT_GE(source->lines.size(), static_cast<size_t>(row.n));
@@ -222,6 +222,9 @@ class LeaveEarly : public ::testing::TestWithParam<LeaveRow> {};
 
 TEST_P(LeaveEarly, StopsAtOnceAndNothingOfTheSceneFollows) {
     const LeaveRow& row = GetParam();
+    if (row.input.rfind("--tap", 0) == 0 && !headless::haveAssetPack()) {
+        GTEST_SKIP() << "taps need the asset pack";
+    }
     // A back key on the episode select screen, after the fade, shows that input works again.
     const double later = row.at + row.replaceAfter + 1.5;
     const Playback trace =

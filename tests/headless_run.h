@@ -29,6 +29,21 @@ struct Event {
         }
         return f;
     }
+    // The quoted string that starts at the i-th field, unescaped ("" when there is none).
+    std::string quoted(size_t i) const {
+        size_t at = 0;
+        for (size_t k = 0; k < i && at != std::string::npos; ++k) {
+            at = fields.find(' ', at);
+            if (at != std::string::npos) ++at;
+        }
+        if (at == std::string::npos || at >= fields.size() || fields[at] != '"') return "";
+        std::string out;
+        for (size_t p = at + 1; p < fields.size() && fields[p] != '"'; ++p) {
+            if (fields[p] == '\\' && p + 1 < fields.size()) ++p;
+            out += fields[p];
+        }
+        return out;
+    }
 };
 
 struct Playback {
@@ -95,6 +110,14 @@ inline Playback run(const std::string& args) {
     const int raw = pclose(pipe);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
+}
+
+// Whether the asset pack is there: taps hit controls by their pictures' sizes, so tests that
+// tap need it (scripts/setup.sh makes it; without it they are skipped, not failed).
+inline bool haveAssetPack() {
+    std::FILE* f = std::fopen(FERNDRIFT_BINARY_DIR "/assets/MS_PlayBtn.png", "rb");
+    if (f) std::fclose(f);
+    return f != nullptr;
 }
 
 // Window pixel (1024 x 768 frame, origin top-left) of a point of a screen layer squeezed by the

@@ -153,6 +153,9 @@ class MenuInput : public ::testing::TestWithParam<InputRow> {};
 
 TEST_P(MenuInput, ActsAsTheGuardsAllow) {
     const InputRow& row = GetParam();
+    if (row.input.rfind("--tap", 0) == 0 && !headless::haveAssetPack()) {
+        GTEST_SKIP() << "taps need the asset pack";
+    }
     std::string args = row.input + " --until " + std::to_string(row.at + 3);
     if (*row.start) args = "--start " + std::string(row.start) + " " + args;
     const Playback trace = headless::run(args);
