@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "app/Globals.h"
 #include "engine/Director.h"
@@ -47,6 +48,22 @@ void BM_Episode2SetUp(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Episode2SetUp)->Unit(benchmark::kMillisecond);
+
+// The first set-up of a run: every picture, skeleton and font read from the asset folder.
+void BM_Episode2ColdSetUp(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stage = std::make_unique<Stage>();
+        state.ResumeTiming();
+        auto scene = stage->director.registry().create(kScene);
+        benchmark::DoNotOptimize(scene.get());
+        state.PauseTiming();
+        scene.reset();
+        stage.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Episode2ColdSetUp)->Unit(benchmark::kMillisecond);
 
 void BM_Episode2FrameStep(benchmark::State& state) {
     Stage stage;
