@@ -1,6 +1,7 @@
 // Episode 2, second act (t = 98.5 to 211.4 s): night falls and the pack howls, the family goes
 // into the cave, morning comes and the cubs return, the cub grows into the older Mowgli, and
 // Bagheera brings the news that Sherkhan hunts him.
+#include "app/Cast.h"
 #include "app/Effects.h"
 #include "engine/Director.h"
 #include "episodes/episode2/MowgliMeetWolfFamily.h"
@@ -162,13 +163,10 @@ void MowgliMeetWolfFamily::BagheeraCome() {
     PlayVoice("Episode2_Part6.mp3");
     narrationLabel->runAction(act::sequence({act::wait(0.5), act::call([this] { Line(16); }),
                                              act::wait(12), act::call([this] { Line(17); })}));
-    // He comes from where he left, still facing left in his walk cycle.
-    bagheera->runAction(act::sequence(
-        {act::moveTo(10, {870, 163}),
-         act::call([this] { app::EyeBlink(bagheeraBlink, bagheera, "Idle", "Idle_EB", 1.7f); })}));
-    raksha->runAction(act::sequence(
-        {act::wait(10), act::moveTo(5, {S + 291, 217}),
-         act::call([this] { app::EyeBlink(rakshaBlink, raksha, "Idle", "Idle_EB", 1.7f); })}));
+    // He comes from where he left, still facing left in his walk cycle; Raksha, still walking
+    // too, comes back to her place by the cave.
+    app::WalkIn({bagheera, bagheeraBlink}, 0, {870, 163}, 10, "Idle", "Idle_EB", 1.7f);
+    app::WalkIn({raksha, rakshaBlink}, 10, {S + 291, 217}, 5, "Idle", "Idle_EB", 1.7f);
     akela->runAction(act::sequence({act::wait(12.8), act::moveTo(5, {S + 341, 276}),
                                     act::call([this] { BagheeraBringsNews(); }), act::wait(23.6),
                                     act::call([this] { FamilySendsCubsAway(); })}));
