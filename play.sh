@@ -10,4 +10,4 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$build_dir/ferndrift" --help 2>
 fi
 echo "play: no display (or no window support yet): playing the story headless" >&2
 "$build_dir/ferndrift" --headless --continue-mode --start MowgliWithFather --until 1300 --trace - "$@" |
-  awk '$2 == "scene.enter" { print "== " $3 } $2 == "text.show" { sub(/^[^"]*"/, ""); sub(/"$/, ""); print "  " $0 }'
+  awk '$2 == "scene.enter" { print "== " $3 } $2 == "text.show" { sub(/^[^"]*"/, ""); sub(/"$/, ""); gsub(/\\"/, "\""); gsub(/\\\\/, "\\"); print "  " $0 }'
