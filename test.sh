@@ -33,6 +33,8 @@ if [ "$mode" = "all" ] || [ "$mode" = "--sanitize" ]; then
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
+    cc -shared -fPIC -O2 -o build-sanitize/libkeeploaded.so scripts/keep_libraries_loaded.c
+    export LD_PRELOAD="$PWD/build-sanitize/libkeeploaded.so"
     # The slow whole-story runs are covered by the normal build.
     run_tests build-sanitize -E 'Slow'
 fi
