@@ -197,6 +197,49 @@ TEST_F(HeadlessBinaryTest, ScriptedInputLandsInTheFirstFrameAtOrAfterItsTime) {
     }
 }
 
+// With the real story scenes: a back key 0.3 s before a scene's hand-off leaves to the episode
+// select screen, once; the hand-off that follows is no second replace, and no voice track of
+// the leaving scene replaces the menu music.
+TEST_F(HeadlessBinaryTest, BackKeyJustBeforeAHandOffGivesOneReplaceToTheEpisodeSelect) {
+    engine::SceneRegistry registry;
+    platform::registerScreens(registry);
+    const char* const stories[] = {
+        "MowgliWithFather", "MowgliMeetWolfFamily",     "MowgliHelpsBhalu", "TempleView",
+        "MowgliMeetKaa",    "MowgliTrapToKillSherkhan", "AllAnimalsHappy"};
+    static const std::regex kReplace(R"(^(\d+\.\d{3}) scene\.replace (\w+) 1$)");
+    int checked = 0;
+    for (const char* scene : stories) {
+        if (!registry.has(scene) || !registry.has("LevelScreen")) continue;
+        SCOPED_TRACE(scene);
+        RunResult plain =
+            run(std::string("--headless --start ") + scene + " --until 600 --trace -");
+        double handOff = -1;
+        for (const std::string& l : splitLines(plain.out)) {
+            std::smatch m;
+            if (std::regex_match(l, m, kReplace)) {
+                handOff = std::stod(m[1]);
+                break;
+            }
+        }
+        ASSERT_GT(handOff, 1) << "the scene never hands off";
+        char back[32];
+        std::snprintf(back, sizeof back, "%.3f", handOff - 0.3);
+        RunResult r = run(std::string("--headless --start ") + scene + " --back " + back +
+                          " --until " + std::to_string(handOff + 3) + " --trace -");
+        std::vector<std::string> replaces;
+        std::string lastMusic;
+        for (const std::string& l : splitLines(r.out)) {
+            std::smatch m;
+            if (std::regex_match(l, m, kReplace)) replaces.push_back(m[2]);
+            if (l.find(" music.play ") != std::string::npos) lastMusic = l.substr(l.find('"'));
+        }
+        EXPECT_EQ(replaces, std::vector<std::string>{"LevelScreen"});
+        EXPECT_EQ(lastMusic, "\"BackgroundSound.mp3\" 1");
+        ++checked;
+    }
+    if (checked == 0) GTEST_SKIP() << "no story scene registered yet";
+}
+
 // Every registered screen can be the first one, and --until-scene stops right after its set-up.
 TEST_F(HeadlessBinaryTest, StartsAnyRegisteredScreenAndStopsAfterItsSetUp) {
     engine::SceneRegistry registry;
