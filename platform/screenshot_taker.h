@@ -26,6 +26,8 @@ class ScreenshotTaker {
     ScreenshotTaker& operator=(const ScreenshotTaker&) = delete;
 
     bool done() const { return plan_.empty(); }
+    // Whether a screenshot falls due at the frame of trace time t.
+    bool due(double t) const { return plan_.due(t); }
     // Headless, after the frame of trace time t: draws and writes the screenshots due.
     void afterFrame(engine::Director& director, double t);
     // In the window, after `renderer` drew the frame of trace time t.

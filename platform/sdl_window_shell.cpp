@@ -227,11 +227,15 @@ int runWindow(const Options& options, PlayerServices& services) {
                 last = SDL_GetPerformanceCounter();
             }
             director.stepFrame(FrameClock::kStep, now);
+            if (shots.due(now)) {
+                // The frame of the screenshot's time, even inside a catch-up.
+                director.drawFrame();
+                shots.afterFrame(*renderer, now);
+            }
             if (waitForScene && sceneIs(director, options.untilScene)) sceneEntered = true;
             done = director.hasEnded() || sceneEntered;
         }
         director.drawFrame();
-        shots.afterFrame(*renderer, now);
         int dw = 0, dh = 0;
         context->drawableSize(dw, dh);
         renderer->present(dw, dh);

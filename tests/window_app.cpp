@@ -152,7 +152,7 @@ TEST_F(PlayerRun, WindowRealShowsWhatHeadlessShowsAndPlaysTheVoice) {
     EXPECT_EQ(w.height, 768);
     EXPECT_GT(w.colours(), 100u);
     // The same drawing code into the same kind of frame: the same bytes.
-    EXPECT_EQ(slurp(inWindow), slurp(headless));
+    EXPECT_TRUE(slurp(inWindow) == slurp(headless)) << "the window's frame differs from headless";
     // The ambient loop and the first voice track, mixed: 16-bit samples well above silence.
     const std::string pcm = slurp(audio);
     ASSERT_GT(pcm.size(), 44100u);
