@@ -1,0 +1,649 @@
+// Episode 3 (MowgliHelpsBhalu, then TempleView), played by the headless player: narration lines,
+// voice tracks, effects, the chain of passes, the random claps and the hand-offs against their
+// scene times, and leaving by the back key during the kidnapping.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Globals.h"
+#include "app/Narration.h"
+#include "engine/Scene.h"
+#include "episodes/episode3/MowgliHelpsBhalu.h"
+#include "tests/frame_harness.h"
+#include "tests/headless_run.h"
+
+namespace {
+
+// One frame of the headless player, plus the rounding of the trace's three decimals.
+constexpr double kFrameTolerance = headless::kFrame + 0.0011;
+
+using headless::Event;
+
+std::vector<Event> runPlayer(const std::string& args) {
+    return headless::run(args).events;
+}
+
+// Undoes the trace's quoting of a string field: "a \"b\"" -> a "b".
+std::string unquote(const std::string& quoted) {
+    std::string out;
+    for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+        if (quoted[i] == '\\' && i + 2 < quoted.size()) ++i;
+        out += quoted[i];
+    }
+    return out;
+}
+
+// The fields of an event split at spaces outside quotes.
+std::vector<std::string> splitFields(const std::string& fields) {
+    std::vector<std::string> out;
+    std::string current;
+    bool quoted = false;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const char c = fields[i];
+        if (quoted && c == '\\' && i + 1 < fields.size()) {
+            current += c;
+            current += fields[++i];
+            continue;
+        }
+        if (c == '"') quoted = !quoted;
+        if (c == ' ' && !quoted) {
+            out.push_back(current);
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    out.push_back(current);
+    return out;
+}
+
+int codePoints(const std::string& s) {
+    int n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+int count(const std::string& s, const std::string& what) {
+    int n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+// A played scene: its events from the start of its set-up on (the run's start, or the replace
+// that made it), times relative to the end of its set-up.
+struct SceneRun {
+    std::vector<Event> events;
+    bool entered = false;
+
+    SceneRun(const std::vector<Event>& all, const std::string& scene) {
+        size_t enter = 0;
+        while (enter < all.size() &&
+               !(all[enter].name == "scene.enter" && all[enter].fields == scene))
+            ++enter;
+        if (enter == all.size()) return;
+        entered = true;
+        size_t from = enter;
+        while (from > 0 &&
+               !(all[from].name == "scene.replace" && all[from].fields.rfind(scene + " ", 0) == 0))
+            --from;
+        for (size_t i = from; i < all.size(); ++i) {
+            Event copy = all[i];
+            copy.t -= all[enter].t;
+            events.push_back(std::move(copy));
+        }
+    }
+    std::vector<Event> named(const std::string& name) const {
+        std::vector<Event> out;
+        for (const Event& e : events) {
+            if (e.name == name) out.push_back(e);
+        }
+        return out;
+    }
+    std::optional<Event> first(const std::string& name, const std::string& fieldsPrefix) const {
+        for (const Event& e : events) {
+            if (e.name == name && e.fields.rfind(fieldsPrefix, 0) == 0) return e;
+        }
+        return std::nullopt;
+    }
+};
+
+struct LineRow {
+    int number;
+    double t;
+    float pace;
+    int length;
+    int apostrophes;  // typographic apostrophes (U+2019) in the line
+};
+
+struct TrackRow {
+    const char* file;
+    double t;
+};
+
+// Checks the scene's text.show events, in order, against the table and the narration source.
+void expectLines(const std::string& scene, const SceneRun& run, const std::vector<LineRow>& rows,
+                 double sceneEnd) {
+    std::vector<Event> shows;
+    for (const Event& e : run.named("text.show")) {
+        if (e.t < sceneEnd - 1e-9) shows.push_back(e);
+    }
+    ASSERT_EQ(shows.size(), rows.size());
+    const app::SceneNarration* source = app::narrationFor(scene);
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->lines.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const LineRow& row = rows[i];
+        SCOPED_TRACE(scene + " line " + std::to_string(row.number));
+        const std::vector<std::string> f = splitFields(shows[i].fields);
+        ASSERT_EQ(f.size(), 3u);
+        EXPECT_NEAR(shows[i].t, row.t, kFrameTolerance);
+        EXPECT_EQ(std::stoi(f[0]), row.length);
+        EXPECT_FLOAT_EQ(std::stof(f[1]), row.pace);
+        const std::string text = unquote(f[2]);
+        EXPECT_EQ(text, app::narrationLine(scene, row.number));
+        EXPECT_EQ(codePoints(text), row.length);
+        EXPECT_EQ(count(text, "\u2019"), row.apostrophes);
+        EXPECT_EQ(count(text, "\u2026"), 0);
+        // The source's own record of the line agrees with the timeline.
+        const app::NarrationLine& rec = source->lines[i];
+        EXPECT_NEAR(rec.start, row.t, 1e-9);
+        EXPECT_FLOAT_EQ(rec.pace, row.pace);
+    }
+}
+
+void expectTracks(const std::string& scene, const SceneRun& run, const std::vector<TrackRow>& rows,
+                  double sceneEnd) {
+    std::vector<Event> plays;
+    for (const Event& e : run.named("music.play")) {
+        if (e.t < sceneEnd - 1e-9) plays.push_back(e);
+    }
+    ASSERT_EQ(plays.size(), rows.size());
+    const app::SceneNarration* source = app::narrationFor(scene);
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->tracks.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].file);
+        EXPECT_EQ(plays[i].fields, "\"" + std::string(rows[i].file) + "\" 0");
+        EXPECT_NEAR(plays[i].t, rows[i].t, kFrameTolerance);
+        EXPECT_EQ(source->tracks[i].file, rows[i].file);
+        EXPECT_NEAR(source->tracks[i].start, rows[i].t, 1e-9);
+    }
+}
+
+// --- MowgliHelpsBhalu ----------------------------------------------------------------------
+
+constexpr double kE = 74.9;       // BhaluEatsHoney
+constexpr double kT = kE + 47.6;  // MonkeyThrowMowgli
+constexpr double kHandOff = kT + 28.5;
+constexpr double kB = 59.9;  // BreakHoneyComb
+
+const std::vector<LineRow> kHelpsLines = {
+    {1, 1.5, 0.08f, 106, 0},        {2, 10.5, 0.095f, 61, 1},       {3, 17.5, 0.085f, 132, 0},
+    {4, 30, 0.085f, 77, 0},         {5, 37.5, 0.15f, 17, 0},        {6, 40.5, 0.075f, 79, 1},
+    {7, 47, 0.07f, 50, 2},          {8, 51.5, 0.075f, 44, 1},       {9, 55.9, 0.085f, 46, 0},
+    {10, 60.4, 0.085f, 71, 0},      {11, 66.9, 0.085f, 74, 0},      {12, kE, 0.085f, 59, 0},
+    {13, kE + 6.1, 0.085f, 105, 0}, {14, kE + 20, 0.09f, 60, 0},    {15, kE + 35, 0.085f, 16, 0},
+    {16, kE + 37, 0.06f, 66, 1},    {17, kT, 0.09f, 61, 0},         {18, kT + 6.5, 0.09f, 105, 0},
+    {19, kT + 17.3, 0.09f, 36, 0},  {20, kT + 21.3, 0.095f, 44, 0},
+};
+
+const std::vector<TrackRow> kHelpsTracks = {
+    {"Episode3_Part1.mp3", 0},         {"Episode3_Part1_1.mp3", 37.5},
+    {"Episode3_Part1_2.mp3", 40.5},    {"Episode3_Part2.mp3", kE + 20},
+    {"Episode3_Part3.mp3", kE + 35},   {"Episode3_Part4.mp3", kT},
+    {"Episode3_Part5.mp3", kT + 21.3},
+};
+
+struct EffectRow {
+    const char* file;
+    int loop;
+    double t;
+};
+
+const std::vector<EffectRow> kHelpsEffects = {
+    {"BgSound.wav", 1, 0},         {"bees-1.mp3", 1, 0},
+    {"Hitting.mp3", 0, kB + 6.6},  {"Hitting.mp3", 0, kB + 8},
+    {"Hitting.mp3", 0, kB + 9.8},  {"body-fall-in-grass.mp3", 0, kB + 11},
+    {"Hitting.mp3", 0, kB + 11.8}, {"throwing.mp3", 0, kB + 13},
+    {"NEW_eating.mp3", 1, kE + 1},
+};
+
+class MowgliHelpsBhaluRun : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        all_ =
+            new std::vector<Event>(runPlayer("--start MowgliHelpsBhalu --until-scene TempleView"));
+    }
+    static void TearDownTestSuite() {
+        delete all_;
+        all_ = nullptr;
+    }
+    static SceneRun run() { return SceneRun(*all_, "MowgliHelpsBhalu"); }
+    static std::vector<Event>* all_;
+};
+std::vector<Event>* MowgliHelpsBhaluRun::all_ = nullptr;
+
+TEST_F(MowgliHelpsBhaluRun, NarrationLinesAtTheirTimesAndLengths) {
+    const SceneRun r = run();
+    ASSERT_TRUE(r.entered);
+    expectLines("MowgliHelpsBhalu", r, kHelpsLines, kHandOff);
+}
+
+TEST_F(MowgliHelpsBhaluRun, VoiceTracksAtTheirTimes) {
+    expectTracks("MowgliHelpsBhalu", run(), kHelpsTracks, kHandOff);
+}
+
+TEST_F(MowgliHelpsBhaluRun, EffectsAtTheirTimes) {
+    const SceneRun r = run();
+    std::vector<Event> plays;
+    for (const Event& e : r.named("effect.play")) {
+        if (e.t < kHandOff - 1e-9) plays.push_back(e);
+    }
+    ASSERT_EQ(plays.size(), kHelpsEffects.size());
+    std::string eatingId;
+    for (size_t i = 0; i < plays.size(); ++i) {
+        SCOPED_TRACE(kHelpsEffects[i].file);
+        const std::vector<std::string> f = splitFields(plays[i].fields);
+        ASSERT_EQ(f.size(), 3u);
+        EXPECT_EQ(f[0], "\"" + std::string(kHelpsEffects[i].file) + "\"");
+        EXPECT_EQ(std::stoi(f[1]), kHelpsEffects[i].loop);
+        EXPECT_NEAR(plays[i].t, kHelpsEffects[i].t, kFrameTolerance);
+        if (std::string(kHelpsEffects[i].file) == "NEW_eating.mp3") eatingId = f[2];
+    }
+    // The eating loop is stopped by its id twice: after 10.5 s and at Bagheera's return.
+    std::vector<double> stops;
+    for (const Event& e : r.named("effect.stop")) {
+        if (e.fields == eatingId) stops.push_back(e.t);
+    }
+    ASSERT_EQ(stops.size(), 2u);
+    EXPECT_NEAR(stops[0], kE + 11.5, kFrameTolerance);
+    EXPECT_NEAR(stops[1], kE + 20, kFrameTolerance);
+}
+
+TEST_F(MowgliHelpsBhaluRun, HandOffStopsEverythingThenGoesToTheTemple) {
+    const SceneRun r = run();
+    const auto replace = r.first("scene.replace", "");
+    ASSERT_TRUE(replace);
+    EXPECT_EQ(replace->fields, "TempleView 1");
+    EXPECT_NEAR(replace->t, kHandOff, kFrameTolerance);
+    const auto musicStop = r.first("music.stop", "");
+    const auto stopAll = r.first("effect.stopall", "");
+    ASSERT_TRUE(musicStop && stopAll);
+    EXPECT_NEAR(musicStop->t, kHandOff, kFrameTolerance);
+    EXPECT_NEAR(stopAll->t, kHandOff, kFrameTolerance);
+    const auto enter = r.first("scene.enter", "TempleView");
+    ASSERT_TRUE(enter);
+    EXPECT_NEAR(enter->t, kHandOff, kFrameTolerance);
+    // The random clap ends with the scene layer's scheduled calls: no draw after the hand-off.
+    for (const Event& e : r.named("random")) EXPECT_LT(e.t, kHandOff + kFrameTolerance);
+}
+
+// The pass from monkey k to k + 1 starts at T + 6.9 + k; monkey 9 throws him on at T + 15.9.
+TEST_F(MowgliHelpsBhaluRun, MonkeysPassMowgliAlongOncePerSecond) {
+    const SceneRun r = run();
+    std::vector<std::pair<double, std::string>> chain;
+    for (const Event& e : r.named("anim.set")) {
+        const std::vector<std::string> f = splitFields(e.fields);
+        if (f.size() >= 2 && (f[1] == "\"Pass_Mogli\"" || f[1] == "\"Catch_Mogli\""))
+            chain.emplace_back(e.t, f[0] + " " + f[1]);
+    }
+    std::vector<std::pair<double, std::string>> expected;
+    for (int k = 0; k <= 8; ++k) {
+        const double t = kT + 6.9 + k;
+        expected.emplace_back(t,
+                              "MowgliHelpsBhalu.monkeys[" + std::to_string(k) + "] \"Pass_Mogli\"");
+        expected.emplace_back(
+            t, "MowgliHelpsBhalu.monkeys[" + std::to_string(k + 1) + "] \"Catch_Mogli\"");
+    }
+    expected.emplace_back(kT + 15.9, "MowgliHelpsBhalu.monkeys[9] \"Pass_Mogli\"");
+    // A random clap may replace a catch or a pass: only the chain's own calls are listed.
+    ASSERT_EQ(chain.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(chain[i].second, expected[i].second);
+        EXPECT_NEAR(chain[i].first, expected[i].first, kFrameTolerance);
+    }
+}
+
+// --- the set, in-process ----------------------------------------------------------------------
+
+using episodes::MowgliHelpsBhalu;
+
+// The scene made by its own factory and run as the first scene of a controlled director.
+struct HelpsSet {
+    explicit HelpsSet(bool wide) {
+        app::isIphoneXS = wide;
+        app::isIphone5 = !wide;
+        app::i5Width = wide ? 220 : 130;
+        auto scene = MowgliHelpsBhalu::createScene();
+        if (!scene || scene->getChildren().empty()) return;
+        helps = static_cast<MowgliHelpsBhalu*>(scene->getChildren().front().get());
+        h.director->runWithScene(std::move(scene));
+    }
+    testing_frame::Harness h;
+    MowgliHelpsBhalu* helps = nullptr;
+};
+
+struct PlaceRow {
+    const char* what;
+    float standardX;  // U = 1300, P = 1300
+    float wideX;      // U = 1300, P = 1680
+    engine::Node* (*node)(const MowgliHelpsBhalu&);
+};
+
+// Panels are P apart; broad trees, honeycombs, monkeys, bees, Baloo and the stick keep U.
+const PlaceRow kPlaces[] = {
+    {"backdrop tree, panel 2", 512 - 2600, 512 - 3360,
+     [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.backdropTrees[2]; }},
+    {"round tree 0, panel 1", 401 - 1300, 401 - 1680,
+     [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.roundTrees[5]; }},
+    {"road, panel 3", 512 - 3900, 512 - 5040,
+     [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.roads[3]; }},
+    {"mushroom 7, panel 6", 982 - 7800, 982 - 10080,
+     [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.mushrooms[6 * 8 + 7]; }},
+    {"broad-tree branch 0, panel 0", 866 - 1300, 866 - 1680,
+     [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.broadTreeBranches[0]; }},
+    {"broad tree 0, panel 0", 528 - 1300, 528 - 1300,
+     [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.broadTrees[0]; }},
+    {"honeycomb 0, row 1", 812 - 2600, 812 - 2600,
+     [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.honeyCombPictures[10]; }},
+    {"monkey 9", -5171, -5171,
+     [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.monkeys[9]; }},
+    {"bee 2, row 1", 119 - 2600, 119 - 2600,
+     [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.bees[1][2]; }},
+    {"Baloo", 60 - 2600, 60 - 2600,
+     [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.bhalu; }},
+    {"stick", 190 - 2600, 190 - 2600,
+     [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.stick; }},
+    {"Mowgli", 130 + 1024, 220 + 1024,
+     [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.mowgli; }},
+    {"Bagheera", 130 + 1050, 220 + 1050,
+     [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.bagheera; }},
+};
+
+TEST(MowgliHelpsBhaluSet, PanelsStepByPButTheCastKeepsU) {
+    for (bool wide : {false, true}) {
+        HelpsSet set(wide);
+        ASSERT_NE(set.helps, nullptr);
+        for (const PlaceRow& row : kPlaces) {
+            SCOPED_TRACE(std::string(row.what) + (wide ? " (wide)" : " (standard)"));
+            engine::Node* node = row.node(*set.helps);
+            ASSERT_NE(node, nullptr);
+            EXPECT_FLOAT_EQ(node->getPositionX(), wide ? row.wideX : row.standardX);
+        }
+        // The screen fit stretches the sky, the backdrop trees, the roads and the grass.
+        const MowgliHelpsBhalu& s = *set.helps;
+        EXPECT_FLOAT_EQ(s.getScaleX(), wide ? 0.7f : 0.8f);
+        for (engine::Node* n : {static_cast<engine::Node*>(s.background),
+                                static_cast<engine::Node*>(s.backdropTrees[1]),
+                                static_cast<engine::Node*>(s.roads[6]),
+                                static_cast<engine::Node*>(s.grassStrips[0])}) {
+            EXPECT_FLOAT_EQ(n->getScaleX(), wide ? 1.3f : 1.0f);
+        }
+        EXPECT_FLOAT_EQ(s.roundTrees[0]->getScaleX(), 0.7f);
+    }
+}
+
+TEST(MowgliHelpsBhaluSet, BalooDrawsOverTheFriendsUntilHeEatsAndTheJungleZoomsAboutItsAnchor) {
+    HelpsSet set(false);
+    ASSERT_NE(set.helps, nullptr);
+    const MowgliHelpsBhalu& s = *set.helps;
+    // Set-up: Baloo in the world layer at global z 1, over Mowgli and Bagheera (global z 0,
+    // added after the world layer).
+    EXPECT_FLOAT_EQ(s.bhalu->getGlobalZOrder(), 1);
+    EXPECT_FLOAT_EQ(s.mowgli->getGlobalZOrder(), 0);
+    EXPECT_FLOAT_EQ(s.bagheera->getGlobalZOrder(), 0);
+    EXPECT_EQ(s.bhalu->getParent(), s.worldLayer);
+    EXPECT_EQ(s.mowgli->getParent(), &s);
+    EXPECT_EQ(s.worldLayer->getAnchorPoint(), engine::Vec2(-1.5f, 0));
+
+    set.h.run(kE + 0.1);
+    EXPECT_FLOAT_EQ(s.bhalu->getGlobalZOrder(), 0);
+    EXPECT_EQ(s.bhalu->getLocalZOrder(), 4);
+
+    // E + 47 = 121.9: the jungle has scrolled out and back and zoomed out to 0.85.
+    set.h.run(kE + 47.2 - set.h.now);
+    engine::Layer* world = s.worldLayer;
+    EXPECT_FLOAT_EQ(world->getScale(), 0.85f);
+    EXPECT_NEAR(world->getPositionX(), 2600, 1e-3);
+    EXPECT_NEAR(world->getPositionY(), 0, 1e-3);
+    // The pivot is the anchor point of the layer's content (x -1.5 x 1024): it stays where it
+    // was, and the layer's position is not moved by the zoom.
+    const float pivotX = -1.5f * world->getContentSize().width;
+    const engine::Vec2 pivot = world->getNodeToParentTransform().apply({pivotX, 0});
+    EXPECT_NEAR(pivot.x, 2600 + pivotX, 1e-2);
+    EXPECT_NEAR(pivot.y, 0, 1e-2);
+    const engine::Vec2 origin = world->getNodeToParentTransform().apply({0, 0});
+    EXPECT_NEAR(origin.x, 2600 + pivotX - 0.85f * pivotX, 1e-2);
+}
+
+// --- random claps over seeds ---------------------------------------------------------------
+
+// The monkey holding Mowgli at scene time t: the index of the last chain pass by then (the
+// passes change it before the same frame's scheduled call), 0 before the chain.
+int holderAt(const std::vector<std::pair<double, int>>& passes, double t) {
+    int holder = 0;
+    for (const auto& [when, k] : passes) {
+        if (when <= t + 1e-9 && k <= 8) holder = k;
+    }
+    return holder;
+}
+
+struct ClapCheck {
+    double handOff = -1;
+    int draws = 0;
+    int claps = 0;
+    int backToBack = 0;  // claps 1.6 s after the previous one
+};
+
+ClapCheck checkClaps(const std::vector<Event>& all, unsigned seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ClapCheck out;
+    const SceneRun r(all, "MowgliHelpsBhalu");
+    EXPECT_TRUE(r.entered);
+    std::vector<std::pair<double, int>> passes;
+    std::map<long, int> clapAtFrame;  // frame -> monkey
+    for (const Event& e : r.named("anim.set")) {
+        const std::vector<std::string> f = splitFields(e.fields);
+        const std::string prefix = "MowgliHelpsBhalu.monkeys[";
+        if (f.size() < 2 || f[0].rfind(prefix, 0) != 0) continue;
+        const int k = std::stoi(f[0].substr(prefix.size()));
+        if (f[1] == "\"Pass_Mogli\"") passes.emplace_back(e.t, k);
+        if (f[1] == "\"Sitting_Clap\"") clapAtFrame[std::lround(e.t * 60)] = k;
+    }
+    if (const auto replace = r.first("scene.replace", "TempleView")) out.handOff = replace->t;
+
+    double lastClap = -10;
+    double lastDraw = 0;
+    for (const Event& e : r.named("random")) {
+        const std::vector<std::string> f = splitFields(e.fields);
+        if (f.size() != 3 || f[0] != "0" || f[1] != "9") continue;
+        ++out.draws;
+        // A draw every 1.6 s, whether or not it makes a clap.
+        EXPECT_NEAR(e.t - lastDraw, 1.6, kFrameTolerance);
+        lastDraw = e.t;
+        const int value = std::stoi(f[2]);
+        auto clap = clapAtFrame.find(std::lround(e.t * 60));
+        const bool clapped = clap != clapAtFrame.end();
+        if (value == holderAt(passes, e.t)) {
+            EXPECT_FALSE(clapped) << "clap for the monkey holding Mowgli at " << e.t;
+            continue;
+        }
+        // Actions advance before scheduled calls, so the previous clap's 1.6 s mark has always
+        // ended when the next call comes: every draw for another monkey claps.
+        EXPECT_TRUE(clapped) << "draw " << value << " at " << e.t << " made no clap";
+        if (!clapped) continue;
+        EXPECT_EQ(clap->second, value);
+        EXPECT_GE(e.t - lastClap, 1.6 - kFrameTolerance) << "clap inside the previous mark";
+        if (e.t - lastClap < 1.6 + kFrameTolerance) ++out.backToBack;
+        lastClap = e.t;
+        ++out.claps;
+    }
+    EXPECT_EQ(out.claps, static_cast<int>(clapAtFrame.size())) << "a clap without its draw";
+    return out;
+}
+
+TEST(MowgliHelpsBhaluClaps, SeedsChangeTheClapsButNotTheHandOff) {
+    int backToBack = 0;
+    std::vector<int> clapCounts;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        // One seed also plays with continue mode on: the hand-off does not depend on it.
+        const std::string extra = seed == 7 ? " --continue-mode" : "";
+        const ClapCheck c =
+            checkClaps(runPlayer("--start MowgliHelpsBhalu --until-scene TempleView --seed " +
+                                 std::to_string(seed) + extra),
+                       seed);
+        EXPECT_NEAR(c.handOff, kHandOff, kFrameTolerance) << "seed " << seed;
+        EXPECT_EQ(c.draws, static_cast<int>(kHandOff / 1.6)) << "seed " << seed;
+        backToBack += c.backToBack;
+        clapCounts.push_back(c.claps);
+    }
+    // Claps one period apart do happen: the mark never swallows the next call.
+    EXPECT_GT(backToBack, 0);
+    EXPECT_NE(*std::min_element(clapCounts.begin(), clapCounts.end()),
+              *std::max_element(clapCounts.begin(), clapCounts.end()));
+}
+
+// --- leaving during the kidnapping -----------------------------------------------------------
+
+TEST(MowgliHelpsBhaluLeave, BackKeyDuringTheKidnappingLeavesNothingBehind) {
+    // The key at T + 10, while the monkeys pass Mowgli along; a second one on the episode
+    // select screen once its fade is over.
+    const double key = kT + 10;
+    const double second = key + 3;
+    std::ostringstream args;
+    args << "--start MowgliHelpsBhalu --back " << key << " --back " << second << " --until "
+         << second + 1;
+    const std::vector<Event> all = runPlayer(args.str());
+    const SceneRun r(all, "MowgliHelpsBhalu");
+    ASSERT_TRUE(r.entered);
+
+    const auto replace = r.first("scene.replace", "");
+    ASSERT_TRUE(replace);
+    EXPECT_EQ(replace->fields, "LevelScreen 1");
+    EXPECT_NEAR(replace->t, key, kFrameTolerance);
+    const auto exit = r.first("scene.exit", "MowgliHelpsBhalu");
+    ASSERT_TRUE(exit);
+    EXPECT_NEAR(exit->t, key + 1, kFrameTolerance);
+    ASSERT_TRUE(r.first("scene.enter", "LevelScreen"));
+    // The episode select screen works: its back key leads on to the title screen.
+    const auto title = r.first("scene.replace", "MainScreen");
+    ASSERT_TRUE(title);
+    EXPECT_NEAR(title->t, second, kFrameTolerance);
+
+    for (const Event& e : r.events) {
+        if (e.t <= key + kFrameTolerance) continue;
+        SCOPED_TRACE(std::to_string(e.t) + " " + e.name + " " + e.fields);
+        // No voice track, effect, draw or hand-off of the scene after the key.
+        EXPECT_EQ(e.fields.find("Episode3_"), std::string::npos);
+        EXPECT_NE(e.fields, "TempleView 1");
+        if (e.name == "random") {
+            EXPECT_NE(e.fields.rfind("0 9 ", 0), 0u);
+        }
+        if (e.name == "effect.play") {
+            for (const EffectRow& row : kHelpsEffects)
+                EXPECT_NE(e.fields.rfind("\"" + std::string(row.file) + "\"", 0), 0u);
+        }
+        // Nothing of the scene once it is released.
+        if (e.t > exit->t) {
+            EXPECT_EQ(e.fields.find("MowgliHelpsBhalu."), std::string::npos);
+        }
+    }
+}
+
+// --- TempleView --------------------------------------------------------------------------------
+
+constexpr double kTempleEnd = 79.1;
+
+const std::vector<LineRow> kTempleLines = {
+    {1, 1, 0.085f, 94, 0},      {2, 10.4, 0.1f, 19, 0},     {3, 12.6, 0.1f, 43, 0},
+    {4, 17.6, 0.1f, 37, 1},     {5, 21.3, 0.085f, 32, 0},   {6, 24.6, 0.085f, 30, 1},
+    {7, 28.6, 0.085f, 69, 0},   {8, 35.5, 0.085f, 43, 0},   {9, 39.8, 0.1f, 72, 0},
+    {10, 47.4, 0.095f, 138, 0}, {11, 61.6, 0.085f, 107, 1}, {12, 71.1, 0.085f, 50, 0},
+};
+
+const std::vector<TrackRow> kTempleTracks = {
+    {"Episode3_Part6.mp3", 1},
+    {"Episode3_Part7.mp3", 10.4},
+};
+
+class TempleViewRun : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        all_ = new std::vector<Event>(runPlayer("--start TempleView --until-scene LevelScreen"));
+    }
+    static void TearDownTestSuite() {
+        delete all_;
+        all_ = nullptr;
+    }
+    static SceneRun run() { return SceneRun(*all_, "TempleView"); }
+    static std::vector<Event>* all_;
+};
+std::vector<Event>* TempleViewRun::all_ = nullptr;
+
+TEST_F(TempleViewRun, NarrationLinesAtTheirTimesAndLengths) {
+    const SceneRun r = run();
+    ASSERT_TRUE(r.entered);
+    expectLines("TempleView", r, kTempleLines, kTempleEnd);
+}
+
+TEST_F(TempleViewRun, VoiceTracksAtTheirTimes) {
+    expectTracks("TempleView", run(), kTempleTracks, kTempleEnd);
+}
+
+TEST_F(TempleViewRun, EndOfEpisodeStopsTheEffectsAndGoesToTheEpisodeSelect) {
+    const SceneRun r = run();
+    const auto replace = r.first("scene.replace", "");
+    ASSERT_TRUE(replace);
+    EXPECT_EQ(replace->fields, "LevelScreen 1");
+    EXPECT_NEAR(replace->t, kTempleEnd, kFrameTolerance);
+    const auto stopAll = r.first("effect.stopall", "");
+    ASSERT_TRUE(stopAll);
+    EXPECT_NEAR(stopAll->t, kTempleEnd, kFrameTolerance);
+    // The voice track is left to the next screen's music; the timeline never touches input.
+    for (const Event& e : r.events) {
+        if (e.t > 0.1 && e.t < kTempleEnd - 1e-9) {
+            EXPECT_NE(e.name, "music.stop");
+            EXPECT_NE(e.name, "input");
+        }
+    }
+}
+
+// Monkey k moves at 0.1 k s and then every 3 + 0.1 k s; a move is one draw from 0 to 4, except
+// while the monkey carries Bagheera's calming wait (56.6 + 0.1 + 0.3 k for k < 7), when its loop
+// call rests it in "Idle" instead.
+TEST_F(TempleViewRun, RestlessMonkeysDrawOnTheirOwnBeat) {
+    const SceneRun r = run();
+    int draws = 0;
+    for (const Event& e : r.named("random")) {
+        if (e.t >= kTempleEnd - 1e-9) break;
+        EXPECT_EQ(e.fields.rfind("0 4 ", 0), 0u);
+        ++draws;
+    }
+    int expected = 0;
+    const double calm = 47.4 + 9.2;
+    for (int k = 0; k < 11; ++k) {
+        for (double t = 0.1 * k; t < kTempleEnd - 1e-9; t += 3 + 0.1 * k) {
+            const bool waiting = k < 7 && t > calm && t < calm + 0.1 + 0.3 * k;
+            if (!waiting) ++expected;
+        }
+    }
+    EXPECT_EQ(draws, expected);
+}
+
+TEST(TempleViewHandOff, ContinueModeGoesOnToEpisodeFour) {
+    const SceneRun r(runPlayer("--start TempleView --continue-mode --until 80"), "TempleView");
+    const auto replace = r.first("scene.replace", "");
+    ASSERT_TRUE(replace);
+    EXPECT_EQ(replace->fields, "MowgliMeetKaa 1");
+    EXPECT_NEAR(replace->t, kTempleEnd, kFrameTolerance);
+}
+
+}  // namespace
