@@ -2,10 +2,12 @@
 // voice tracks, effects, the chain of passes, the random claps and the hand-offs against their
 // scene times, and leaving by the back key during the kidnapping.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include "app/Narration.h"
 #include "engine/Scene.h"
 #include "episodes/episode3/MowgliHelpsBhalu.h"
+#include "platform/screenshot_png.h"
 #include "tests/frame_harness.h"
 #include "tests/headless_run.h"
 
@@ -644,6 +647,46 @@ TEST(TempleViewHandOff, ContinueModeGoesOnToEpisodeFour) {
     ASSERT_TRUE(replace);
     EXPECT_EQ(replace->fields, "MowgliMeetKaa 1");
     EXPECT_NEAR(replace->t, kTempleEnd, kFrameTolerance);
+}
+
+// --- the whole episode from the episode select screen ----------------------------------------
+
+// Entry 3 of the episode select screen through both scenes and back (or on to episode 4). The
+// entry is hit by its picture's size, so the run gets a folder holding that one picture.
+TEST(Episode3Road, FromEntryThreeThroughBothScenesAndOn) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("ferndrift_ep3_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    engine::Image entry;
+    entry.width = 300;
+    entry.height = 200;
+    entry.rgba.assign(300 * 200 * 4, 255);
+    std::string error;
+    ASSERT_TRUE(platform::writePng((folder / "LS_Unlock_Episode3.png").string(), entry, error))
+        << error;
+
+    const double tap = 2;  // after the entries' pulses
+    for (bool continueMode : {false, true}) {
+        SCOPED_TRACE(continueMode ? "continue mode" : "continue mode off");
+        std::ostringstream args;
+        args << "--assets " << folder.string() << " --start LevelScreen --tap " << tap << ":"
+             << headless::standardPixel(871, 542) << " --until 240"
+             << (continueMode ? " --continue-mode" : "");
+        const headless::Playback run = headless::run(args.str());
+        const double helps = run.enter("MowgliHelpsBhalu");
+        ASSERT_FALSE(std::isnan(helps));
+        // The entry pulses for 0.6 s before its replace.
+        EXPECT_NEAR(helps, tap + 0.6, kFrameTolerance);
+        const double temple = run.enter("TempleView");
+        ASSERT_FALSE(std::isnan(temple));
+        EXPECT_NEAR(temple - helps, kHandOff, kFrameTolerance);
+        const auto next = run.first("scene.replace", "", temple + 1);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->fields, continueMode ? "MowgliMeetKaa 1" : "LevelScreen 1");
+        EXPECT_NEAR(next->t - temple, kTempleEnd, kFrameTolerance);
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace
