@@ -1,0 +1,62 @@
+// Episode 3: the set-up of both scenes, and the frame step of MowgliHelpsBhalu (the scene with
+// the most nodes: seven panels of jungle, sixteen skeletons) over its whole 151 s timeline, with
+// the asset pack in build/assets, skeletons posed every frame, no drawing.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/Globals.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "platform/headless_audio.h"
+#include "platform/player_setup.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 60;
+constexpr int kFramesToHandOff = 9060;  // 151 s
+
+struct Stage {
+    engine::Director director;
+    platform::PlayerServices services{std::filesystem::path(FERNDRIFT_BINARY_DIR) / "assets"};
+    platform::HeadlessAudio audio;
+    Stage() {
+        platform::Options options;
+        platform::preparePlayer(director, services, options);
+        director.audio().setBackend(&audio);
+        director.setDesignResolutionExactFit(1024, 768);
+        app::resetGlobals();
+        app::isIphone5 = true;
+        app::i5Width = 130;
+    }
+};
+
+void BM_Episode3SetUp(benchmark::State& state, const char* scene) {
+    Stage stage;
+    for (auto _ : state) {
+        auto made = stage.director.registry().create(scene);
+        benchmark::DoNotOptimize(made.get());
+    }
+}
+BENCHMARK_CAPTURE(BM_Episode3SetUp, MowgliHelpsBhalu, "MowgliHelpsBhalu")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Episode3SetUp, TempleView, "TempleView")->Unit(benchmark::kMillisecond);
+
+void BM_Episode3FrameStep(benchmark::State& state) {
+    Stage stage;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        stage.director.runWithScene(stage.director.registry().create("MowgliHelpsBhalu"));
+        state.ResumeTiming();
+        for (int f = 1; f < kFramesToHandOff; ++f) stage.director.stepFrame(kStep, f * kStep);
+        frames += kFramesToHandOff - 1;
+    }
+    state.counters["seconds_per_frame"] = benchmark::Counter(
+        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+        benchmark::Counter::OneK::kIs1000);
+}
+BENCHMARK(BM_Episode3FrameStep)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
