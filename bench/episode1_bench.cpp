@@ -1,0 +1,61 @@
+// The title screen, the episode select screen and episode 1: the set-up of each screen (warm: the
+// pictures, skeletons and fonts are cached after the first iteration), and episode 1's frame step
+// over its whole 127.7 s timeline with the real asset pack (build/assets), no drawing.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/Globals.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "platform/headless_audio.h"
+#include "platform/player_setup.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 60;
+constexpr int kFramesToHandOff = 7662;  // 127.7 s
+
+struct Stage {
+    engine::Director director;
+    platform::PlayerServices services{std::filesystem::path(FERNDRIFT_BINARY_DIR) / "assets"};
+    platform::HeadlessAudio audio;
+    Stage() {
+        platform::Options options;
+        platform::preparePlayer(director, services, options);
+        director.audio().setBackend(&audio);
+        director.setDesignResolutionExactFit(1024, 768);
+        app::resetGlobals();
+        app::isIphone5 = true;
+        app::i5Width = 130;
+    }
+};
+
+void BM_SetUp(benchmark::State& state, const char* screen) {
+    Stage stage;
+    for (auto _ : state) {
+        auto scene = stage.director.registry().create(screen);
+        benchmark::DoNotOptimize(scene.get());
+    }
+}
+BENCHMARK_CAPTURE(BM_SetUp, MainScreen, "MainScreen")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SetUp, LevelScreen, "LevelScreen")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SetUp, MowgliWithFather, "MowgliWithFather")->Unit(benchmark::kMillisecond);
+
+void BM_Episode1FrameStep(benchmark::State& state) {
+    Stage stage;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        stage.director.runWithScene(stage.director.registry().create("MowgliWithFather"));
+        state.ResumeTiming();
+        for (int f = 1; f < kFramesToHandOff; ++f) stage.director.stepFrame(kStep, f * kStep);
+        frames += kFramesToHandOff - 1;
+    }
+    state.counters["seconds_per_frame"] = benchmark::Counter(
+        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+        benchmark::Counter::OneK::kIs1000);
+}
+BENCHMARK(BM_Episode1FrameStep)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
