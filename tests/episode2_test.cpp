@@ -291,8 +291,8 @@ TEST(Episode2Timeline, WideProfileKeepsTheTimeline) {
 }
 
 // Any seed plays the same timeline to the same hand-off; only the sun's moods differ. One run
-// per seed, four at a time.
-TEST(Episode2Timeline, EverySeedReachesTheHandOffOnTime) {
+// per seed, four at a time ("Slow": the sanitizer build leaves these twenty runs out).
+TEST(Episode2Timeline, EverySeedReachesTheHandOffOnTimeSlow) {
     const TraceRun& base = baseline();
     const auto baseShows = base.find("text.show");
     ASSERT_EQ(baseShows.size(), std::size(kLines));
