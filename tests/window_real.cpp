@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 
+#include "platform/sdl_input.h"
 #include "tests/render_gl_support.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
 
@@ -92,6 +94,35 @@ TEST(WindowReal, TheWindowKeepsDrawingAfterAResize) {
     EXPECT_TRUE(near(windowPixel(dw - 5, dh / 2, dh), {0, 255, 0}));
     EXPECT_TRUE(near(windowPixel(5, dh / 2, dh), {0, 0, 0}));
     renderer.reset();
+}
+
+// Hiding the window is the background, showing it again the foreground (an X server with no
+// window manager sends no minimise, but it does unmap and map).
+TEST(WindowReal, HidingAndShowingTheWindowAreBackgroundAndForeground) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display (./test.sh runs this under xvfb-run)";
+    testsupport::EngineHarness h;
+    platform::SdlGlContext::Options o;
+    o.width = 160;
+    o.height = 120;
+    o.vsync = false;
+    std::string error;
+    auto context = platform::SdlGlContext::create(o, error);
+    ASSERT_TRUE(context) << error;
+    platform::SdlInput input(h.director());
+    auto waitFor = [&](platform::SdlInput::Signal want) {
+        for (int i = 0; i < 200; ++i) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (input.handle(e) == want) return true;
+            }
+            SDL_Delay(10);
+        }
+        return false;
+    };
+    SDL_HideWindow(context->window());
+    EXPECT_TRUE(waitFor(platform::SdlInput::Signal::Background));
+    SDL_ShowWindow(context->window());
+    EXPECT_TRUE(waitFor(platform::SdlInput::Signal::Foreground));
 }
 
 }  // namespace
