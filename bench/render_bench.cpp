@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,10 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "app/StoryApplication.h"
+#include "engine/Director.h"
 #include "engine/Render.h"
 #include "platform/gl_frame_target.h"
 #include "platform/gl_program.h"
 #include "platform/gl_renderer.h"
+#include "platform/headless_audio.h"
+#include "platform/player_setup.h"
+#include "platform/screens.h"
 #include "platform/sdl_gl_context.h"
 
 namespace {
@@ -129,8 +135,11 @@ class BareLoop {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->width, t->height, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, t->image.rgba.data());
+            const uint8_t white[4] = {255, 255, 255, 255};
+            const bool empty = t == nullptr || t->image.rgba.empty();
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, empty ? 1 : t->image.width,
+                         empty ? 1 : t->image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         empty ? white : t->image.rgba.data());
             runs_.push_back(
                 {name, static_cast<GLsizei>(indices_.size()), static_cast<GLsizei>(list.size())});
             indices_.insert(indices_.end(), list.begin(), list.end());
@@ -268,5 +277,102 @@ void BM_RendererVsBareRatio(benchmark::State& state) {
     state.SetLabel("llvmpipe threads: " + llvmpipeThreads());
 }
 BENCHMARK(BM_RendererVsBareRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// Keeps the batch the director hands to the renderer.
+class CaptureRenderer : public engine::Renderer {
+  public:
+    void drawFrame(const engine::RenderQueue& queue, float) override { queue_ = queue; }
+    engine::RenderQueue queue_;
+};
+
+// A story scene run headless to second `seconds`, with the batch of that frame. The director
+// and its pictures stay alive as long as this does.
+class SceneFrame {
+  public:
+    explicit SceneFrame(const std::string& scene, double seconds)
+        : services_(std::filesystem::path(FERNDRIFT_BINARY_DIR) / "assets") {
+        platform::Options o;
+        o.start = scene;
+        platform::preparePlayer(director_, services_, o);
+        director_.audio().setBackend(&audio_);
+        app::StoryApplication& application = app::StoryApplication::start();
+        application.setFirstScreen(scene);
+        application.launchFinished();
+        const long frames = std::lround(seconds * 60);
+        for (long f = 1; f <= frames && !director_.hasEnded(); ++f) {
+            director_.stepFrame(1.0 / 60, static_cast<double>(f) / 60);
+        }
+        director_.setRenderer(&capture_);
+        director_.drawFrame();
+        director_.setRenderer(nullptr);
+    }
+    ~SceneFrame() {
+        director_.audio().setBackend(nullptr);
+        app::StoryApplication::shutdown();
+    }
+    const engine::RenderQueue& queue() const { return capture_.queue_; }
+    size_t triangles() const { return capture_.queue_.indices().size() / 3; }
+
+  private:
+    platform::PlayerServices services_;
+    platform::HeadlessAudio audio_;
+    CaptureRenderer capture_;
+    engine::Director director_;
+};
+
+// The scene whose frame at 30 s has the most triangles (the heaviest to draw).
+std::string heaviestScene(size_t& triangles) {
+    engine::SceneRegistry registry;
+    platform::registerScreens(registry);
+    std::string best;
+    triangles = 0;
+    for (const std::string& name : registry.names()) {
+        SceneFrame f(name, 30);
+        if (f.triangles() > triangles) {
+            triangles = f.triangles();
+            best = name;
+        }
+    }
+    return best;
+}
+
+// The heaviest scene's frame: ours against the bare loop, interleaved in one context.
+void BM_HeaviestSceneFrame(benchmark::State& state) {
+    if (!std::filesystem::exists(std::filesystem::path(FERNDRIFT_BINARY_DIR) / "assets")) {
+        return state.SkipWithError("no asset pack (run ./test.sh or ./play.sh first)");
+    }
+    Offscreen gl;
+    if (!gl.context) return state.SkipWithError(gl.error.c_str());
+    size_t triangles = 0;
+    const std::string scene = heaviestScene(triangles);
+    if (scene.empty()) return state.SkipWithError("no scene draws anything");
+    SceneFrame frame(scene, 30);
+    std::string error;
+    auto renderer = platform::GlRenderer::create(kW, kH, error);
+    HeavyFrame copy;
+    // The bare loop draws the same triangles from pixels the renderer has decoded.
+    renderer->drawFrame(frame.queue(), 0);
+    copy.queue = frame.queue();
+    BareLoop bare(copy);
+    auto ours = [&] { renderer->drawFrame(frame.queue(), 0); };
+    auto theirs = [&] { bare.draw(); };
+    warmUp(ours);
+    warmUp(theirs);
+    double oursMs = 0, bareMs = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        oursMs += msPerFrame(ours, 10);
+        bareMs += msPerFrame(theirs, 10);
+        ++rounds;
+    }
+    state.counters["ours_ms"] = oursMs / rounds;
+    state.counters["bare_ms"] = bareMs / rounds;
+    state.counters["ratio"] = oursMs / bareMs;
+    state.counters["triangles"] = static_cast<double>(frame.triangles());
+    state.counters["draw_calls"] = renderer->lastDrawCalls();
+    state.counters["bare_draw_calls"] = bare.drawCalls();
+    state.SetLabel(scene + " at 30 s; llvmpipe threads: " + llvmpipeThreads());
+}
+BENCHMARK(BM_HeaviestSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
