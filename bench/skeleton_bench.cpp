@@ -34,7 +34,7 @@ class BenchFiles : public engine::FileSource {
 
 constexpr int kBones = 40, kRegions = 20, kMeshes = 10, kMeshVertices = 12;
 
-// 40 bones in limbs of four off a spine, 20 regions and 10 two-bone weighted meshes, two IK
+// 40 bones in limbs of four off a backbone, 20 regions and 10 two-bone weighted meshes, two IK
 // chains, and a walk keying every bone with bezier curves plus mesh deforms.
 std::string makeCharacterJson() {
     using nlohmann::json;
