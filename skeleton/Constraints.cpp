@@ -10,7 +10,6 @@ namespace skel {
 namespace {
 
 constexpr float kRadDeg = 180.0f / std::numbers::pi_v<float>;
-constexpr float kDegRad = std::numbers::pi_v<float> / 180.0f;
 
 float angleOf(float x, float y) {
     return std::atan2(y, x) * kRadDeg;

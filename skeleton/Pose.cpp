@@ -1,7 +1,6 @@
 #include "skeleton/Pose.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "skeleton/Angles.h"
 
