@@ -261,6 +261,8 @@ bool DataLoader::loadDeformTimelines(Animation& anim, const json& skins) {
                 t.target = slot;
                 t.attachment = mesh;
                 bool ok = readKeys(t, keys, "deform", [&, &meshKey = meshName](const json& key) {
+                    keyNumbers_ += size_t(a.deformLength);
+                    if (keyNumbers_ > kMaxKeyNumbers) return read_.fail("too many deform keys");
                     // Offsets start at number `offset` of the mesh's deformable numbers.
                     std::vector<float> offsets(size_t(a.deformLength), 0.0f);
                     float offsetValue = read_.number(key, "offset", 0);
@@ -295,6 +297,8 @@ bool DataLoader::loadDrawOrder(Animation& anim, const json& keys) {
             return true;
         }
         if (!offsets.is_array()) return read_.fail("drawOrder offsets are not a list");
+        keyNumbers_ += size_t(n);
+        if (keyNumbers_ > kMaxKeyNumbers) return read_.fail("too many drawOrder keys");
         // Moved slots go to their new places; the others keep their relative order in the
         // places left over.
         std::vector<std::pair<int, int>> moves;  // slot, offset; taken in slot order

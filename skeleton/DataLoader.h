@@ -55,6 +55,10 @@ class DataLoader {
     float scale_;
     JsonRead read_;
     std::string& warning_;
+    // Numbers held by deform and draw-order keys; a cap keeps a small file from asking for
+    // gigabytes (every key is as long as its mesh or the slot list).
+    size_t keyNumbers_ = 0;
+    static constexpr size_t kMaxKeyNumbers = size_t(1) << 24;
     std::map<std::tuple<std::string, int, std::string>, int> attachmentIndex_;
     std::map<int, std::vector<float>> regionUVs_;
     struct PendingLink {

@@ -157,3 +157,25 @@ TEST(SkeletonBadInput, EveryCaseIsHandled) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each deform key holds the whole mesh's numbers: many short keys on a large mesh would ask for
+// far more memory than the file's size, so the loader refuses them.
+TEST(SkeletonBadInput, DeformKeysCannotAskForGigabytes) {
+    std::string uvs, keys;
+    for (int i = 0; i < 3000; ++i) uvs += std::string(i ? "," : "") + "0,0";
+    for (int i = 0; i < 3000; ++i)
+        keys += std::string(i ? "," : "") + "{\"time\":" + std::to_string(i) + "}";
+    std::string json = R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root"}],
+        "skins":{"default":{"s":{"m":{"type":"mesh","uvs":[)" +
+                       uvs + R"(],"vertices":[)" + uvs +
+                       R"(],"triangles":[0,1,2]}}}},
+        "animations":{"A":{"deform":{"default":{"s":{"m":[)" +
+                       keys + "]}}}}}}";
+    std::string error, warning;
+    EXPECT_FALSE(skel::SkeletonData::parse(json, nullptr, 1, error, warning));
+    EXPECT_EQ(error, "too many deform keys");
+}
+
+}  // namespace
