@@ -2,6 +2,8 @@
 // deformed meshes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "skeleton_support.h"
 
 namespace {
@@ -91,6 +93,19 @@ TEST(SkeletonPose, TwoBoneIkOutOfReachPointsStraight) {
     s->update(0);
     expectWorld(*s, {"lower", 0, -1, 1, 0, 0, 100});
     expectWorld(*s, {"hand", 0, -1, 1, 0, 0, 200});
+}
+
+TEST(SkeletonPose, TransformConstraintsInWorldAndLocalSpace) {
+    Loader loader;
+    auto s = loader.instance("transform.json");
+    ASSERT_TRUE(s);
+    const float c40 = std::cos(40 * 3.14159265f / 180), s40 = std::sin(40 * 3.14159265f / 180);
+    // World: turned to the target's 30 plus the offset 10, x scaled to the target's 2, moved
+    // halfway from (0, 5) to the target at (10, 0).
+    expectWorld(*s, {"world", 2 * c40, -s40, 2 * s40, c40, 5, 2.5f});
+    // Local: the rotation goes halfway from -60 to the target's local 30, to -15.
+    const float c15 = std::cos(15 * 3.14159265f / 180), s15 = std::sin(15 * 3.14159265f / 180);
+    expectWorld(*s, {"local", c15, s15, -s15, c15, -5, 0});
 }
 
 struct VertexCase {
