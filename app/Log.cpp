@@ -8,7 +8,7 @@ namespace app {
 
 void logLine(const std::string& tag, const std::string& msg) {
     std::fprintf(stderr, "D/%s: %s\n", tag.c_str(), msg.c_str());
-    if (auto* director = engine::Director::get()) {
+    if (auto* director = engine::Director::current()) {
         director->trace().event("log", engine::Trace::quote(tag) + " " + engine::Trace::quote(msg));
     }
 }
