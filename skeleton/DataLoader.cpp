@@ -92,9 +92,18 @@ bool DataLoader::loadBones(const json& bones) {
         bone.scaleY = read_.number(b, "scaleY", 1);
         bone.shearX = read_.number(b, "shearX", 0);
         bone.shearY = read_.number(b, "shearY", 0);
-        std::string mode = read_.string(b, "transform", "normal");
-        if (!inheritFromName(mode, bone.inherit))
+        std::string mode = read_.string(b, "transform", "");
+        if (mode.empty()) {
+            // Older exports say which parts are inherited with two flags.
+            bool rotation = read_.boolean(b, "inheritRotation", true);
+            bool scale = read_.boolean(b, "inheritScale", true);
+            bone.inherit = rotation && scale ? Inherit::Normal
+                           : scale           ? Inherit::NoRotationOrReflection
+                           : rotation        ? Inherit::NoScale
+                                             : Inherit::OnlyTranslation;
+        } else if (!inheritFromName(mode, bone.inherit)) {
             return read_.fail("bone " + bone.name + " has unknown transform " + mode);
+        }
         if (!read_.ok()) return false;
         data_.bones.push_back(std::move(bone));
     }
@@ -160,7 +169,10 @@ bool DataLoader::loadTransforms(const json& list) {
         TransformData t;
         t.name = read_.string(c, "name", "");
         t.order = int(read_.number(c, "order", 0));
-        const json& bones = field(c, "bones");
+        // Older exports name a single bone.
+        json bones = field(c, "bones");
+        if (bones.is_null() && field(c, "bone").is_string())
+            bones = json::array({field(c, "bone")});
         if (!bones.is_array() || bones.empty())
             return read_.fail("transform " + t.name + " has no bones");
         for (const json& b : bones) {

@@ -40,6 +40,10 @@ TEST(SkeletonPose, InheritanceModes) {
         {"noRotationOrReflection", 2, 0, 0, 2, 10, 10},
         {"noScale", 0, -1, 1, 0, 10, 10},
         {"noScaleOrReflection", 0, -1, 1, 0, 10, 10},
+        // Older exports' flags.
+        {"oldNoRotation", 2, 0, 0, 2, 10, 10},
+        {"oldNoScale", 0, -1, 1, 0, 10, 10},
+        {"oldOnlyTranslation", 1, 0, 0, 1, 10, 10},
         // Under a mirrored parent, noScale keeps the mirror and noRotationOrReflection drops it.
         {"mirrorNoScale", -1, 0, 0, 1, -3, 0},
         {"mirrorNoRotation", 1, 0, 0, 1, -3, 0},
