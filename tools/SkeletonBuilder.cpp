@@ -27,6 +27,21 @@ void cycleKeys(double duration, int cycles, double phase, Make make) {
     }
 }
 
+// Keys sorted by time; of keys at the same time the last one given stays.
+template <typename Key>
+std::vector<Key> inTimeOrder(std::vector<Key> keys) {
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Key& a, const Key& b) { return a.time < b.time; });
+    std::vector<Key> out;
+    for (const auto& k : keys) {
+        if (!out.empty() && out.back().time == k.time)
+            out.back() = k;
+        else
+            out.push_back(k);
+    }
+    return out;
+}
+
 struct PlacedRegion {
     std::string name;
     int x, y, width, height;
@@ -57,8 +72,10 @@ std::vector<PlacedRegion> pack(std::vector<PlacedRegion> regions, int pageWidth,
 
 }  // namespace
 
+// Each call sets the whole timeline of its bone: the last motion given for a bone wins.
 void Animation::swing(const std::string& bone, double amplitude, int cycles, double phase) {
     auto& keys = rotate[bone];
+    keys.clear();
     cycleKeys(duration, cycles, phase, [&](double t, double s) {
         keys.push_back({t, round3(amplitude * s)});
     });
@@ -66,6 +83,7 @@ void Animation::swing(const std::string& bone, double amplitude, int cycles, dou
 
 void Animation::bob(const std::string& bone, double dx, double dy, int cycles, double phase) {
     auto& keys = translate[bone];
+    keys.clear();
     cycleKeys(duration, cycles, phase, [&](double t, double s) {
         keys.push_back({t, round3(dx * s), round3(dy * s)});
     });
@@ -73,6 +91,7 @@ void Animation::bob(const std::string& bone, double dx, double dy, int cycles, d
 
 void Animation::pulse(const std::string& bone, double sx, double sy, int cycles) {
     auto& keys = scale[bone];
+    keys.clear();
     cycleKeys(duration, cycles, -0.25, [&](double t, double s) {
         double k = (s + 1) / 2;  // 0 at the start and end, 1 at the middle of each cycle
         keys.push_back({t, round3(1 + (sx - 1) * k), round3(1 + (sy - 1) * k)});
@@ -81,16 +100,19 @@ void Animation::pulse(const std::string& bone, double sx, double sy, int cycles)
 
 void Animation::rotateAt(const std::string& bone, std::vector<RotateKey> keys) {
     auto& out = rotate[bone];
+    out.clear();
     for (auto& k : keys) out.push_back({round3(k.time), round3(k.angle)});
 }
 
 void Animation::moveAt(const std::string& bone, std::vector<TranslateKey> keys) {
     auto& out = translate[bone];
+    out.clear();
     for (auto& k : keys) out.push_back({round3(k.time), round3(k.x), round3(k.y)});
 }
 
 void Animation::scaleAt(const std::string& bone, std::vector<ScaleKey> keys) {
     auto& out = scale[bone];
+    out.clear();
     for (auto& k : keys) out.push_back({round3(k.time), round3(k.x), round3(k.y)});
 }
 
@@ -238,17 +260,20 @@ bool SkeletonBuilder::write(const std::string& dir, const std::string& base,
         Json j = Json::object();
         Json bonesJ = Json::object();
         auto boneEntry = [&](const std::string& name) -> Json& { return bonesJ[name]; };
-        for (const auto& [bone, keys] : a.rotate) {
+        for (const auto& [bone, unsorted] : a.rotate) {
+            auto keys = inTimeOrder(unsorted);
             Json arr = Json::array();
             for (const auto& k : keys) arr.push_back({{"time", k.time}, {"angle", k.angle}});
             boneEntry(bone)["rotate"] = arr;
         }
-        for (const auto& [bone, keys] : a.translate) {
+        for (const auto& [bone, unsorted] : a.translate) {
+            auto keys = inTimeOrder(unsorted);
             Json arr = Json::array();
             for (const auto& k : keys) arr.push_back({{"time", k.time}, {"x", k.x}, {"y", k.y}});
             boneEntry(bone)["translate"] = arr;
         }
-        for (const auto& [bone, keys] : a.scale) {
+        for (const auto& [bone, unsorted] : a.scale) {
+            auto keys = inTimeOrder(unsorted);
             Json arr = Json::array();
             for (const auto& k : keys) arr.push_back({{"time", k.time}, {"x", k.x}, {"y", k.y}});
             boneEntry(bone)["scale"] = arr;
@@ -260,7 +285,8 @@ bool SkeletonBuilder::write(const std::string& dir, const std::string& base,
         j["bones"] = bonesJ;
         if (!a.attachment.empty()) {
             Json slotsJ = Json::object();
-            for (const auto& [slot, keys] : a.attachment) {
+            for (const auto& [slot, unsorted] : a.attachment) {
+                auto keys = inTimeOrder(unsorted);
                 Json arr = Json::array();
                 for (const auto& k : keys) {
                     Json key = {{"time", k.time}};

@@ -340,7 +340,6 @@ void buildHoneyComb(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& a
             const double spread = n == "Break_1" ? 1.0 : 0.0;
             a.moveAt("half l", {{0, 0, 0}, {d * spread + 0.001, 0, 30}, {d, 0, 30}});
             a.moveAt("half r", {{0, 0, 0}, {d * spread + 0.001, 0, -30}, {d, 0, -30}});
-            a.pulse("honey", 1.1, 1.0);
         } else {
             // Sways on its stem, harder with each hit.
             const double amp = n == "Idle_1" ? 4 : n == "Idle_2" ? 9 : 14;
