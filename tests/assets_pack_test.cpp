@@ -1,0 +1,299 @@
+// The generated asset pack: complete and loadable, deterministic, never written in part; voice
+// tracks whose lines start where the narration says; skeletons with the table's names.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "app/AssetLists.h"
+#include "app/Narration.h"
+#include "platform/check_assets.h"
+#include "platform/freetype_fonts.h"
+#include "platform/png_decoder.h"
+#include "tests/assets_mp3.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kGenerator = std::string(FERNDRIFT_BINARY_DIR) + "/ferndrift-assets";
+
+std::vector<uint8_t> readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+}
+
+int run(const std::string& command) {
+    int status = std::system((command + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Held while the test pack is made, so that test processes running side by side share it.
+class FileLock {
+  public:
+    explicit FileLock(const std::string& path) : fd_(open(path.c_str(), O_CREAT | O_RDWR, 0644)) {
+        if (fd_ >= 0) flock(fd_, LOCK_EX);
+    }
+    ~FileLock() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+  private:
+    int fd_;
+};
+
+// One pack for all the tests of a build, made again when the generator is newer.
+const fs::path& testPack() {
+    static const fs::path pack = [] {
+        fs::path dir = fs::path(FERNDRIFT_BINARY_DIR) / "test-pack";
+        FileLock lock(dir.string() + ".lock");
+        fs::path stamp = dir / ".stamp";
+        if (!fs::exists(stamp) || fs::last_write_time(stamp) < fs::last_write_time(kGenerator))
+            EXPECT_EQ(run(kGenerator + " " + dir.string()), 0);
+        return dir;
+    }();
+    return pack;
+}
+
+TEST(AssetsPack, EveryFileOfTheTableLoads) {
+    int checked = 0;
+    auto problems = platform::checkAssets(testPack().string(), checked);
+    EXPECT_EQ(checked, int(app::allAssetFiles().size()));
+    for (const auto& p : problems) ADD_FAILURE() << p.file << ": " << p.reason;
+}
+
+TEST(AssetsPack, CheckFindsMissingAndBrokenFiles) {
+    fs::path dir = fs::path(FERNDRIFT_BINARY_DIR) / "test-pack-broken";
+    fs::remove_all(dir);
+    fs::copy(testPack(), dir);
+    fs::remove(dir / "TapSound.mp3");
+    std::ofstream(dir / "MS_Bg.png") << "not a picture";
+    std::ofstream(dir / "BgSound.wav") << "RIFF";
+    int checked = 0;
+    std::map<std::string, std::string> found;
+    for (const auto& p : platform::checkAssets(dir.string(), checked)) found[p.file] = p.reason;
+    EXPECT_EQ(found.size(), 3u);
+    EXPECT_EQ(found["TapSound.mp3"], "missing");
+    EXPECT_TRUE(found.count("MS_Bg.png"));
+    EXPECT_TRUE(found.count("BgSound.wav"));
+    fs::remove_all(dir);
+}
+
+TEST(AssetsPack, SameSourcesGiveTheSameBytes) {
+    fs::path again = fs::path(FERNDRIFT_BINARY_DIR) / "test-pack-again";
+    ASSERT_EQ(run(kGenerator + " " + again.string()), 0);
+    size_t compared = 0;
+    for (const auto& e : fs::directory_iterator(testPack())) {
+        if (!e.is_regular_file()) continue;
+        const auto name = e.path().filename();
+        EXPECT_TRUE(readFile(e.path()) == readFile(again / name)) << name;
+        ++compared;
+    }
+    EXPECT_GT(compared, app::allAssetFiles().size());
+    fs::remove_all(again);
+}
+
+TEST(AssetsPack, AFailedRunLeavesThePreviousPackAlone) {
+    fs::path dir = fs::path(FERNDRIFT_BINARY_DIR) / "test-pack-failing";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "previous.txt") << "the pack before";
+    // Without espeak-ng and lame on PATH the sounds cannot be made.
+    EXPECT_NE(run("env PATH=/nonexistent " + kGenerator + " " + dir.string()), 0);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"previous.txt"});
+    EXPECT_FALSE(fs::exists(dir.string() + ".new"));
+    EXPECT_FALSE(fs::exists(dir.string() + ".work"));
+    fs::remove_all(dir);
+}
+
+TEST(AssetsPack, NarrationFontPitchIsSeventyTwo) {
+    platform::FreeTypeFontLoader loader;
+    std::string error;
+    auto face = loader.load(readFile(testPack() / "ANTQUAB.TTF"), 55, error);
+    ASSERT_TRUE(face) << error;
+    // Line height 67 plus the label's line spacing of 5: the letter effect scrolls by 72.
+    EXPECT_FLOAT_EQ(face->lineHeight(), 67.0f);
+    EXPECT_TRUE(face->hasGlyph(0x2019));
+    EXPECT_TRUE(face->hasGlyph(0x2026));
+}
+
+TEST(AssetsPack, SetPanelsCoverTheSqueezedScreen) {
+    platform::PngDecoder png;
+    // At layer x scale 0.8, and 0.7 with the pictures at 1.3, a panel must be 1300 wide.
+    for (const char* name : {"MS_Bg.png", "MWF_Bg.png", "MWF_Bg_Tree.png", "MWF_NightImage.png",
+                             "MWF_Road.png", "MWF_Grass.png", "TV_Floor.png", "MMW_Mountain.png"}) {
+        int w = 0, h = 0;
+        std::string error;
+        ASSERT_TRUE(png.probe(readFile(testPack() / name), w, h, error)) << name << error;
+        EXPECT_GE(w, 1300) << name;
+    }
+    for (const char* name : {"MS_Bg.png", "MWF_Bg.png", "MWF_Bg_Tree.png", "MWF_NightImage.png"}) {
+        int w = 0, h = 0;
+        std::string error;
+        png.probe(readFile(testPack() / name), w, h, error);
+        EXPECT_EQ(h, 768) << name;
+    }
+}
+
+// The skeleton files against the table: names, blink twins, hidden slots, tap sizes.
+class SkeletonFile : public ::testing::TestWithParam<std::string> {};
+
+double lastKeyTime(const nlohmann::json& anim) {
+    double t = 0;
+    for (const char* group : {"bones", "slots"}) {
+        if (!anim.contains(group)) continue;
+        for (const auto& [name, timelines] : anim[group].items())
+            for (const auto& [kind, keys] : timelines.items())
+                for (const auto& k : keys) t = std::max(t, k.value("time", 0.0));
+    }
+    return t;
+}
+
+TEST_P(SkeletonFile, HasTheTablesAnimationsAndSlots) {
+    const app::SkeletonSpec* spec = app::findSkeleton(GetParam());
+    ASSERT_NE(spec, nullptr);
+    auto bytes = readFile(testPack() / spec->data);
+    auto doc = nlohmann::json::parse(bytes.begin(), bytes.end());
+    std::set<std::string> slots;
+    for (const auto& s : doc["slots"]) slots.insert(s["name"].get<std::string>());
+    for (const auto& hidden : spec->hiddenSlots) EXPECT_TRUE(slots.count(hidden)) << hidden;
+    for (const auto& a : spec->animations) {
+        ASSERT_TRUE(doc["animations"].contains(a.name)) << a.name;
+        const auto& anim = doc["animations"][a.name];
+        EXPECT_NEAR(lastKeyTime(anim), a.seconds, 1e-3) << a.name;
+        // A hidden slot stays hidden: no animation keys an attachment on it.
+        for (const auto& hidden : spec->hiddenSlots)
+            EXPECT_FALSE(anim.contains("slots") && anim["slots"].contains(hidden))
+                << a.name << " keys " << hidden;
+    }
+}
+
+// An animation and its blink twin start and end in the same pose, so the eye-blink cycle never
+// jumps when it switches between them.
+TEST_P(SkeletonFile, BlinkTwinsLoopInOnePose) {
+    const app::SkeletonSpec* spec = app::findSkeleton(GetParam());
+    ASSERT_NE(spec, nullptr);
+    auto bytes = readFile(testPack() / spec->data);
+    auto doc = nlohmann::json::parse(bytes.begin(), bytes.end());
+    for (const auto& a : spec->animations) {
+        const auto& n = a.name;
+        if (n.size() < 4 || (n.substr(n.size() - 3) != "_EB" && n.substr(n.size() - 3) != "_Eb"))
+            continue;
+        const auto& anim = doc["animations"][n];
+        ASSERT_TRUE(anim.contains("bones")) << n;
+        for (const auto& [bone, timelines] : anim["bones"].items()) {
+            for (const auto& [kind, keys] : timelines.items()) {
+                nlohmann::json first = keys.front(), last = keys.back();
+                first.erase("time");
+                last.erase("time");
+                EXPECT_EQ(first, last) << n << " " << bone << " " << kind;
+            }
+        }
+        // The eyes close somewhere in the middle.
+        bool closes = false;
+        if (anim.contains("slots"))
+            for (const auto& [slot, timelines] : anim["slots"].items())
+                for (const auto& k : timelines.value("attachment", nlohmann::json::array()))
+                    if (k["name"].is_string() &&
+                        k["name"].get<std::string>().find("closed") != std::string::npos)
+                        closes = true;
+        EXPECT_TRUE(closes) << n;
+    }
+}
+
+std::vector<std::string> skeletonFiles() {
+    std::vector<std::string> out;
+    for (const auto& s : app::skeletonTable()) out.push_back(s.data);
+    return out;
+}
+
+std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string n = info.param.substr(0, info.param.size() - 5);
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, SkeletonFile, ::testing::ValuesIn(skeletonFiles()), testName);
+
+TEST(AssetsPack, TapTargetsAreFingerSized) {
+    for (const char* data : {"Sun.json", "Cloud.json", "Moon.json"}) {
+        auto bytes = readFile(testPack() / data);
+        auto doc = nlohmann::json::parse(bytes.begin(), bytes.end());
+        EXPECT_GE(doc["skeleton"]["width"].get<double>(), 100) << data;
+        EXPECT_GE(doc["skeleton"]["height"].get<double>(), 100) << data;
+    }
+}
+
+// Speech in a decoded track: loudness in 10 ms windows.
+struct Envelope {
+    int rate = 0;
+    std::vector<float> rms;  // one per window
+    bool speech(double from, double to) const {
+        for (double t = std::max(0.0, from); t < to; t += 0.01) {
+            size_t i = size_t(t * 100);
+            if (i < rms.size() && rms[i] > 0.02f) return true;
+        }
+        return false;
+    }
+};
+
+Envelope envelope(const std::vector<float>& samples, int rate) {
+    Envelope e;
+    e.rate = rate;
+    const size_t window = size_t(rate / 100);
+    for (size_t at = 0; at + window <= samples.size(); at += window) {
+        double sum = 0;
+        for (size_t i = at; i < at + window; ++i) sum += samples[i] * samples[i];
+        e.rms.push_back(float(std::sqrt(sum / window)));
+    }
+    return e;
+}
+
+// Every line of every voice track: its speech starts within 0.1 s of its offset from the track's
+// start, measured on the decoded MP3 (silence just before, speech within 0.1 s).
+TEST(AssetsPack, VoiceLinesStartAtTheirOffsets) {
+    if (!tests::mp3DecoderAvailable()) GTEST_SKIP() << "built without an MP3 decoder";
+    int lines = 0;
+    for (const auto& scene : app::narrationScenes()) {
+        const app::SceneNarration* n = app::narrationFor(scene);
+        for (const auto& track : n->tracks) {
+            std::vector<float> samples;
+            int rate = 0;
+            std::string error;
+            ASSERT_TRUE(tests::decodeMp3(readFile(testPack() / track.file), samples, rate, error))
+                << track.file << ": " << error;
+            const Envelope e = envelope(samples, rate);
+            double lastStart = -1;
+            for (const auto& l : n->lines) {
+                if (l.track != track.file) continue;
+                const double o = l.start - track.start;
+                SCOPED_TRACE(scene + " line " + std::to_string(l.number) + " in " + track.file);
+                if (o >= 0.25) EXPECT_FALSE(e.speech(o - 0.25, o - 0.1)) << "speech before " << o;
+                EXPECT_TRUE(e.speech(o - 0.1, o + 0.1)) << "no speech at " << o;
+                lastStart = std::max(lastStart, o);
+                ++lines;
+            }
+            // The track ends soon after its last line's speech.
+            const double length = double(samples.size()) / rate;
+            EXPECT_TRUE(e.speech(length - 1.5, length)) << track.file << " runs on silent";
+            EXPECT_GT(length, lastStart);
+        }
+    }
+    if (lines == 0) GTEST_SKIP() << "no narration yet";
+}
+
+}  // namespace
