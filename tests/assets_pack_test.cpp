@@ -59,8 +59,9 @@ const fs::path& testPack() {
         fs::path dir = fs::path(FERNDRIFT_BINARY_DIR) / "test-pack";
         FileLock lock(dir.string() + ".lock");
         fs::path stamp = dir / ".stamp";
-        if (!fs::exists(stamp) || fs::last_write_time(stamp) < fs::last_write_time(kGenerator))
+        if (!fs::exists(stamp) || fs::last_write_time(stamp) < fs::last_write_time(kGenerator)) {
             EXPECT_EQ(run(kGenerator + " " + dir.string()), 0);
+        }
         return dir;
     }();
     return pack;
@@ -245,7 +246,7 @@ struct Envelope {
     bool speech(double from, double to) const {
         for (double t = std::max(0.0, from); t < to; t += 0.01) {
             size_t i = size_t(t * 100);
-            if (i < rms.size() && rms[i] > 0.02f) return true;
+            if (i < rms.size() && rms[i] > 0.005f) return true;
         }
         return false;
     }
@@ -282,7 +283,9 @@ TEST(AssetsPack, VoiceLinesStartAtTheirOffsets) {
                 if (l.track != track.file) continue;
                 const double o = l.start - track.start;
                 SCOPED_TRACE(scene + " line " + std::to_string(l.number) + " in " + track.file);
-                if (o >= 0.25) EXPECT_FALSE(e.speech(o - 0.25, o - 0.1)) << "speech before " << o;
+                if (o >= 0.25) {
+                    EXPECT_FALSE(e.speech(o - 0.25, o - 0.1)) << "speech before " << o;
+                }
                 EXPECT_TRUE(e.speech(o - 0.1, o + 0.1)) << "no speech at " << o;
                 lastStart = std::max(lastStart, o);
                 ++lines;

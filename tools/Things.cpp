@@ -172,8 +172,8 @@ void buildSun(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animati
         blinkFace(a, happy ? "eyes_happy" : "eyes_open");
         a.show("mouth", 0, std::string(happy ? "mouth_open" : "mouth_smile"));
         if (has(n, "Happy")) {
-            a.bob("face", 0, 8, 2, 0.25);
-            a.rotateAt("rays", {{0, 0}, {d, -30}});
+            a.bob("face", 0, 8, 2);
+            a.swing("rays", 12);
         } else if (n == "Random") {
             // Spins its rays and winks.
             a.rotateAt("rays", {{0, 0}, {d * 0.5, 180}, {d, 359}});
@@ -183,7 +183,7 @@ void buildSun(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animati
         } else if (has(n, "Tap")) {
             a.pulse("root", 1.18, 1.18, 2);
             a.swing("face", 8, 2);
-            a.rotateAt("rays", {{0, 0}, {d, 60}});
+            a.swing("rays", 20, 2);
         } else {
             a.pulse("rays", 1.05, 1.05);
             a.swing("face", 3);
