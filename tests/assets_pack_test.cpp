@@ -255,11 +255,13 @@ struct Envelope {
 Envelope envelope(const std::vector<float>& samples, int rate) {
     Envelope e;
     e.rate = rate;
-    const size_t window = size_t(rate / 100);
-    for (size_t at = 0; at + window <= samples.size(); at += window) {
+    // Window i covers [i / 100 s, (i + 1) / 100 s), whatever the rate.
+    for (size_t i = 0;; ++i) {
+        const size_t from = i * size_t(rate) / 100, to = (i + 1) * size_t(rate) / 100;
+        if (to > samples.size()) break;
         double sum = 0;
-        for (size_t i = at; i < at + window; ++i) sum += samples[i] * samples[i];
-        e.rms.push_back(float(std::sqrt(sum / window)));
+        for (size_t k = from; k < to; ++k) sum += samples[k] * samples[k];
+        e.rms.push_back(float(std::sqrt(sum / double(to - from))));
     }
     return e;
 }

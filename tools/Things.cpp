@@ -176,7 +176,7 @@ void buildSun(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animati
             a.swing("rays", 12);
         } else if (n == "Random") {
             // Spins its rays and winks.
-            a.rotateAt("rays", {{0, 0}, {d * 0.5, 180}, {d, 359}});
+            a.rotateAt("rays", {{0, 0}, {d / 3, 120}, {d * 2 / 3, 240}, {d, 360}});
             a.swing("face", 10, 1);
             a.show("eyes", d * 0.4, std::string("eyes_happy"));
             a.show("eyes", d * 0.7, std::string("eyes_open"));
