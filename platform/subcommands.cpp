@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/check_assets.h"
 #include "platform/skeleton_probe.h"
 
 namespace platform {
@@ -12,6 +13,9 @@ const std::vector<Subcommand>& subcommands() {
         {"skeleton",
          "skeleton DATA.json ATLAS.atlas (--animation NAME --time T [--png OUT.png] | --list)",
          &runSkeletonProbe},
+        {"--check-assets",
+         "--check-assets DIR   load every asset file the screens use; 0 when all do",
+         &runCheckAssets},
     };
     return table;
 }
