@@ -105,13 +105,16 @@ class Checker {
             return;
         }
         if (!warning.empty()) fail(spec->atlas, warning);
+        std::string missingRegion;
         auto data = skel::SkeletonData::parse(
             std::string_view(reinterpret_cast<const char*>(json->data()), json->size()), atlas,
-            1.0f, error);
+            1.0f, error, missingRegion);
         if (!data) {
             fail(dataFile, error);
             return;
         }
+        // An attachment without its region would draw nothing: the pair does not match.
+        if (!missingRegion.empty()) fail(dataFile, missingRegion);
         // The names the screens use must be in the file.
         std::string lacking;
         for (const auto& a : spec->animations)
