@@ -95,8 +95,9 @@ bool writeSounds(const std::string& dir, const std::string& scratch, int paralle
                       p.lines.size());
         report += line;
         for (const auto& l : p.lines) {
-            std::snprintf(line, sizeof line, "  %s line %d at %.2f s (%d wpm, %.2f s)\n",
-                          l.scene.c_str(), l.number, l.offset, l.wordsPerMinute, l.duration);
+            std::snprintf(line, sizeof line, "  %s line %d at %.2f s (%d wpm, %.2f s%s)\n",
+                          l.scene.c_str(), l.number, l.offset, l.wordsPerMinute, l.duration,
+                          l.cut ? ", cut short" : "");
             report += line;
         }
     }

@@ -259,11 +259,13 @@ void buildQuadruped(SkeletonBuilder& b, const QuadLook& look,
 
 void buildFight(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animations) {
     // The tiger on the left facing right, the father on the right facing left with his torch.
+    // The scene shows the pair at half size where the tiger stood alone at full size, with the
+    // father 500 to the right: the tiger is drawn twice as large and the father 1000 away.
     const Quad tiger =
-        geometry({340, 82, rgb(0xe67e22), rgb(0xfbe9d0), QuadLook::Kind::Tiger}, "tiger ");
+        geometry({680, 164, rgb(0xe67e22), rgb(0xfbe9d0), QuadLook::Kind::Tiger}, "tiger ");
     b.bone("root", "", 0, 0);
-    b.bone("tiger", "root", -220, 0);
-    b.bone("man", "root", 240, 0);
+    b.bone("tiger", "root", 0, 0);
+    b.bone("man", "root", 1000, 0);
     b.bone("man body", "man", 0, 150, 90, 150);
     b.bone("man head", "man body", 150, 0);
     b.bone("man arm", "man body", 130, 0, 150, 130);
@@ -301,7 +303,7 @@ void buildFight(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& anima
         keyEyes(a, P(tiger, "eyes"), P(tiger, "eyes_open"), P(tiger, "eyes_closed"));
         if (n == "Fight_1") {
             // The tiger strikes and the father falls on his back.
-            a.moveAt("tiger", {{0, 0, 0}, {d * 0.2, 120, 40}, {d * 0.4, 150, 0}, {d, 150, 0}});
+            a.moveAt("tiger", {{0, 0, 0}, {d * 0.2, 380, 80}, {d * 0.4, 450, 0}, {d, 450, 0}});
             a.rotateAt(P(tiger, "leg 1"), {{0, 0}, {d * 0.2, 80}, {d * 0.4, 20}, {d, 0}});
             openMouth(a, tiger, d * 0.1, d * 0.6);
             a.rotateAt("man", {{0, 0}, {d * 0.3, 0}, {d * 0.6, -85}, {d, -85}});
@@ -312,8 +314,8 @@ void buildFight(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& anima
             openMouth(a, tiger, d * 0.15, d * 0.85);
             a.swing(P(tiger, "leg 1"), 40, 1);
             a.swing("man arm", 40, 2);
-            a.bob("man", -10, 0, 1);
-            a.bob("tiger", 20, 0, 1);
+            a.bob("man", -20, 0, 1);
+            a.bob("tiger", 60, 0, 1);
         } else {
             breathe(a, tiger);
             a.swing("man arm", 10);

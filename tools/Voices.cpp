@@ -151,7 +151,8 @@ bool makeVoiceTracks(const std::vector<std::string>& wanted, const std::string& 
             Job& j = jobs[k];
             // A line still too long for its room is cut short with a quick fade.
             size_t room = size_t(j.available * track.rate);
-            if (j.speech.samples.size() > room) {
+            const bool cut = j.speech.samples.size() > room;
+            if (cut) {
                 j.speech.samples.resize(room);
                 size_t fade = std::min(room, size_t(0.05 * track.rate));
                 for (size_t i = 0; i < fade; ++i) j.speech.samples[room - 1 - i] *= float(i) / fade;
@@ -161,7 +162,8 @@ bool makeVoiceTracks(const std::vector<std::string>& wanted, const std::string& 
                 track.samples.resize(at + j.speech.samples.size(), 0.0f);
             for (size_t i = 0; i < j.speech.samples.size(); ++i)
                 track.samples[at + i] += j.speech.samples[i];
-            plan.lines.push_back({j.scene, j.line->number, j.offset, j.speech.seconds(), j.wpm});
+            plan.lines.push_back(
+                {j.scene, j.line->number, j.offset, j.speech.seconds(), j.wpm, cut});
         }
         track.samples.resize(track.samples.size() + size_t(kTail * track.rate), 0.0f);
         plan.length = track.seconds();

@@ -11,6 +11,7 @@ struct SpokenLine {
     double offset = 0;    // seconds from the track's start
     double duration = 0;  // of the speech
     int wordsPerMinute = 0;
+    bool cut = false;  // the speech did not fit before the next line and was cut short
 };
 
 struct VoiceTrackPlan {
