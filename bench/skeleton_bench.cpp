@@ -169,6 +169,18 @@ void BM_SkeletonLoadWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_SkeletonLoadWarm)->Unit(benchmark::kMicrosecond);
 
+// What a node made from an already loaded pair costs: the cache hit plus its own pose.
+void BM_SkeletonInstanceFromWarmCache(benchmark::State& state) {
+    Fixture f;
+    skel::SkeletonCache cache = f.makeCache();
+    cache.data("Bench.json", "Bench.atlas", 1.0f);
+    for (auto _ : state) {
+        skel::SkeletonInstance instance(cache.data("Bench.json", "Bench.atlas", 1.0f));
+        benchmark::DoNotOptimize(instance.pose().bones.data());
+    }
+}
+BENCHMARK(BM_SkeletonInstanceFromWarmCache)->Unit(benchmark::kMicrosecond);
+
 void BM_SkeletonPoseAndTriangles30(benchmark::State& state) {
     Fixture f;
     skel::SkeletonCache cache = f.makeCache();
