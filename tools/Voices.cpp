@@ -141,6 +141,21 @@ bool makeVoiceTracks(const std::vector<std::string>& wanted, const std::string& 
         j.wpm = std::clamp(int(std::lround(160 * measured / j.target)), 90, 420);
     }
     if (!speakAll(jobs, parallel, error)) return false;
+    // The rate does not scale the speech exactly: lines still too long for their room go faster.
+    std::vector<Job> again;
+    std::vector<size_t> where;
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        const double measured = jobs[k].speech.seconds();
+        if (measured <= jobs[k].available) continue;
+        jobs[k].wpm =
+            std::min(450, int(std::lround(jobs[k].wpm * measured / jobs[k].available * 1.08)));
+        again.push_back(jobs[k]);
+        where.push_back(k);
+    }
+    if (!again.empty()) {
+        if (!speakAll(again, parallel, error)) return false;
+        for (size_t i = 0; i < again.size(); ++i) jobs[where[i]] = std::move(again[i]);
+    }
 
     std::set<std::string> made;
     for (const auto& [file, indices] : byTrack) {
