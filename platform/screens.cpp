@@ -4,6 +4,9 @@
 #include "episodes/episode2/MowgliMeetWolfFamily.h"
 #include "episodes/episode3/MowgliHelpsBhalu.h"
 #include "episodes/episode3/TempleView.h"
+#include "episodes/episode4/MowgliMeetKaa.h"
+#include "episodes/episode5/AllAnimalsHappy.h"
+#include "episodes/episode5/MowgliTrapToKillSherkhan.h"
 #include "menus/LevelScreen.h"
 #include "menus/MainScreen.h"
 
@@ -17,6 +20,9 @@ void registerScreens(engine::SceneRegistry& registry) {
     registry.add("MowgliMeetWolfFamily", &episodes::MowgliMeetWolfFamily::createScene);
     registry.add("MowgliHelpsBhalu", &episodes::MowgliHelpsBhalu::createScene);
     registry.add("TempleView", &episodes::TempleView::createScene);
+    registry.add("MowgliMeetKaa", &episodes::MowgliMeetKaa::createScene);
+    registry.add("MowgliTrapToKillSherkhan", &episodes::MowgliTrapToKillSherkhan::createScene);
+    registry.add("AllAnimalsHappy", &episodes::AllAnimalsHappy::createScene);
 }
 
 }  // namespace platform

@@ -1,0 +1,483 @@
+#include "episodes/episode4/MowgliMeetKaa.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/Cast.h"
+#include "app/Effects.h"
+#include "app/Globals.h"
+#include "app/Narration.h"
+#include "engine/Director.h"
+
+namespace episodes {
+
+using namespace engine;
+
+namespace {
+
+const char* const kScene = "MowgliMeetKaa";
+
+story::FrameConfig frame() {
+    story::FrameConfig config;
+    config.className = kScene;
+    config.portraitPicture = "Narrator_Raksha.png";
+    config.portraitPosition = {904, 127};
+    config.centredLabel = false;
+    config.perFrameUpdate = true;
+    config.letterDelay = 0.085f;
+    config.endGap = 0.5f;
+    // The end of episode 4: on to episode 5 in continue mode, otherwise the episode select
+    // screen; only the effects stop, the voice and the actions run on into the fade.
+    config.nextWithContinue = "MowgliTrapToKillSherkhan";
+    config.nextWithoutContinue = "LevelScreen";
+    config.handOffStopsEverything = false;
+    return config;
+}
+
+// A swaying tree of a panel: its place within the panel, its size and the first angle of its
+// sway.
+struct Tree {
+    float x, y, scale, sway;
+};
+constexpr Tree kRoundTrees[MowgliMeetKaa::kRoundTreesPerPanel] = {{401, 199, 0.7f, -1},
+                                                                  {890, 183, 0.7f, -1},
+                                                                  {200, 185, 1.0f, 1},
+                                                                  {678, 241, 0.8f, 1},
+                                                                  {1070, 233, 1.0f, 1}};
+constexpr Tree kBranchTrees[MowgliMeetKaa::kBranchTreesPerPanel] = {
+    {68, 165, 1.0f, 1}, {478, 155, 0.85f, -1}, {857, 204, 0.7f, 1}};
+struct Mushroom {
+    float x, y, scale;
+};
+constexpr Mushroom kMushrooms[MowgliMeetKaa::kMushroomsPerPanel] = {
+    {145, 211, 0.9f}, {194, 212, 1.0f}, {385, 214, 0.8f}, {498, 210, 0.9f},
+    {602, 213, 1.0f}, {748, 211, 0.9f}, {882, 212, 0.8f}, {982, 213, 1.0f}};
+// The odd panels show their pictures mirrored, so the strip does not repeat itself.
+const std::vector<int> kFlipped{1, 3};
+// The local z of the road level (road, grass, mushrooms, rocks, pebbles).
+constexpr int kRoadZ = 3;
+
+std::string numbered(const char* pattern, int number) {
+    char name[48];
+    std::snprintf(name, sizeof name, pattern, number);
+    return name;
+}
+
+}  // namespace
+
+MowgliMeetKaa::MowgliMeetKaa() : story::StoryScene(frame()) {}
+
+std::shared_ptr<Scene> MowgliMeetKaa::createScene() {
+    return makeScreen<MowgliMeetKaa>(kScene);
+}
+
+bool MowgliMeetKaa::init() {
+    if (!app::Screen::init()) return false;
+    // The ambient loop keeps no id: only stopping all effects ends it.
+    Director::get()->audio().playEffect("BgSound.wav", true, 1.0f, 0.0f, 1.0f);
+    panelCount = kPanelCount;
+    letterDelay = 0.085f;
+    if (app::isIphoneXS) panelExtra = 380;
+
+    mowgliBlink = app::addTimer(this);
+    bagheeraBlink = app::addTimer(this);
+    bhaluBlink = app::addTimer(this);
+    kaaBlink = app::addTimer(this);
+    addLevelButton();
+
+    auto sky = Sprite::create("MWF_Bg.png");
+    sky->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    background = add(std::move(sky));
+
+    roadStrip = story::makePanelStrip(this, panelCount, panelExtra, visibleSize.width);
+    worldLayer = roadStrip.worldLayer;
+    treeStrip = roadStrip;
+    treeStrip.panelExtra = 0;
+    treeStrip.step = story::panelStep(visibleSize.width, 0);
+    auto companions = std::make_shared<Layer>();
+    companions->init();
+    companionLayer = add(std::move(companions));
+
+    BuildForest();
+    BuildStones();
+    BuildCast();
+
+    addNarrationArea();
+    narrationCentered = true;
+    StartOpening();
+    soundTimer = app::addTimer(this);
+    MowgliWalk();
+
+    std::vector<Node*> stretched{background};
+    for (int i = 0; i < panelCount; ++i) {
+        stretched.push_back(bgTrees[i]);
+        stretched.push_back(grass[i]);
+        stretched.push_back(roads[i]);
+    }
+    finishSetup(stretched);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set-up.
+
+void MowgliMeetKaa::BuildForest() {
+    const float w = visibleSize.width;
+    const float h = visibleSize.height;
+    const auto backdrops = treeStrip.addToEveryPanel("MWF_Bg_Tree.png", w / 2, h / 2, kFlipped);
+    for (int i = 0; i < panelCount; ++i) bgTrees[i] = backdrops[i];
+
+    // All trees of one panel sway together; each panel starts 0.2 s after the one before.
+    for (int i = 0; i < panelCount; ++i) {
+        for (int j = 0; j < kRoundTreesPerPanel; ++j) {
+            const Tree& t = kRoundTrees[j];
+            Sprite* tree = treeStrip.addPieces("MWF_Round_Tree.png", {i}, t.x, t.y)[0];
+            tree->setAnchorPoint({0.5f, 0.1f});
+            tree->setScale(t.scale);
+            story::Sway(tree, t.sway, 0.2f * i);
+            roundTrees[i][j] = tree;
+        }
+    }
+    for (int i = 0; i < panelCount; ++i) {
+        for (int j = 0; j < kBranchTreesPerPanel; ++j) {
+            const Tree& t = kBranchTrees[j];
+            Sprite* tree = treeStrip.addPieces("MWF_Branch_Tree.png", {i}, t.x, t.y)[0];
+            tree->setAnchorPoint({0.5f, 0.1f});
+            tree->setScale(t.scale);
+            story::Sway(tree, t.sway, 0.2f * i);
+            branchTrees[i][j] = tree;
+        }
+    }
+    for (int i = 0; i < panelCount; ++i) {
+        roads[i] = roadStrip.addPieces("MWF_Road.png", {i}, w / 2, 106, kFlipped)[0];
+        roads[i]->setLocalZOrder(kRoadZ);
+        grass[i] = roadStrip.addPieces("MWF_Grass.png", {i}, w / 2, 231, kFlipped)[0];
+        grass[i]->setLocalZOrder(kRoadZ);
+    }
+    for (int i = 0; i < panelCount; ++i) {
+        for (int j = 0; j < kMushroomsPerPanel; ++j) {
+            const Mushroom& m = kMushrooms[j];
+            Sprite* mushroom = roadStrip.addPieces("MWF_Mushroom.png", {i}, m.x, m.y)[0];
+            mushroom->setLocalZOrder(kRoadZ);
+            mushroom->setScale(m.scale);
+            mushrooms[i][j] = mushroom;
+        }
+    }
+}
+
+void MowgliMeetKaa::BuildStones() {
+    const float u = panelWidth();
+    const float s = panelStep();
+    // The rocks of panels 1 and 2 stand with the trees; the pebbles lie on the road of panel 2.
+    const Vec2 rocks[4] = {
+        {827 - 2 * u, 211}, {412 - 2 * u, 232}, {190 - 2 * u, 236}, {237 - u, 241}};
+    const Vec2 pebbles[3] = {{594 - 2 * s, 175}, {519 - 2 * s, 175}, {240 - 2 * s, 177}};
+    for (int k = 0; k < 4; ++k) {
+        stones[k] = worldLayer->add(Sprite::create(numbered("MMK_Stone%d.png", k + 1)), kRoadZ);
+    }
+    for (int k = 0; k < 4; ++k) stones[k]->setPosition(rocks[k]);
+    for (int k = 0; k < 3; ++k) {
+        pickStones[k] =
+            worldLayer->add(Sprite::create(numbered("MMK_Pick_Stone%d.png", k + 1)), kRoadZ);
+    }
+    for (int k = 0; k < 3; ++k) pickStones[k]->setPosition(pebbles[k]);
+    // Where the thrown pebble lands: unseen until the throw.
+    pickStones[2]->setVisible(false);
+}
+
+void MowgliMeetKaa::BuildCast() {
+    const float u = panelWidth();
+    const float inset = app::i5Width;
+    // Kaa lies in panel 1 and comes into view when the forest has scrolled one panel width.
+    kaa = app::addCharacter(worldLayer, *this, "kaa", "Snek", {487 - u, 268}, -1, 1, 0, kaaBlink,
+                            "Idle", "Idle_EB", 1.9f)
+              .node;
+    bagheera = app::addCharacter(companionLayer, *this, "bagheera", "Bhageera", {inset + 1400, 110},
+                                 -1, 1, 0, bagheeraBlink, "Walk", "Walk_EB", 1.4f)
+                   .node;
+    mowgli = app::addCharacter(this, *this, "mowgli", "Mowgli", {inset + 1024, 95}, -0.4f, 0.4f, 0,
+                               mowgliBlink, "Walk", "Walk_EB", 1.0f)
+                 .node;
+    // Baloo walks in place beyond the right edge until his beat.
+    bhalu = app::addCharacter(companionLayer, *this, "bhalu", "Bhaloo", {inset + 1300, 134}, -0.5f,
+                              0.5f, 0, bhaluBlink, "Walk", "Walk_EB", 1.0f)
+                .node;
+}
+
+void MowgliMeetKaa::StartOpening() {
+    narrationLabel->runAction(act::sequence({
+        act::wait(1),
+        act::call([this]() { FriendsRest(); }),
+        act::wait(11),
+        act::call([this]() { MowgliStrollsOff(); }),
+    }));
+}
+
+void MowgliMeetKaa::ShowLine(int n) {
+    TextShow(app::narrationLine(kScene, n));
+}
+
+void MowgliMeetKaa::PlayVoice(const std::string& file) {
+    Director::get()->audio().playBackgroundMusic(file, false);
+}
+
+void MowgliMeetKaa::PlayEffect(const std::string& file) {
+    Director::get()->audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+Sprite* MowgliMeetKaa::BlinkTimerOf(skel::SkeletonNode* who) const {
+    if (who == mowgli) return mowgliBlink;
+    if (who == bagheera) return bagheeraBlink;
+    if (who == bhalu) return bhaluBlink;
+    return kaaBlink;
+}
+
+void MowgliMeetKaa::Blink(skel::SkeletonNode* who, const std::string& a, const std::string& b,
+                          float interval) {
+    app::EyeBlink(BlinkTimerOf(who), who, a, b, interval);
+}
+
+ActionPtr MowgliMeetKaa::BlinkStep(skel::SkeletonNode* who, const std::string& a,
+                                   const std::string& b, float interval) {
+    return act::call([this, who, a, b, interval]() { Blink(who, a, b, interval); });
+}
+
+void MowgliMeetKaa::KaaMoves() {
+    kaa->clearTracks();
+    kaa->setAnimation(0, "Random", false);
+    kaa->addAnimation(0, "Idle", true, 0);
+    PlayEffect("SnakeHiss.mp3");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The opening (1 s and 12 s).
+
+void MowgliMeetKaa::FriendsRest() {
+    ShowLine(1);
+    PlayVoice("Episode4_Part1.mp3");
+}
+
+void MowgliMeetKaa::MowgliStrollsOff() {
+    letterDelay = 0.09f;
+    ShowLine(2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Beat 1 (0 s): the walk to Kaa and her tale.
+
+void MowgliMeetKaa::MowgliWalk() {
+    narrationLabel->runAction(act::sequence({
+        act::wait(20),
+        act::call([this]() { MowgliFindsKaa(); }),
+        act::wait(6.9),
+        act::call([this]() { KaaStirs(); }),
+        act::wait(10),
+        act::call([this]() { KaaKnowsTheJungle(); }),
+        act::wait(4.5),
+        act::call([this]() { KaaCastsHerSpell(); }),
+        act::wait(8.5),
+        act::call([this]() { KaaShowsThePast(); }),
+        act::wait(8),
+        act::call([this]() { KaaTellsOfTheFather(); }),
+        act::wait(6.7),
+        act::call([this]() { KaaTellsOfTheRevenge(); }),
+        act::wait(13),
+        act::call([this]() { KaaFallsSilent(); }),
+    }));
+    // He stops a while, then walks on to stand before Kaa at 26 s.
+    mowgli->runAction(act::sequence({
+        act::moveTo(7, {932, 95}),
+        BlinkStep(mowgli, "Idle", "Idle_EB", 1.4f),
+        act::wait(7),
+        BlinkStep(mowgli, "Walk", "Walk_EB", 1.0f),
+        act::moveTo(12, {782, 95}),
+        BlinkStep(mowgli, "Idle", "Idle_EB", 1.4f),
+    }));
+    bagheera->runAction(act::sequence({
+        act::moveTo(7, {1219, 104}),
+        BlinkStep(bagheera, "Idle", "Idle_EB", 1.7f),
+    }));
+    // One panel width in all: panel 1 with Kaa fills the screen at 26 s.
+    worldLayer->runAction(act::sequence({
+        act::moveBy(7, {325, 0}),
+        act::wait(7),
+        act::moveBy(12, {975, 0}),
+    }));
+    companionLayer->runAction(act::sequence({
+        act::wait(14),
+        act::moveBy(12, {975, 0}),
+    }));
+}
+
+void MowgliMeetKaa::MowgliFindsKaa() {
+    letterDelay = 0.095f;
+    ShowLine(3);
+}
+
+void MowgliMeetKaa::KaaStirs() {
+    // Her blink cycle stays off until 77.6 s: it would wipe her moves.
+    kaaBlink->stopAllActions();
+    KaaMoves();
+    letterDelay = 0.12f;
+    ShowLine(4);
+}
+
+void MowgliMeetKaa::KaaKnowsTheJungle() {
+    letterDelay = 0.085f;
+    ShowLine(5);
+}
+
+void MowgliMeetKaa::KaaCastsHerSpell() {
+    ShowLine(6);
+    KaaMoves();
+}
+
+void MowgliMeetKaa::KaaShowsThePast() {
+    ShowLine(7);
+}
+
+void MowgliMeetKaa::KaaTellsOfTheFather() {
+    narrationCentered = false;
+    narratorPortrait->setVisible(true);
+    narratorPortrait->setTexture("Narrator_Kaa.png");
+    kaaBlink->stopAllActions();
+    kaa->clearTracks();
+    kaa->setAnimation(0, "Talk", true);
+    letterDelay = 0.12f;
+    ShowLine(8);
+}
+
+// Line 8's own end check comes after this line has started, so it no longer matches the last
+// index and the portrait stays up through this line.
+void MowgliMeetKaa::KaaTellsOfTheRevenge() {
+    letterDelay = 0.11f;
+    ShowLine(9);
+}
+
+void MowgliMeetKaa::KaaFallsSilent() {
+    kaaBlink->stopAllActions();
+    kaa->clearTracks();
+    Blink(kaa, "Idle", "Idle_EB", 1.9f);
+    textPanel->setVisible(false);
+    narratorPortrait->setVisible(false);
+    narrationLabel->setString("");
+    BagheeraBhaluCome();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Beat 2 (77.6 s): the companions come.
+
+void MowgliMeetKaa::BagheeraBhaluCome() {
+    bagheera->runAction(act::sequence({
+        act::moveTo(5, {1069, 104}),
+        BlinkStep(bagheera, "Idle", "Idle_EB", 1.7f),
+    }));
+    bhalu->runAction(act::sequence({
+        act::wait(1),
+        act::call([this]() { CompanionsArrive(); }),
+        act::moveTo(5, {988, 66}),
+        act::call([this]() { CompanionsSettle(); }),
+        act::wait(7.1),
+        act::call([this]() { MowgliLeftThatPlace(); }),
+    }));
+}
+
+void MowgliMeetKaa::CompanionsArrive() {
+    narrationCentered = true;
+    narratorPortrait->setVisible(false);
+    PlayVoice("Episode4_Part2.mp3");
+    letterDelay = 0.1f;
+    ShowLine(10);
+}
+
+void MowgliMeetKaa::CompanionsSettle() {
+    // The second start of Kaa's cycle replaces the one of 77.6 s.
+    Blink(kaa, "Idle", "Idle_EB", 1.9f);
+    Blink(bhalu, "Idle", "Idle_EB", 1.7f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Beat 3 (90.7 s): Mowgli walks on; the stone; the plan; the hand-off at 140.6 s.
+
+void MowgliMeetKaa::MowgliLeftThatPlace() {
+    narrationLabel->runAction(act::sequence({
+        act::wait(2.1),
+        act::call([this]() { MowgliThinksOfFire(); }),
+        act::wait(3.4),
+        act::call([this]() { FireHurtTheTiger(); }),
+        act::wait(9.3),
+        act::call([this]() { FireIsAWeapon(); }),
+        act::wait(4.1),
+        act::call([this]() { MowgliCannotMakeFire(); }),
+        act::wait(8),
+        act::call([this]() { MowgliIsCross(); }),
+        act::wait(7),
+        act::call([this]() { SparksFly(); }),
+        act::wait(4),
+        act::call([this]() { MowgliMakesHisPlan(); }),
+        act::wait(12),
+        act::call([this]() { HandOff(); }),
+    }));
+    Blink(mowgli, "Walk", "Walk_EB", 1.0f);
+    mowgli->runAction(act::sequence({
+        act::moveTo(20, {696, 95}),
+        BlinkStep(mowgli, "Idle", "Idle_EB", 1.4f),
+        act::wait(5.1),
+        act::call([this]() { MowgliThrowsTheStone(); }),
+        // The throw is over: back to the idle cycle.
+        act::wait(4.2),
+        BlinkStep(mowgli, "Idle", "Idle_EB", 1.4f),
+    }));
+    // Bagheera and Baloo leave at the right; the panel with the rocks comes into view.
+    worldLayer->runAction(act::moveBy(20, {1300, 0}));
+    companionLayer->runAction(act::moveBy(20, {1300, 0}));
+}
+
+void MowgliMeetKaa::MowgliThinksOfFire() {
+    letterDelay = 0.085f;
+    ShowLine(11);
+}
+
+void MowgliMeetKaa::FireHurtTheTiger() {
+    ShowLine(12);
+}
+
+void MowgliMeetKaa::FireIsAWeapon() {
+    ShowLine(13);
+}
+
+void MowgliMeetKaa::MowgliCannotMakeFire() {
+    letterDelay = 0.11f;
+    ShowLine(14);
+}
+
+void MowgliMeetKaa::MowgliIsCross() {
+    letterDelay = 0.09f;
+    ShowLine(15);
+}
+
+void MowgliMeetKaa::SparksFly() {
+    letterDelay = 0.08f;
+    ShowLine(16);
+}
+
+void MowgliMeetKaa::MowgliMakesHisPlan() {
+    letterDelay = 0.11f;
+    ShowLine(17);
+}
+
+// Mowgli picks up the pebble at his feet (gone at 0.6 s) and throws it; it is heard at 2 s and
+// lands by the rocks at 4.1 s. Pebble 2 stays where it lies.
+void MowgliMeetKaa::MowgliThrowsTheStone() {
+    mowgliBlink->stopAllActions();
+    mowgli->setAnimation(0, "Stone_Pick", false);
+    mowgli->addAnimation(0, "Stone_Throw", false, 0);
+    soundTimer->runAction(act::sequence({
+        act::wait(2),
+        act::call([this]() { PlayEffect("StoneThrow.mp3"); }),
+    }));
+    pickStones[0]->runAction(act::sequence({act::wait(0.6), act::hide()}));
+    pickStones[2]->runAction(act::sequence({act::wait(4.1), act::show()}));
+}
+
+}  // namespace episodes

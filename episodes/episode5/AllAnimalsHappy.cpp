@@ -1,0 +1,359 @@
+#include "episodes/episode5/AllAnimalsHappy.h"
+
+#include <vector>
+
+#include "app/Cast.h"
+#include "app/Effects.h"
+#include "app/Globals.h"
+#include "app/Narration.h"
+#include "engine/Director.h"
+
+namespace episodes {
+
+using namespace engine;
+
+namespace {
+
+const char* const kScene = "AllAnimalsHappy";
+const char* const kSunMoods = "SunRandomAnim";
+constexpr float kSunMoodInterval = 2.3f;
+
+story::FrameConfig frame() {
+    story::FrameConfig config;
+    config.className = kScene;
+    config.portraitPicture = "Narrator_Raksha.png";
+    config.portraitPosition = {904, 127};
+    // No per-frame update here: the label keeps the centred layout throughout.
+    config.centredLabel = true;
+    config.perFrameUpdate = false;
+    config.letterDelay = 0.08f;
+    config.endGap = 0.5f;
+    // The end of the story: back to episode 1 in continue mode, otherwise the episode select
+    // screen; only the effects stop, the voice and the actions run on into the fade.
+    config.nextWithContinue = "MowgliWithFather";
+    config.nextWithoutContinue = "LevelScreen";
+    config.handOffStopsEverything = false;
+    return config;
+}
+
+const Vec2 kCentre{0.5f, 0.5f};
+const Vec2 kFoot{0.5f, 0.1f};
+
+// A piece of the set in `parent`, drawn at global z 1 like the whole clearing.
+Sprite* addPiece(Node* parent, const std::string& picture, Vec2 position, float scale = 1,
+                 Vec2 anchor = kCentre) {
+    auto sprite = Sprite::create(picture);
+    sprite->setPosition(position);
+    sprite->setAnchorPoint(anchor);
+    sprite->setScale(scale);
+    sprite->setGlobalZOrder(1);
+    return parent->add(std::move(sprite));
+}
+
+// A swaying tree of the set: place, size, first angle of its sway and the sway's delay.
+struct Tree {
+    Vec2 position;
+    float scale, sway, delay;
+};
+
+}  // namespace
+
+AllAnimalsHappy::AllAnimalsHappy() : story::StoryScene(frame()) {}
+
+std::shared_ptr<Scene> AllAnimalsHappy::createScene() {
+    return makeScreen<AllAnimalsHappy>(kScene);
+}
+
+bool AllAnimalsHappy::init() {
+    if (!app::Screen::init()) return false;
+    // The ambient loop keeps no id: only stopping all effects ends it.
+    Director::get()->audio().playEffect("BgSound.wav", true, 1.0f, 0.0f, 1.0f);
+    letterDelay = 0.08f;
+    panelCount = kPanelCount;
+    if (app::isIphoneXS) {
+        panelExtra = 380;
+        sideShift = 130;
+    }
+
+    AddBlinkTimers();
+    addLevelButton();
+    strip = story::makePanelStrip(this, panelCount, panelExtra, visibleSize.width);
+    worldLayer = strip.worldLayer;
+    AddBackgroundsAndSun();
+    AddClouds();
+    AddSet();
+    AddCast();
+
+    addNarrationArea();
+    StartNarration();
+    Director::get()->audio().playBackgroundMusic("Episode5_Part3.mp3", false);
+    MowgliBagheeraBhaluCome();
+    ScheduleSunMoods();
+
+    finishSetup({backgrounds[0], mountains[0], roads[0], grass[0], backgrounds[1], mountains[1],
+                 roads[1], grass[1], bgTree});
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set-up.
+
+void AllAnimalsHappy::AddBlinkTimers() {
+    akelaBlink = app::addTimer(this);
+    rakshaBlink = app::addTimer(this);
+    tabaquieBlink = app::addTimer(this);
+    bagheeraBlink = app::addTimer(this);
+    mowgliBlink = app::addTimer(this);
+    bhaluBlink = app::addTimer(this);
+    kaaBlink = app::addTimer(this);
+    monkeyBlink = app::addTimer(this);
+}
+
+void AllAnimalsHappy::AddBackgroundsAndSun() {
+    const float w = visibleSize.width;
+    const float h = visibleSize.height;
+    const auto skies = strip.addToEveryPanel("MWF_Bg.png", w / 2, h / 2);
+    for (int i = 0; i < panelCount; ++i) backgrounds[i] = skies[i];
+    // The sun stands over the clearing of panel 1, off screen until the scroll brings it in.
+    sun = app::addSkeleton(worldLayer, *this, "sun", "Sun", {525 - panelStep(), 581});
+    sun->setAnimation(0, "Idle", true);
+}
+
+void AllAnimalsHappy::AddClouds() {
+    const float inset = app::i5Width;
+    cloudSpots = {Vec2{inset + 1200, 649}, Vec2{inset + 1700, 726}, Vec2{inset + 300, 560},
+                  Vec2{inset + 700, 710},  Vec2{inset + 1200, 560}, Vec2{inset + 1700, 710}};
+    for (int c = 0; c < kCloudCount; ++c) {
+        cloudTimers[c] = app::addTimer(this);
+        skel::SkeletonNode* cloud = app::addSkeleton(
+            this, *this, "clouds[" + std::to_string(c) + "]", "Cloud", cloudSpots[c]);
+        cloud->setAnimation(0, "Idle", true);
+        clouds[c] = cloud;
+        const float y = cloudSpots[c].y;
+        if (c < 2) {
+            // From the right edge across the sky, over and over.
+            cloud->runAction(act::repeatForever(
+                act::sequence({act::moveTo(60, {-500, y}), act::moveTo(0, cloudSpots[c])})));
+            continue;
+        }
+        // Clouds 2 and 3 start on screen; after their first crossing they come back from the
+        // right at their own heights.
+        const Vec2 reentry{cloudSpots[c + 2].x, y};
+        cloud->runAction(act::sequence({
+            act::moveTo(30, {-500, y}),
+            act::moveTo(0, reentry),
+            act::call([cloud, reentry, y]() {
+                cloud->runAction(act::repeatForever(
+                    act::sequence({act::moveTo(60, {-500, y}), act::moveTo(0, reentry)})));
+            }),
+        }));
+    }
+}
+
+void AllAnimalsHappy::AddSet() {
+    const float w = visibleSize.width;
+    const float h = visibleSize.height;
+    const float s = panelStep();
+    Node* world = worldLayer;
+
+    mountains[0] = addPiece(world, "MMW_Mountain.png", {w / 2, 345});
+    mountains[0]->setFlippedX(true);
+    mountains[1] = addPiece(world, "MMW_Mountain.png", {w / 2 - s, 345});
+
+    // Panel 1, round the cave: the far hillside.
+    addPiece(world, "MMW_Xmas_Tree.png", {233 - s, 539}, 1);
+    addPiece(world, "MMW_Xmas_Tree.png", {574 - s, 466}, 0.7f);
+    addPiece(world, "MMW_Xmas_Tree.png", {932 - s, 489}, 0.9f);
+    const Tree hillRound[5] = {{{322 - s, 450}, 0.3f, -2, 0},
+                               {{605 - s, 450}, 0.2f, 2, 0.2f},
+                               {{728 - s, 480}, 0.2f, 2, 0.4f},
+                               {{929 - s, 465}, 0.25f, 2, 0.6f},
+                               {{933 - s, 343}, 0.5f, -2, 0.8f}};
+    for (const Tree& t : hillRound) {
+        story::Sway(addPiece(world, "MWF_Round_Tree.png", t.position, t.scale), t.sway, t.delay);
+    }
+    const Tree hillBranch[2] = {{{467 - s, 460}, 0.3f, 1, 0}, {{759 - s, 449}, 0.5f, -1, 0.2f}};
+    for (const Tree& t : hillBranch) {
+        story::Sway(addPiece(world, "MWF_Branch_Tree.png", t.position, t.scale), t.sway, t.delay);
+    }
+
+    // Panel 0: the forest edge the three come out of.
+    bgTree = addPiece(world, "MWF_Bg_Tree.png", {w / 2, h / 2});
+    const Tree forestRound[5] = {{{401, 199}, 0.7f, -1, 0},
+                                 {{890, 183}, 0.7f, -1, 0.2f},
+                                 {{200, 185}, 1.0f, 1, 0.4f},
+                                 {{678, 241}, 0.8f, 1, 0.6f},
+                                 {{1070, 233}, 1.0f, 1, 0.8f}};
+    for (const Tree& t : forestRound) {
+        story::Sway(addPiece(world, "MWF_Round_Tree.png", t.position, t.scale, kFoot), t.sway,
+                    t.delay);
+    }
+    const Tree forestBranch[3] = {{{-128 - sideShift, 175}, 1.0f, 1, 0},
+                                  {{478, 155}, 0.85f, -1, 0.2f},
+                                  {{857, 204}, 0.7f, 1, 0.4f}};
+    for (const Tree& t : forestBranch) {
+        story::Sway(addPiece(world, "MWF_Branch_Tree.png", t.position, t.scale, kFoot), t.sway,
+                    t.delay);
+    }
+
+    // Kaa is placed one panel width U to the left, not one step S.
+    kaa = app::addCharacter(world, *this, "kaa", "Snek", {262 - panelWidth(), 476}, -0.7f, 0.7f, 1,
+                            kaaBlink, "Idle", "Idle_EB", 1.9f)
+              .node;
+
+    roads[0] = addPiece(world, "MMW_Road1.png", {1154, 0}, 1, {1, 0});
+    roads[1] = addPiece(world, "MMW_Road2.png", {715 - 2 * s, 0}, 1, {0, 0});
+    grass[0] = addPiece(world, "MMW_Grass1.png", {1154, 185}, 1, {1, 0});
+    grass[1] = addPiece(world, "MMW_Grass2.png", {715 - 2 * s, 185}, 1, {0, 0});
+    cave = addPiece(world, "MMW_Cave.png", {47 - s, 460});
+}
+
+void AllAnimalsHappy::AddCast() {
+    const float s = panelStep();
+    const float inset = app::i5Width;
+    Node* world = worldLayer;
+    // Akela's blink twin is spelt "Idle_Eb".
+    akela = app::addCharacter(world, *this, "akela", "Akela", {341 - s, 276}, 0.5f, 0.5f, 1,
+                              akelaBlink, "Idle", "Idle_Eb", 1.7f)
+                .node;
+    raksha = app::addCharacter(world, *this, "raksha", "Raksha", {291 - s, 217}, 0.47f, 0.47f, 1,
+                               rakshaBlink, "Idle", "Idle_EB", 1.7f)
+                 .node;
+    tabaquie = app::addCharacter(world, *this, "tabaquie", "tabaquie", {300 - s, 197}, 0.4f, 0.4f,
+                                 1, tabaquieBlink, "Idle", "Idle_EB", 1.7f)
+                   .node;
+    bagheera = app::addCharacter(this, *this, "bagheera", "Bhageera", {inset + 1024, 110}, -1, 1, 1,
+                                 bagheeraBlink, "Walk", "Walk_EB", 1.4f)
+                   .node;
+    mowgli = app::addCharacter(this, *this, "mowgli", "Mowgli", {1024, 95}, -0.4f, 0.4f, 1,
+                               mowgliBlink, "Walk", "Walk_EB", 1.0f)
+                 .node;
+    bhalu = app::addCharacter(this, *this, "bhalu", "Bhaloo", {inset + 1024, 70}, -0.5f, 0.5f, 1,
+                              bhaluBlink, "Walk", "Walk_EB", 1.0f)
+                .node;
+    monkey = app::addCharacter(world, *this, "monkey", "Monkey", {24 - s, 188}, -0.3f, 0.3f, 1,
+                               monkeyBlink, "Idle", "Idle_EB", 1.4f)
+                 .node;
+}
+
+void AllAnimalsHappy::StartNarration() {
+    MowgliTellsTheTale();
+    narrationLabel->runAction(act::sequence({
+        act::wait(6.4),
+        act::call([this]() { FamilyWelcomesThem(); }),
+        act::wait(9.5),
+        act::call([this]() { JungleLivesInPeace(); }),
+        act::wait(8.3),
+        act::call([this]() { HandOff(); }),
+    }));
+}
+
+void AllAnimalsHappy::ScheduleSunMoods() {
+    // Scheduling the same key again replaces the old timer with a fresh phase.
+    schedule([this](float) { SunRandomAnim(); }, kSunMoodInterval, kSunMoods);
+}
+
+void AllAnimalsHappy::ShowLine(int n) {
+    TextShow(app::narrationLine(kScene, n));
+}
+
+void AllAnimalsHappy::MowgliTellsTheTale() {
+    ShowLine(1);
+}
+
+void AllAnimalsHappy::FamilyWelcomesThem() {
+    ShowLine(2);
+}
+
+void AllAnimalsHappy::JungleLivesInPeace() {
+    ShowLine(3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The walk home.
+
+void AllAnimalsHappy::MowgliBagheeraBhaluCome() {
+    bagheera->runAction(act::sequence({
+        act::moveTo(10, {930, 110}),
+        act::spawn({act::rotateTo(3, 5), act::moveTo(3, {890, 163})}),
+        act::call([this]() { app::EyeBlink(bagheeraBlink, bagheera, "Idle", "Idle_EB", 1.7f); }),
+    }));
+    mowgli->runAction(act::sequence({
+        act::moveTo(10, {880, 95}),
+        act::moveTo(3, {840, 120}),
+        act::call([this]() { app::EyeBlink(mowgliBlink, mowgli, "Idle", "Idle_EB", 1.4f); }),
+    }));
+    bhalu->runAction(act::sequence({
+        act::moveTo(10, {1030, 70}),
+        act::moveTo(3, {990, 90}),
+        act::call([this]() { app::EyeBlink(bhaluBlink, bhalu, "Idle", "Idle_EB", 1.7f); }),
+    }));
+    // Panel 1, the clearing with the wolves, Kaa, the monkey and the sun, comes on screen.
+    worldLayer->runAction(act::moveBy(13, {panelExtra + 1300, 0}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sun's moods and the taps.
+
+// Each call ends whatever the previous one left running on the sun.
+void AllAnimalsHappy::SunRandomAnim() {
+    sun->stopAllActions();
+    sun->clearTracks();
+    const int mood = Director::get()->random().draw(1, 3);
+    switch (mood) {
+        case 1:
+            sun->runAction(act::sequence({
+                act::call([this]() { sun->setAnimation(0, "Happy", false); }),
+                act::wait(1.4),
+                act::call([this]() { sun->addAnimation(0, "Happy_EB", false, 0); }),
+                act::wait(1.4),
+            }));
+            break;
+        case 2:
+            sun->setAnimation(0, "Random", false);
+            sun->runAction(act::sequence({
+                act::call([this]() { sun->setAnimation(0, "Random", false); }),
+                act::wait(2.4),
+            }));
+            break;
+        default:
+            sun->runAction(act::sequence({
+                act::call([this]() { sun->setAnimation(0, "Idle", false); }),
+                act::wait(1.4),
+                act::call([this]() { sun->addAnimation(0, "Idle_EB", false, 0); }),
+                act::wait(1.4),
+            }));
+            break;
+    }
+}
+
+// Both tests run on every touch, whatever the level button test found.
+void AllAnimalsHappy::onSceneTap(Vec2 layerPoint) {
+    SunTap(worldLayer->convertToNodeSpace(convertToWorldSpace(layerPoint)));
+    CloudTaps(layerPoint);
+}
+
+// The sun laughs; backgrounds[0] carries the 2.3 s guard. The tap restarts the mood period
+// from now but leaves the running mood alone: a blink it still has to queue comes after
+// "Tap_2".
+void AllAnimalsHappy::SunTap(Vec2 worldPoint) {
+    if (!sun->getBoundingBox().containsPoint(worldPoint)) return;
+    if (backgrounds[0]->getNumberOfRunningActions() != 0) return;
+    ScheduleSunMoods();
+    sun->clearTracks();
+    sun->setAnimation(0, "Tap_2", true);
+    backgrounds[0]->runAction(act::wait(kSunMoodInterval));
+}
+
+// A tapped cloud plays "Tap" once and drifts on in its last pose; its timer guards it 1.2 s.
+void AllAnimalsHappy::CloudTaps(Vec2 layerPoint) {
+    for (int c = 0; c < kCloudCount; ++c) {
+        if (!clouds[c]->getBoundingBox().containsPoint(layerPoint)) continue;
+        if (cloudTimers[c]->getNumberOfRunningActions() != 0) continue;
+        clouds[c]->clearTracks();
+        clouds[c]->setAnimation(0, "Tap", false);
+        cloudTimers[c]->runAction(act::wait(1.2));
+    }
+}
+
+}  // namespace episodes

@@ -1,0 +1,103 @@
+#pragma once
+// Episode 5, second scene and the end of the story: Mowgli, Bagheera and Baloo walk home to the
+// wolf family's clearing while three lines close the tale (24.2 s); then back to episode 1 in
+// continue mode, otherwise to the episode select screen.
+//
+// The clearing is two panels in worldLayer, which scrolls once to bring panel 1 (the wolves,
+// Kaa, the monkey and the sun) on screen as the three arrive. The child can tap the sun and the
+// four drifting clouds; the sun also changes its mood by itself every 2.3 s (SunRandomAnim).
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/Action.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "skeleton/SkeletonNode.h"
+#include "story/PanelStrip.h"
+#include "story/StoryScene.h"
+
+namespace episodes {
+
+class AllAnimalsHappy : public story::StoryScene {
+  public:
+    static constexpr int kPanelCount = 2;
+    static constexpr int kCloudCount = 4;
+
+    AllAnimalsHappy();
+    static std::shared_ptr<engine::Scene> createScene();
+    bool init() override;
+
+    // The walk home (at set-up): the three walk in while the clearing scrolls in over 13 s.
+    void MowgliBagheeraBhaluCome();
+    // The sun's moods: one of three at random, every 2.3 s (from a sun tap on, 2.3 s after it).
+    void SunRandomAnim();
+
+    float panelWidth() const { return 276 + visibleSize.width; }
+    float panelStep() const { return panelWidth() + panelExtra; }
+
+    int panelCount = 0;
+    float panelExtra = 0;
+    // Pushes the branch tree at the left edge further out on the wide profile.
+    float sideShift = 0;
+    engine::Layer* worldLayer = nullptr;
+    // backgrounds[0] also carries the sun's 2.3 s tap guard.
+    std::array<engine::Sprite*, kPanelCount> backgrounds{};
+    std::array<engine::Sprite*, kPanelCount> mountains{};
+    engine::Sprite* bgTree = nullptr;
+    std::array<engine::Sprite*, 2> roads{};
+    std::array<engine::Sprite*, 2> grass{};
+    engine::Sprite* cave = nullptr;
+    skel::SkeletonNode* sun = nullptr;
+    std::array<skel::SkeletonNode*, kCloudCount> clouds{};
+    // One per cloud: a running wait blocks a second tap for 1.2 s.
+    std::array<engine::Sprite*, kCloudCount> cloudTimers{};
+    // Start and re-entry places of the clouds (scene layer coordinates).
+    std::array<engine::Vec2, 6> cloudSpots{};
+
+    skel::SkeletonNode* akela = nullptr;
+    skel::SkeletonNode* raksha = nullptr;
+    skel::SkeletonNode* tabaquie = nullptr;
+    skel::SkeletonNode* kaa = nullptr;
+    skel::SkeletonNode* monkey = nullptr;
+    skel::SkeletonNode* mowgli = nullptr;
+    skel::SkeletonNode* bagheera = nullptr;
+    skel::SkeletonNode* bhalu = nullptr;
+    engine::Sprite* akelaBlink = nullptr;
+    engine::Sprite* rakshaBlink = nullptr;
+    engine::Sprite* tabaquieBlink = nullptr;
+    engine::Sprite* bagheeraBlink = nullptr;
+    engine::Sprite* mowgliBlink = nullptr;
+    engine::Sprite* bhaluBlink = nullptr;
+    engine::Sprite* kaaBlink = nullptr;
+    engine::Sprite* monkeyBlink = nullptr;
+
+  protected:
+    // The sun and cloud tests, on every touch.
+    void onSceneTap(engine::Vec2 touchPoint) override;
+
+  private:
+    // --- set-up ---
+    void AddBlinkTimers();
+    void AddBackgroundsAndSun();
+    void AddClouds();
+    void AddSet();
+    void AddCast();
+    void StartNarration();
+    void ScheduleSunMoods();
+
+    void ShowLine(int n);
+
+    // --- narration moments ---
+    void MowgliTellsTheTale();
+    void FamilyWelcomesThem();
+    void JungleLivesInPeace();
+
+    // --- taps ---
+    void SunTap(engine::Vec2 worldPoint);
+    void CloudTaps(engine::Vec2 layerPoint);
+
+    story::PanelStrip strip;
+};
+
+}  // namespace episodes
