@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gl_driver_residency.h"
+
 namespace platform {
 
 SdlSubsystem::SdlSubsystem(Uint32 flags) : flags_(flags), ok_(SDL_InitSubSystem(flags) == 0) {}
@@ -39,6 +41,7 @@ SdlGlContext::SdlGlContext(bool offscreen) {
 }
 
 std::unique_ptr<SdlGlContext> SdlGlContext::create(const Options& o, std::string& error) {
+    keepDriversResident();
     std::unique_ptr<SdlGlContext> c(new SdlGlContext(o.offscreen));
     if (!c->video_->ok()) {
         error = std::string("video: ") + SDL_GetError();
