@@ -81,17 +81,21 @@ TEST(WindowReal, TheWindowKeepsDrawingAfterAResize) {
     engine::RenderQueue q;
     addRect(q, white.get(), BlendMode::Normal, 512, 0, 1024, 768, {0, 255, 0, 255});  // right
     renderer->drawFrame(q, 0);
-    // The window's own buffer follows the new size from the next frame on, as in the loop.
+    // The window's own buffer follows the new size a few frames later (the X server resizes
+    // when it gets to it), as in the frame loop.
     int dw = 0, dh = 0;
-    for (int i = 0; i < 3; ++i) {
+    bool shown = false;
+    for (int i = 0; i < 300 && !shown; ++i) {
         SDL_PumpEvents();
         context->drawableSize(dw, dh);
         renderer->present(dw, dh);
+        shown = dw == 400 && near(windowPixel(dw - 5, dh / 2, dh), {0, 255, 0});
         context->swap();
+        if (!shown) SDL_Delay(10);
     }
-    ASSERT_EQ(dw, 400);
+    EXPECT_EQ(dw, 400);
+    EXPECT_TRUE(shown) << "the right half is not green in the resized window";
     renderer->present(dw, dh);
-    EXPECT_TRUE(near(windowPixel(dw - 5, dh / 2, dh), {0, 255, 0}));
     EXPECT_TRUE(near(windowPixel(5, dh / 2, dh), {0, 0, 0}));
     renderer.reset();
 }
