@@ -197,6 +197,8 @@ void Label::layout() {
             addChild(letter);
         }
         present_[k] = true;
+        // The letters are the label's drawing: they are drawn in its place in the global order.
+        letter->setGlobalZOrder(getGlobalZOrder());
         float offset = 0;
         const float free = boxW - lineWidth[line[k]];
         if (hAlign_ == TextHAlign::Center) offset = free / 2;

@@ -81,6 +81,17 @@ TEST_F(LabelTest, WordWrapKeepsEachLineOnOneYAndLinesOnePitchApart) {
     EXPECT_FLOAT_EQ(label->getLetter(5)->getPositionX(), 10);
 }
 
+// A label drawn over a picture (the narration over its panel) draws its letters there too.
+TEST_F(LabelTest, LettersDrawAtTheLabelsGlobalZOrder) {
+    Label* label = make("");
+    label->setGlobalZOrder(5);
+    label->setString("ab c");
+    for (int i : {0, 1, 3}) {
+        ASSERT_NE(label->getLetter(i), nullptr) << i;
+        EXPECT_FLOAT_EQ(label->getLetter(i)->getGlobalZOrder(), 5) << i;
+    }
+}
+
 TEST_F(LabelTest, LinesBelowTheBoxAreLaidOutNotClipped) {
     Label* label = make("aaaaa aaaaa aaaaa aaaaa aaaaa aaaaa aaaaa", {110, 100});
     EXPECT_EQ(label->getLineCount(), 7);
