@@ -47,6 +47,12 @@ std::unique_ptr<SdlGlContext> SdlGlContext::create(const Options& o, std::string
         error = std::string("video: ") + SDL_GetError();
         return nullptr;
     }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!o.offscreen && (driver == "offscreen" || driver == "dummy")) {
+        // SDL falls back to these without a display: a window nobody can see.
+        error = "no display (SDL has only its " + driver + " video driver)";
+        return nullptr;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.offscreen) flags |= SDL_WINDOW_HIDDEN;
     if (o.resizable && !o.offscreen) flags |= SDL_WINDOW_RESIZABLE;

@@ -100,6 +100,19 @@ TEST(WindowReal, TheWindowKeepsDrawingAfterAResize) {
     renderer.reset();
 }
 
+TEST(WindowWithoutDisplay, IsRefusedRatherThanOpenedWhereNobodySeesIt) {
+    if (haveDisplay() || std::getenv("WAYLAND_DISPLAY") != nullptr) GTEST_SKIP() << "a display";
+    platform::SdlGlContext::Options o;
+    o.width = 64;
+    o.height = 48;
+    std::string error;
+    EXPECT_FALSE(platform::SdlGlContext::create(o, error));
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    // Offscreen (headless screenshots) still works.
+    o.offscreen = true;
+    EXPECT_TRUE(platform::SdlGlContext::create(o, error)) << error;
+}
+
 // Hiding the window is the background, showing it again the foreground (an X server with no
 // window manager sends no minimise, but it does unmap and map).
 TEST(WindowReal, HidingAndShowingTheWindowAreBackgroundAndForeground) {
