@@ -197,45 +197,57 @@ TEST_F(HeadlessBinaryTest, ScriptedInputLandsInTheFirstFrameAtOrAfterItsTime) {
     }
 }
 
-// With the real story scenes: a back key 0.3 s before a scene's hand-off leaves to the episode
-// select screen, once; the hand-off that follows is no second replace, and no voice track of
-// the leaving scene replaces the menu music.
-TEST_F(HeadlessBinaryTest, BackKeyJustBeforeAHandOffGivesOneReplaceToTheEpisodeSelect) {
+// With the real story scenes: a back key, or a press of the level button (with the asset pack,
+// which gives the button its size), 0.3 s before a scene's hand-off leaves to the episode select
+// screen, once; the hand-off that follows is no second replace, and no voice track of the leaving
+// scene replaces the menu music.
+TEST_F(HeadlessBinaryTest, LeavingJustBeforeAHandOffGivesOneReplaceToTheEpisodeSelect) {
     engine::SceneRegistry registry;
     platform::registerScreens(registry);
     const char* const stories[] = {
         "MowgliWithFather", "MowgliMeetWolfFamily",     "MowgliHelpsBhalu", "TempleView",
         "MowgliMeetKaa",    "MowgliTrapToKillSherkhan", "AllAnimalsHappy"};
     static const std::regex kReplace(R"(^(\d+\.\d{3}) scene\.replace (\w+) 1$)");
+    const bool pack = fs::exists(fs::path(FERNDRIFT_BINARY_DIR) / "assets" / "Common_LevelBtn.png");
+    // The level button's centre on a 1024 x 768 frame (standard profile): layer x 60 - 130,
+    // squeezed 0.8 about x 512, at y 768 - 60.
+    const std::string button = "46,60";
     int checked = 0;
     for (const char* scene : stories) {
         if (!registry.has(scene) || !registry.has("LevelScreen")) continue;
-        SCOPED_TRACE(scene);
-        RunResult plain =
-            run(std::string("--headless --start ") + scene + " --until 600 --trace -");
-        double handOff = -1;
-        for (const std::string& l : splitLines(plain.out)) {
-            std::smatch m;
-            if (std::regex_match(l, m, kReplace)) {
-                handOff = std::stod(m[1]);
-                break;
+        for (bool tap : {false, true}) {
+            if (tap && !pack) continue;
+            SCOPED_TRACE(std::string(scene) + (tap ? " level button" : " back key"));
+            // Continue mode on: a hand-off would go on to the next episode, so a leave that failed
+            // shows.
+            const std::string start = std::string("--headless --continue-mode --start ") + scene;
+            RunResult plain = run(start + " --until 600 --trace -", !tap);
+            double handOff = -1;
+            for (const std::string& l : splitLines(plain.out)) {
+                std::smatch m;
+                if (std::regex_match(l, m, kReplace)) {
+                    handOff = std::stod(m[1]);
+                    break;
+                }
             }
+            ASSERT_GT(handOff, 1) << "the scene never hands off";
+            char at[32];
+            std::snprintf(at, sizeof at, "%.3f", handOff - 0.3);
+            const std::string input =
+                tap ? std::string(" --tap ") + at + ":" + button : std::string(" --back ") + at;
+            RunResult r =
+                run(start + input + " --until " + std::to_string(handOff + 3) + " --trace -", !tap);
+            std::vector<std::string> replaces;
+            std::string lastMusic;
+            for (const std::string& l : splitLines(r.out)) {
+                std::smatch m;
+                if (std::regex_match(l, m, kReplace)) replaces.push_back(m[2]);
+                if (l.find(" music.play ") != std::string::npos) lastMusic = l.substr(l.find('"'));
+            }
+            EXPECT_EQ(replaces, std::vector<std::string>{"LevelScreen"});
+            EXPECT_EQ(lastMusic, "\"BackgroundSound.mp3\" 1");
+            ++checked;
         }
-        ASSERT_GT(handOff, 1) << "the scene never hands off";
-        char back[32];
-        std::snprintf(back, sizeof back, "%.3f", handOff - 0.3);
-        RunResult r = run(std::string("--headless --start ") + scene + " --back " + back +
-                          " --until " + std::to_string(handOff + 3) + " --trace -");
-        std::vector<std::string> replaces;
-        std::string lastMusic;
-        for (const std::string& l : splitLines(r.out)) {
-            std::smatch m;
-            if (std::regex_match(l, m, kReplace)) replaces.push_back(m[2]);
-            if (l.find(" music.play ") != std::string::npos) lastMusic = l.substr(l.find('"'));
-        }
-        EXPECT_EQ(replaces, std::vector<std::string>{"LevelScreen"});
-        EXPECT_EQ(lastMusic, "\"BackgroundSound.mp3\" 1");
-        ++checked;
     }
     if (checked == 0) GTEST_SKIP() << "no story scene registered yet";
 }

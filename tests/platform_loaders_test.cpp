@@ -149,3 +149,19 @@ TEST(FreeTypeFontsTest, FaceOutlivesItsLoader) {
 }
 
 }  // namespace
+
+namespace {
+
+// The story's narration font from the asset pack, at 55 with line spacing 5, steps 72 units per
+// line: the scroll of the letter effect moves by that pitch.
+TEST(FreeTypeFontsTest, NarrationFontOfThePackHasTheStoryLinePitch) {
+    const fs::path font = fs::path(FERNDRIFT_BINARY_DIR) / "assets" / "ANTQUAB.TTF";
+    if (!fs::exists(font)) GTEST_SKIP() << "no asset pack in the build folder";
+    platform::FreeTypeFontLoader loader;
+    std::string error;
+    auto face = loader.load(readFile(font), 55, error);
+    ASSERT_NE(face, nullptr) << error;
+    EXPECT_NEAR(face->lineHeight() + 5, 72, 0.5);
+}
+
+}  // namespace
