@@ -100,6 +100,10 @@ int runWindow(const Options& options, PlayerServices& services) {
         app::StoryApplication::shutdown();
         return 1;
     }
+    if (!context->fallback().empty()) {
+        std::fprintf(stderr, "ferndrift: the display gave %s (without %s)\n",
+                     context->granted().c_str(), context->fallback().c_str());
+    }
     renderer->textures().setBadPictureHandler(
         [&director](const std::string& file, const std::string& reason) {
             director.assets().reportBad(file, reason);
