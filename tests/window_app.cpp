@@ -113,9 +113,7 @@ class PlayerRun : public ::testing::Test {
     std::string scene;
 };
 
-// Off until a label's letters draw at their label's global z-order: today the narration
-// letters (global z 0) are drawn under the text panel (global z 5) and come out dark.
-TEST_F(PlayerRun, DISABLED_HeadlessScreenshotOfAHalfHighlightedNarrationLine) {
+TEST_F(PlayerRun, HeadlessScreenshotOfAHalfHighlightedNarrationLine) {
     const double t = halfHighlighted();
     ASSERT_GT(t, 0) << "no narration line in the first 30 s of " << scene;
     const fs::path shot = dir / "half.png";
