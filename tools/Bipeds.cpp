@@ -480,7 +480,8 @@ void animate(Animation& a, const Geo& g) {
         return;
     }
     if (n == "Stone_Pick" || n == "Ep_5_Stone_Pick" || n == "Ep_5_Flambeau_Pick") {
-        const double at = n == "Stone_Pick" ? 0.6 : d * 0.5;
+        // The pebble leaves the ground 0.6 s into the pick (the scenes hide it then).
+        const double at = n == "Ep_5_Flambeau_Pick" ? d * 0.5 : 0.6;
         bendAndReach(a, g, at);
         if (n != "Ep_5_Flambeau_Pick") {
             a.attachment["stone"].clear();

@@ -303,11 +303,12 @@ void buildFight(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& anima
         keyEyes(a, P(tiger, "eyes"), P(tiger, "eyes_open"), P(tiger, "eyes_closed"));
         if (n == "Fight_1") {
             // The tiger strikes and the father falls on his back.
-            a.moveAt("tiger", {{0, 0, 0}, {d * 0.2, 380, 80}, {d * 0.4, 450, 0}, {d, 450, 0}});
-            a.rotateAt(P(tiger, "leg 1"), {{0, 0}, {d * 0.2, 80}, {d * 0.4, 20}, {d, 0}});
+            a.moveAt("tiger", {{0, 0, 0}, {d * 0.1, 380, 80}, {d * 0.25, 450, 0}, {d, 450, 0}});
+            a.rotateAt(P(tiger, "leg 1"), {{0, 0}, {d * 0.1, 80}, {d * 0.3, 20}, {d, 0}});
             openMouth(a, tiger, d * 0.1, d * 0.6);
-            a.rotateAt("man", {{0, 0}, {d * 0.3, 0}, {d * 0.6, -85}, {d, -85}});
-            a.moveAt("man", {{0, 0, 0}, {d * 0.3, 0, 0}, {d * 0.6, 60, 0}, {d, 60, 0}});
+            // The father is down as the fall is heard, at the start of the strike.
+            a.rotateAt("man", {{0, 0}, {d * 0.15, -85}, {d, -85}});
+            a.moveAt("man", {{0, 0, 0}, {d * 0.15, 60, 0}, {d, 60, 0}});
         } else if (n.rfind("Roar", 0) == 0) {
             // Circling: the tiger roars and paws, the father swings his torch.
             a.rotateAt(P(tiger, "head"), {{0, 0}, {d * 0.3, 16}, {d * 0.8, 16}, {d, 0}});
