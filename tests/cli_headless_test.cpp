@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -172,6 +173,24 @@ TEST_F(HeadlessBinaryTest, UntilStopsAtThatTraceTime) {
     EXPECT_EQ(r.status, 0);
     // The 30 s background span is past the limit: the run stops at the background.
     EXPECT_EQ(r.out.find("app.foreground"), std::string::npos);
+}
+
+// With no asset files at all the story still plays: each missing file is reported once, and the
+// system log holds only the start-up lines.
+TEST_F(HeadlessBinaryTest, MissingAssetsAreReportedOnceEachAndNothingCrashes) {
+    RunResult r =
+        run("--headless --continue-mode --start MowgliWithFather --until 300 --tap "
+            "1:46,60 --back 5 --trace -");
+    EXPECT_EQ(r.status, 0) << r.err;
+    expectTraceFormat(r.out);
+    std::map<std::string, int> reports;
+    for (const std::string& l : splitLines(r.out)) {
+        const size_t at = l.find(" asset.missing ");
+        if (at != std::string::npos) ++reports[l.substr(at + 15)];
+    }
+    EXPECT_FALSE(reports.empty());
+    for (const auto& [file, count] : reports) EXPECT_EQ(count, 1) << file;
+    EXPECT_EQ(logMessages(r.out).size(), 4u);  // the start hook's, two sizes, the profile
 }
 
 // Scripted input lands in the first frame at or after its time (frames every 1/60 s).
