@@ -19,6 +19,8 @@ namespace {
 
 constexpr double kMaxRunSeconds = 3600;
 constexpr double kTimeEpsilon = 1e-9;
+// Steps that took longer than this held a screen's set-up; the clock restarts after them.
+constexpr double kLongSetUp = 0.25;
 
 struct FileCloser {
     void operator()(std::FILE* f) const {
@@ -238,6 +240,12 @@ int runWindow(const Options& options, PlayerServices& services) {
             }
             if (waitForScene && sceneIs(director, options.untilScene)) sceneEntered = true;
             done = director.hasEnded() || sceneEntered;
+        }
+        const Uint64 stepped = SDL_GetPerformanceCounter();
+        if (seconds(t, stepped) > kLongSetUp) {
+            // A long set-up (a new screen): the story goes on from the present.
+            clock.restart();
+            last = stepped;
         }
         director.drawFrame();
         int dw = 0, dh = 0;
