@@ -2,6 +2,7 @@
 // sources ask for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "app/AssetLists.h"
+#include "app/Narration.h"
 
 namespace {
 
@@ -157,6 +159,20 @@ TEST(AssetsTable, AllFilesAreSortedAndUnique) {
     EXPECT_TRUE(app::isKnownAsset("Wolf roar.mp3"));
     EXPECT_TRUE(app::isKnownAsset("Mowgli.atlas"));
     EXPECT_FALSE(app::isKnownAsset("Mowgli.png"));  // an atlas page, named by the atlas itself
+}
+
+// The voice tracks of the narration sources are files of their scene, so the generator speaks
+// them and the check loads them.
+TEST(AssetsTable, NarrationTracksAreInTheirScenesMusic) {
+    for (const auto& scene : app::narrationScenes()) {
+        const app::ScreenAssets* files = app::assetsFor(scene);
+        ASSERT_NE(files, nullptr) << scene;
+        for (const auto& track : app::narrationFor(scene)->tracks) {
+            EXPECT_NE(std::find(files->music.begin(), files->music.end(), track.file),
+                      files->music.end())
+                << scene << ": " << track.file;
+        }
+    }
 }
 
 // Every asset name, animation name and hidden slot written in the screens' sources is in the

@@ -136,7 +136,9 @@ void summary(const std::string& dir, double seconds) {
 
 int makePack(const std::string& outDir) {
     const auto started = std::chrono::steady_clock::now();
-    const fs::path out = fs::absolute(outDir).lexically_normal();
+    fs::path out = fs::absolute(outDir).lexically_normal();
+    // "build/assets/" names the folder itself: the new pack goes beside it, not into it.
+    if (out.filename().empty()) out = out.parent_path();
     std::error_code ec;
     fs::create_directories(out.parent_path(), ec);
     const int parallel = std::max(2u, std::thread::hardware_concurrency());
