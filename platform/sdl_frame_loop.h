@@ -1,0 +1,72 @@
+#pragma once
+// The window's frame loop: events, fixed 1/60 s steps on the window clock, drawing and
+// presenting, background and foreground, the developer's pause, the rating box between frames,
+// screenshots at their frames. The trace clock is the step count over 60 plus the time spent in
+// the background.
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "platform/sdl_frame_clock.h"
+#include "platform/sdl_input.h"
+
+namespace app {
+class StoryApplication;
+}
+namespace engine {
+class Director;
+}
+
+namespace platform {
+
+class GlRenderer;
+class ScreenshotTaker;
+class SdlAudio;
+class SdlGlContext;
+class SdlRating;
+
+class FrameLoop {
+  public:
+    struct Parts {
+        engine::Director& director;
+        app::StoryApplication& application;
+        SdlGlContext& context;
+        GlRenderer& renderer;
+        SdlAudio& audio;
+        SdlRating& rating;
+        ScreenshotTaker& shots;
+    };
+    struct Limits {
+        double until = 3600;     // trace seconds
+        std::string untilScene;  // stop right after this screen's set-up ("" = none)
+        double speed = 1;
+    };
+    FrameLoop(const Parts& parts, Limits limits);
+    // Runs until the window closes (app.end), the application ends, the time limit or the
+    // --until-scene screen.
+    void run();
+
+  private:
+    void handle(const SDL_Event& e);
+    void enterBackground();
+    void enterForeground();
+    void togglePause();
+    void remap();
+    // Runs up to `steps` steps; false when the run is over.
+    bool step(int steps);
+    void present();
+    bool over() const;
+
+    Parts p_;
+    Limits limits_;
+    SdlInput input_;
+    FrameClock clock_;
+    long frame_ = 0;
+    double backgroundTime_ = 0;  // trace seconds spent in the background
+    double now_ = 0;             // trace time of the last step
+    bool background_ = false, paused_ = false, quit_ = false, limitReached_ = false;
+    bool sceneEntered_ = false;
+    Uint64 last_ = 0, backgroundSince_ = 0;
+};
+
+}  // namespace platform
