@@ -1,0 +1,340 @@
+// Episode 4 (MowgliMeetKaa), played by the headless player on both profiles: the narration lines
+// with their lengths and paces, the voice tracks, Kaa's moves and hisses, the stone throw and the
+// hand-off against their scene times; the set and the stones in process; and the level button
+// pressed just before the hand-off.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/Globals.h"
+#include "app/Narration.h"
+#include "engine/Director.h"
+#include "episodes/episode4/MowgliMeetKaa.h"
+#include "platform/headless_audio.h"
+#include "platform/player_setup.h"
+#include "tests/headless_run.h"
+
+namespace {
+
+constexpr const char* kScene = "MowgliMeetKaa";
+constexpr double kHandOff = 140.6;
+// One headless frame, plus the rounding of the trace's three decimals.
+constexpr double kTolerance = headless::kFrame + 0.0011;
+
+using headless::Event;
+using headless::Playback;
+
+// The whole scene to its hand-off, once per profile for all the tests of this process.
+const Playback& wholeScene(const std::string& frameSize) {
+    static std::map<std::string, Playback> runs;
+    auto it = runs.find(frameSize);
+    if (it == runs.end()) {
+        it = runs.emplace(frameSize, headless::run("--frame-size " + frameSize + " --start " +
+                                                   kScene + " --until-scene LevelScreen"))
+                 .first;
+    }
+    return it->second;
+}
+
+class Episode4Slow : public ::testing::TestWithParam<const char*> {
+  protected:
+    const Playback& trace() const { return wholeScene(GetParam()); }
+    double sceneTime(const Event& e) const { return e.t - trace().enter(kScene); }
+};
+
+// --- narration ---
+
+struct LineRow {
+    int number;
+    double t;
+    int length;  // in characters: the apostrophe of line 9 and the ellipsis of line 17 count one
+    const char* pace;
+};
+const LineRow kLines[] = {
+    {1, 1, 118, "0.085"},     {2, 12, 70, "0.09"},     {3, 20, 61, "0.095"},
+    {4, 26.9, 73, "0.12"},    {5, 36.9, 37, "0.085"},  {6, 41.4, 92, "0.085"},
+    {7, 49.9, 70, "0.085"},   {8, 57.9, 55, "0.12"},   {9, 64.6, 108, "0.11"},
+    {10, 78.6, 131, "0.1"},   {11, 92.8, 34, "0.085"}, {12, 96.2, 93, "0.085"},
+    {13, 105.5, 41, "0.085"}, {14, 109.6, 65, "0.11"}, {15, 117.6, 63, "0.09"},
+    {16, 124.6, 43, "0.08"},  {17, 128.6, 97, "0.11"},
+};
+
+TEST_P(Episode4Slow, EveryLineAtItsTimeWithItsLengthAndPace) {
+    const auto shows = trace().all("text.show");
+    ASSERT_EQ(shows.size(), std::size(kLines));
+    for (size_t i = 0; i < shows.size(); ++i) {
+        const LineRow& row = kLines[i];
+        SCOPED_TRACE("line " + std::to_string(row.number));
+        EXPECT_NEAR(sceneTime(shows[i]), row.t, kTolerance);
+        EXPECT_EQ(shows[i].field(0), std::to_string(row.length));
+        EXPECT_EQ(shows[i].field(1), row.pace);
+        EXPECT_EQ(shows[i].quoted(2), app::narrationLine(kScene, row.number));
+    }
+}
+
+// The voice generator reads the same times and paces from the narration source.
+TEST(Episode4Narration, SourceAgreesWithTheTimeline) {
+    const app::SceneNarration* n = app::narrationFor(kScene);
+    ASSERT_NE(n, nullptr);
+    ASSERT_EQ(n->lines.size(), std::size(kLines));
+    for (size_t i = 0; i < n->lines.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(kLines[i].number));
+        EXPECT_EQ(n->lines[i].number, kLines[i].number);
+        EXPECT_NEAR(n->lines[i].start, kLines[i].t, 1e-9);
+        EXPECT_FLOAT_EQ(n->lines[i].pace, std::stof(kLines[i].pace));
+        EXPECT_EQ(n->lines[i].narrator,
+                  kLines[i].number == 8 || kLines[i].number == 9 ? "Kaa" : "");
+        EXPECT_EQ(n->lines[i].track,
+                  kLines[i].number < 10 ? "Episode4_Part1.mp3" : "Episode4_Part2.mp3");
+    }
+    ASSERT_EQ(n->tracks.size(), 2u);
+    EXPECT_EQ(n->tracks[0].file, "Episode4_Part1.mp3");
+    EXPECT_NEAR(n->tracks[0].start, 1, 1e-9);
+    EXPECT_EQ(n->tracks[1].file, "Episode4_Part2.mp3");
+    EXPECT_NEAR(n->tracks[1].start, 78.6, 1e-9);
+}
+
+TEST_P(Episode4Slow, VoiceTracksStartWithTheirLines) {
+    const auto plays = trace().all("music.play", "\"Episode4_");
+    ASSERT_EQ(plays.size(), 2u);
+    EXPECT_EQ(plays[0].fields, "\"Episode4_Part1.mp3\" 0");
+    EXPECT_NEAR(sceneTime(plays[0]), 1, kTolerance);
+    EXPECT_EQ(plays[1].fields, "\"Episode4_Part2.mp3\" 0");
+    EXPECT_NEAR(sceneTime(plays[1]), 78.6, kTolerance);
+}
+
+// Line 8's end check (64.9 s) comes after line 9 has started, so it clears nothing: the Kaa
+// portrait stays through line 9, whose own end check empties the area at 76.87 s.
+TEST_P(Episode4Slow, LineEightRunsOnIntoLineNine) {
+    std::vector<double> clears;
+    for (const Event& e : trace().all("text.clear")) {
+        const double t = sceneTime(e);
+        if (t > 57.9 && t < 78.6) clears.push_back(t);
+    }
+    ASSERT_EQ(clears.size(), 1u);
+    EXPECT_NEAR(clears[0], 64.6 + 107 * 0.11 + 0.5, kTolerance);
+}
+
+// --- the moments of the timeline ---
+
+struct MomentRow {
+    const char* what;
+    double from;
+    const char* name;
+    const char* prefix;
+    double t;
+};
+const MomentRow kMoments[] = {
+    {"ambience", 0, "effect.play", "\"BgSound.wav\" 1", 0},
+    {"Kaa stirs", 0, "anim.set", "MowgliMeetKaa.kaa \"Random\" 0", 26.9},
+    {"first hiss", 0, "effect.play", "\"SnakeHiss.mp3\" 0", 26.9},
+    {"Kaa moves again", 27, "anim.set", "MowgliMeetKaa.kaa \"Random\" 0", 41.4},
+    {"second hiss", 27, "effect.play", "\"SnakeHiss.mp3\" 0", 41.4},
+    {"Kaa talks", 0, "anim.set", "MowgliMeetKaa.kaa \"Talk\" 1", 57.9},
+    {"Kaa's blink again", 58, "anim.set", "MowgliMeetKaa.kaa \"Idle\" 0", 77.6},
+    {"Bagheera walks in", 0, "anim.set", "MowgliMeetKaa.bagheera \"Idle\" 0", 7},
+    {"Baloo stops", 0, "anim.set", "MowgliMeetKaa.bhalu \"Idle\" 0", 83.6},
+    {"Mowgli walks on", 80, "anim.set", "MowgliMeetKaa.mowgli \"Walk\" 0", 90.7},
+    {"Mowgli stops", 91, "anim.set", "MowgliMeetKaa.mowgli \"Idle\" 0", 110.7},
+    {"Mowgli picks the pebble", 0, "anim.set", "MowgliMeetKaa.mowgli \"Stone_Pick\" 0", 115.8},
+    {"then throws it", 0, "anim.add", "MowgliMeetKaa.mowgli \"Stone_Throw\" 0 0", 115.8},
+    {"the stone is heard", 0, "effect.play", "\"StoneThrow.mp3\" 0", 117.8},
+    {"idle after the throw", 116, "anim.set", "MowgliMeetKaa.mowgli \"Idle\" 0", 120},
+    {"hand-off stops the effects", 0, "effect.stopall", "", kHandOff},
+    {"hand-off", 0, "scene.replace", "LevelScreen 1", kHandOff},
+};
+
+TEST_P(Episode4Slow, MomentsAtTheirTimes) {
+    for (const MomentRow& row : kMoments) {
+        SCOPED_TRACE(row.what);
+        auto e = trace().first(row.name, row.prefix, trace().enter(kScene) + row.from);
+        ASSERT_TRUE(e.has_value());
+        EXPECT_NEAR(sceneTime(*e), row.t, kTolerance);
+    }
+}
+
+// Kaa's own blink cycle is off from 26.9 s until 77.6 s: her moves and her talk are not wiped.
+TEST_P(Episode4Slow, KaaBlinksOnlyBeforeAndAfterHerTale) {
+    for (const Event& e : trace().all("anim.set", "MowgliMeetKaa.kaa \"Idle_EB\"")) {
+        const double t = sceneTime(e);
+        EXPECT_FALSE(t > 26.9 + kTolerance && t < 77.6) << "blink at " << t;
+    }
+}
+
+// The hand-off stops only the effects: the voice plays on into the fade and the replace.
+TEST_P(Episode4Slow, HandOffLeavesTheVoicePlaying) {
+    const double enter = trace().enter(kScene);
+    int replaces = 0;
+    for (const Event& e : trace().events) {
+        if (e.t < enter || e.name == "scene.enter") continue;
+        if (e.name == "scene.replace" || e.name == "scene.refused") ++replaces;
+        if (replaces == 0) {
+            EXPECT_NE(e.name, "music.stop") << "at " << sceneTime(e);
+        }
+    }
+    EXPECT_EQ(replaces, 1);
+    EXPECT_EQ(trace().status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, Episode4Slow, ::testing::Values("1024x768", "2280x1080"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param[0] == '1' ? "Standard" : "Wide");
+                         });
+
+TEST(Episode4ContinueMode, HandsOnToEpisodeFive) {
+    const Playback trace = headless::run(std::string("--continue-mode --start ") + kScene +
+                                         " --until-scene MowgliTrapToKillSherkhan");
+    ASSERT_EQ(trace.status, 0);
+    const auto replaces = trace.all("scene.replace");
+    ASSERT_EQ(replaces.size(), 1u);
+    EXPECT_EQ(replaces[0].fields, "MowgliTrapToKillSherkhan 1");
+    EXPECT_NEAR(replaces[0].t - trace.enter(kScene), kHandOff, kTolerance);
+}
+
+// A press of the level button 0.3 s before the hand-off: the button's own leave is the only
+// replace, and nothing of the scene is heard after the press (the hand-off does nothing).
+TEST(Episode4Leave, LevelButtonJustBeforeTheHandOff) {
+    if (!headless::haveAssetPack()) GTEST_SKIP() << "taps need the asset pack";
+    const double press = kHandOff - 0.3;
+    const Playback trace =
+        headless::run("--start " + std::string(kScene) + " --tap " + std::to_string(press) + ":" +
+                      headless::standardPixel(60 - 130, 768 - 60) + " --until-scene LevelScreen");
+    ASSERT_EQ(trace.status, 0);
+    const auto replaces = trace.all("scene.replace");
+    ASSERT_EQ(replaces.size(), 1u);
+    EXPECT_EQ(replaces[0].fields, "LevelScreen 1");
+    EXPECT_NEAR(replaces[0].t, press + 0.6, kTolerance);
+    EXPECT_TRUE(trace.all("scene.refused").empty());
+    // After the press frame only the episode select screen's own music may be heard.
+    const auto touch = trace.first("touch");
+    ASSERT_TRUE(touch.has_value());
+    for (const Event& e : trace.events) {
+        if (e.t <= touch->t + 1e-9) continue;
+        if (e.name == "effect.play" || e.name == "effect.stop" || e.name == "effect.stopall")
+            ADD_FAILURE() << e.t << " " << e.name << " " << e.fields;
+        if (e.name == "music.play") {
+            EXPECT_EQ(e.fields, "\"BackgroundSound.mp3\" 1");
+        }
+    }
+}
+
+// --- the set, in process ---
+
+// The scene played in process with the real asset folder (what is missing draws nothing).
+class KaaPlayer {
+  public:
+    explicit KaaPlayer(bool wide)
+        : services_(std::filesystem::path(FERNDRIFT_BINARY_DIR) / "assets") {
+        platform::preparePlayer(director_, services_, platform::Options{});
+        director_.audio().setBackend(&audio_);
+        director_.setDesignResolutionExactFit(1024, 768);
+        app::resetGlobals();
+        (wide ? app::isIphoneXS : app::isIphone5) = true;
+        app::i5Width = wide ? 220 : 130;
+        auto screen = engine::makeScreen<episodes::MowgliMeetKaa>(kScene);
+        scene = static_cast<episodes::MowgliMeetKaa*>(screen->getChildren()[0].get());
+        director_.runWithScene(std::move(screen));
+    }
+    ~KaaPlayer() { app::resetGlobals(); }
+    void runTo(double t) {
+        while (frame_ < std::lround(t * 60)) {
+            ++frame_;
+            director_.stepFrame(1.0 / 60, frame_ / 60.0);
+        }
+    }
+    // Where a node stands in the scene layer's coordinates, whatever layer holds it.
+    engine::Vec2 onLayer(const engine::Node* n) const {
+        return scene->convertToNodeSpace(n->getParent()->convertToWorldSpace(n->getPosition()));
+    }
+
+    episodes::MowgliMeetKaa* scene = nullptr;
+
+  private:
+    engine::Director director_;
+    platform::PlayerServices services_;
+    platform::HeadlessAudio audio_;
+    long frame_ = 0;
+};
+
+class Episode4Stage : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Episode4Stage, SetStonesAndScreenFitFollowTheTimeline) {
+    const bool wide = GetParam();
+    KaaPlayer player(wide);
+    auto& s = *player.scene;
+    const float stretch = wide ? 1.3f : 1.0f;
+    EXPECT_FLOAT_EQ(s.getScaleX(), wide ? 0.7f : 0.8f);
+    EXPECT_FLOAT_EQ(s.background->getScaleX(), stretch);
+    for (int i = 0; i < s.panelCount; ++i) {
+        EXPECT_FLOAT_EQ(s.bgTrees[i]->getScaleX(), stretch);
+        EXPECT_FLOAT_EQ(s.roads[i]->getScaleX(), stretch);
+        EXPECT_FLOAT_EQ(s.grass[i]->getScaleX(), stretch);
+    }
+    EXPECT_EQ(s.panelCount, 4);
+    EXPECT_FLOAT_EQ(s.panelExtra, wide ? 380 : 0);
+    // Road-level items are one step apart, trees one panel width.
+    EXPECT_FLOAT_EQ(s.roads[3]->getPositionX(), 512 - 3 * (wide ? 1680 : 1300));
+    EXPECT_FLOAT_EQ(s.mushrooms[2][0]->getPositionX(), 145 - 2 * (wide ? 1680 : 1300));
+    EXPECT_FLOAT_EQ(s.roundTrees[2][0]->getPositionX(), 401 - 2 * 1300);
+    EXPECT_FLOAT_EQ(s.pickStones[0]->getPositionX(), 594 - 2 * (wide ? 1680 : 1300));
+    EXPECT_FLOAT_EQ(s.stones[0]->getPositionX(), 827 - 2 * 1300);
+    EXPECT_FLOAT_EQ(s.kaa->getPositionX(), 487 - 1300);
+    EXPECT_FLOAT_EQ(s.bagheera->getPositionX(), (wide ? 220 : 130) + 1400);
+    EXPECT_TRUE(s.roads[1]->isFlippedX());
+    EXPECT_FALSE(s.roads[2]->isFlippedX());
+    EXPECT_FALSE(s.pickStones[2]->isVisible());
+
+    // At 26 s the forest has moved one panel width: Kaa's panel fills the screen.
+    player.runTo(26.05);
+    EXPECT_NEAR(s.worldLayer->getPositionX(), 1300, 0.01);
+    EXPECT_NEAR(s.companionLayer->getPositionX(), 975, 0.01);
+    EXPECT_NEAR(player.onLayer(s.mowgli).x, 782, 0.01);
+    EXPECT_NEAR(player.onLayer(s.kaa).x, 487, 0.01);
+
+    // The pebble at his feet is gone at 116.4 s; the thrown one lands at 119.9 s.
+    player.runTo(116.35);
+    EXPECT_TRUE(s.pickStones[0]->isVisible());
+    player.runTo(116.45);
+    EXPECT_FALSE(s.pickStones[0]->isVisible());
+    player.runTo(119.85);
+    EXPECT_FALSE(s.pickStones[2]->isVisible());
+    player.runTo(119.95);
+    EXPECT_TRUE(s.pickStones[2]->isVisible());
+    EXPECT_TRUE(s.pickStones[1]->isVisible());
+    // Both layers have scrolled two panel widths; the rocks are on screen.
+    player.runTo(126);
+    EXPECT_NEAR(s.worldLayer->getPositionX(), 2600, 0.01);
+    EXPECT_NEAR(player.onLayer(s.stones[0]).x, 827, 0.01);
+    EXPECT_NEAR(player.onLayer(s.mowgli).x, 696, 0.01);
+}
+
+// The portrait shows Kaa from line 8 through line 9 and the label moves aside for it.
+TEST(Episode4Portrait, KaaPortraitThroughHerTale) {
+    KaaPlayer player(false);
+    auto& s = *player.scene;
+    player.runTo(57.8);
+    EXPECT_FALSE(s.narratorPortrait->isVisible());
+    EXPECT_TRUE(s.narrationCentered);
+    player.runTo(58);
+    EXPECT_TRUE(s.narratorPortrait->isVisible());
+    EXPECT_EQ(s.narratorPortrait->getPictureFile(), "Narrator_Kaa.png");
+    EXPECT_FALSE(s.narrationCentered);
+    EXPECT_NEAR(s.narrationLabel->getPositionX(), 512 - 80, 0.01);
+    player.runTo(70);
+    EXPECT_TRUE(s.narratorPortrait->isVisible());
+    player.runTo(78.7);
+    EXPECT_FALSE(s.narratorPortrait->isVisible());
+    EXPECT_TRUE(s.narrationCentered);
+    EXPECT_NEAR(s.narrationLabel->getPositionX(), 512, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, Episode4Stage, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Wide" : "Standard");
+                         });
+
+}  // namespace
