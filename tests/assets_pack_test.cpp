@@ -74,20 +74,37 @@ TEST(AssetsPack, EveryFileOfTheTableLoads) {
     for (const auto& p : problems) ADD_FAILURE() << p.file << ": " << p.reason;
 }
 
+// Each kind of damage to a pack is found, and named against the file it concerns.
 TEST(AssetsPack, CheckFindsMissingAndBrokenFiles) {
+    struct Damage {
+        const char* file;
+        const char* content;   // null: the file is removed
+        const char* reported;  // the file the check names
+    };
+    const Damage cases[] = {
+        {"TapSound.mp3", nullptr, "TapSound.mp3"},  {"MS_Bg.png", "not a picture", "MS_Bg.png"},
+        {"BgSound.wav", "RIFF", "BgSound.wav"},     {"Episode1.mp3", "ID3", "Episode1.mp3"},
+        {"ERASBD.TTF", "not a font", "ERASBD.TTF"}, {"Mowgli.json", "{\"bones\": [", "Mowgli.json"},
+        {"Sun.atlas", nullptr, "Sun.atlas"},        {"Cloud.png", "not a page", "Cloud.png"},
+    };
     fs::path dir = fs::path(FERNDRIFT_BINARY_DIR) / "test-pack-broken";
-    fs::remove_all(dir);
-    fs::copy(testPack(), dir);
-    fs::remove(dir / "TapSound.mp3");
-    std::ofstream(dir / "MS_Bg.png") << "not a picture";
-    std::ofstream(dir / "BgSound.wav") << "RIFF";
-    int checked = 0;
-    std::map<std::string, std::string> found;
-    for (const auto& p : platform::checkAssets(dir.string(), checked)) found[p.file] = p.reason;
-    EXPECT_EQ(found.size(), 3u);
-    EXPECT_EQ(found["TapSound.mp3"], "missing");
-    EXPECT_TRUE(found.count("MS_Bg.png"));
-    EXPECT_TRUE(found.count("BgSound.wav"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(dir);
+        fs::copy(testPack(), dir);
+        if (c.content)
+            std::ofstream(dir / c.file, std::ios::trunc) << c.content;
+        else
+            fs::remove(dir / c.file);
+        int checked = 0;
+        std::map<std::string, std::string> found;
+        for (const auto& p : platform::checkAssets(dir.string(), checked)) found[p.file] = p.reason;
+        EXPECT_EQ(found.size(), 1u);
+        ASSERT_TRUE(found.count(c.reported));
+        if (!c.content) {
+            EXPECT_EQ(found[c.reported], "missing");
+        }
+    }
     fs::remove_all(dir);
 }
 
