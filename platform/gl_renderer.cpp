@@ -45,6 +45,16 @@ void GlRenderer::setBlend(engine::BlendMode mode) {
     }
 }
 
+void GlRenderer::setBlending(bool on) {
+    if (blending_ == static_cast<int>(on)) return;
+    blending_ = on ? 1 : 0;
+    if (on) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
 void GlRenderer::bindVertices(const void* data, size_t count) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(engine::Vertex)), data,
@@ -70,7 +80,8 @@ void GlRenderer::drawChunk() {
                 glBindTexture(GL_TEXTURE_2D, op.texture);
                 boundTexture_ = op.texture;
             }
-            setBlend(op.blend);
+            setBlending(!op.opaque);
+            if (!op.opaque) setBlend(op.blend);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(op.count), GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(op.first * sizeof(uint16_t)));
             ++drawCalls_;
@@ -106,6 +117,7 @@ void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
+    blending_ = 1;
     blend_ = -1;
     boundTexture_ = 0;
     glActiveTexture(GL_TEXTURE0);
@@ -131,10 +143,15 @@ void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
     ++part_;
     for (const engine::DrawCommand& cmd : queue.commands()) {
         // No texture: a plain colour fill.
-        const GLuint tex = cmd.texture == nullptr
-                               ? textures_.white()
-                               : textures_.get(*cmd.texture, cmd.premultipliedTexture ||
-                                                                 cmd.texture->premultiplied);
+        bool texOpaque = false;
+        const GLuint tex =
+            cmd.texture == nullptr
+                ? textures_.white()
+                : textures_.get(*cmd.texture,
+                                cmd.premultipliedTexture || cmd.texture->premultiplied, &texOpaque);
+        // An opaque picture at full alpha in the normal mode covers what is below exactly as
+        // blending would: llvmpipe draws it much faster without.
+        const bool canBeOpaque = texOpaque && cmd.blend == engine::BlendMode::Normal;
         if (tex == 0) continue;
         const uint32_t end = std::min<uint32_t>(cmd.firstIndex + cmd.indexCount,
                                                 static_cast<uint32_t>(indices.size()));
@@ -144,10 +161,16 @@ void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
                 continue;
             }
             uint32_t fresh = 0;
-            for (uint32_t v : tri) fresh += stamp_[v] != part_ ? 1 : 0;
+            bool opaque = canBeOpaque;
+            for (uint32_t v : tri) {
+                fresh += stamp_[v] != part_ ? 1 : 0;
+                opaque = opaque && verts[v].a == 255;
+            }
             if (chunkVerts_.size() + fresh > kMaxVertices) drawChunk();
-            if (ops_.empty() || ops_.back().texture != tex || ops_.back().blend != cmd.blend) {
-                ops_.push_back({tex, cmd.blend, static_cast<uint32_t>(chunkIndices_.size()), 0});
+            if (ops_.empty() || ops_.back().texture != tex || ops_.back().blend != cmd.blend ||
+                ops_.back().opaque != opaque) {
+                ops_.push_back(
+                    {tex, cmd.blend, opaque, static_cast<uint32_t>(chunkIndices_.size()), 0});
             }
             for (uint32_t v : tri) {
                 if (stamp_[v] != part_) {
@@ -164,6 +187,7 @@ void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
 
     if (fade > 0) {
         const float a = std::min(fade, 1.0f);
+        setBlending(true);
         setBlend(engine::BlendMode::Normal);
         drawQuad(textures_.white(), 0, 0, designW_, designH_, 0,
                  static_cast<uint8_t>(a * 255.0f + 0.5f), 0, 0, 1, 1);
@@ -183,6 +207,7 @@ void GlRenderer::present(int drawableW, int drawableH) {
     // The frame texture holds row 0 at the bottom, as the default framebuffer does.
     drawQuad(target_->colorTexture(), 0, 0, 1, 1, 255, 255, 0, 0, 1, 1);
     glEnable(GL_BLEND);
+    blending_ = 1;
     boundTexture_ = 0;
 }
 

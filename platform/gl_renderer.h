@@ -39,11 +39,13 @@ class GlRenderer : public engine::Renderer {
     struct Op {
         GLuint texture;
         engine::BlendMode blend;
+        bool opaque;  // every pixel replaces what is below: drawn without blending
         uint32_t first, count;
     };
     void drawChunk();
     void bindVertices(const void* data, size_t count);
     void setBlend(engine::BlendMode mode);
+    void setBlending(bool on);
     void drawQuad(GLuint texture, float x0, float y0, float x1, float y1, uint8_t gray,
                   uint8_t alpha, float u0, float v0, float u1, float v1);
 
@@ -60,6 +62,7 @@ class GlRenderer : public engine::Renderer {
     std::vector<uint32_t> slot_, stamp_;
     uint32_t part_ = 0;
     int blend_ = -1;
+    int blending_ = -1;
     GLuint boundTexture_ = 0;
     int drawCalls_ = 0;
 };

@@ -18,11 +18,11 @@ GlTextureCache::GlTextureCache() {
     white_ = makeTexture();
     glBindTexture(GL_TEXTURE_2D, white_.get());
     setSampling();
-    const uint8_t px[4] = {255, 255, 255, 255};
+    const uint8_t px[4] = {255, 255, 255, 255};  // opaque, but drawn as any fill
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
 }
 
-GLuint GlTextureCache::get(engine::Texture& texture, bool premultipliedSource) {
+GLuint GlTextureCache::get(engine::Texture& texture, bool premultipliedSource, bool* opaque) {
     Entry& e = entries_[{texture.id, premultipliedSource}];
     e.lastUsed = frame_;
     const bool fresh = !e.name && !e.empty;
@@ -30,6 +30,7 @@ GLuint GlTextureCache::get(engine::Texture& texture, bool premultipliedSource) {
         e.empty = !upload(texture, premultipliedSource, e);
         if (e.empty) e.name.reset();
     }
+    if (opaque) *opaque = !e.empty && e.opaque;
     return e.empty ? 0 : e.name.get();
 }
 
@@ -49,6 +50,9 @@ bool GlTextureCache::upload(engine::Texture& texture, bool premultipliedSource, 
         return false;
     }
     const uint8_t* data = img->rgba.data();
+    const size_t bytes = static_cast<size_t>(img->width) * img->height * 4;
+    e.opaque = true;
+    for (size_t i = 3; i < bytes && e.opaque; i += 4) e.opaque = data[i] == 255;
     if (!premultipliedSource) {
         const size_t n = static_cast<size_t>(img->width) * img->height * 4;
         scratch_.resize(n);

@@ -23,8 +23,8 @@ class GlTextureCache {
 
     GlTextureCache();
     // The GL name for the texture as drawn (premultiplied source or not), uploading it first
-    // when needed; 0 when it has no pixels.
-    GLuint get(engine::Texture& texture, bool premultipliedSource);
+    // when needed; 0 when it has no pixels. `opaque` tells whether every pixel has alpha 255.
+    GLuint get(engine::Texture& texture, bool premultipliedSource, bool* opaque = nullptr);
     // A 1x1 opaque white texture (the fade overlay and untextured fills).
     GLuint white() const { return white_.get(); }
     // Frees the GL copies of pictures not drawn for `frames` frames (their engine textures may
@@ -40,6 +40,7 @@ class GlTextureCache {
         uint32_t version = 0;
         uint64_t lastUsed = 0;
         bool empty = false;
+        bool opaque = false;
     };
     bool upload(engine::Texture& texture, bool premultipliedSource, Entry& e);
 

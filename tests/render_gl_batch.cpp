@@ -225,3 +225,30 @@ TEST(Renderer, APictureWithNoPixelsDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opaque pictures at full alpha are drawn without blending: the same pixels, and only in the
+// normal mode and at full vertex alpha.
+TEST(Renderer, OpaquePicturesReplaceExactlyAndOtherModesStillBlend) {
+    auto gl = rendertest::makeGl(16, 16, 16, 16);
+    REQUIRE_GL(gl);
+    auto ground = rendertest::texture(1, 1, 1, {100, 150, 200, 255});
+    auto opaque = rendertest::texture(2, 2, 2, {50, 60, 70, 255});
+    engine::RenderQueue q;
+    addRect(q, ground.get(), BlendMode::Normal, 0, 0, 16, 16);
+    addRect(q, opaque.get(), BlendMode::Normal, 0, 0, 4, 16);                       // replaces
+    addRect(q, opaque.get(), BlendMode::Additive, 4, 0, 8, 16);                     // adds
+    addRect(q, opaque.get(), BlendMode::Normal, 8, 0, 12, 16, {255, 255, 255, 0});  // invisible
+    addRect(q, opaque.get(), BlendMode::Multiply, 12, 0, 16, 16);                   // multiplies
+    gl.renderer->drawFrame(q, 0);
+    engine::Image img;
+    ASSERT_TRUE(gl.renderer->readPixels(img));
+    EXPECT_TRUE(near(pixel(img, 2, 8), {50, 60, 70}, 0));
+    EXPECT_EQ(pixel(img, 2, 8)[3], 255);
+    EXPECT_TRUE(near(pixel(img, 6, 8), {150, 210, 255}));
+    EXPECT_TRUE(near(pixel(img, 10, 8), {100, 150, 200}, 0));
+    EXPECT_TRUE(near(pixel(img, 14, 8), {100 * 50 / 255, 150 * 60 / 255, 200 * 70 / 255}));
+}
+
+}  // namespace
