@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -107,6 +108,13 @@ bool makeVoiceTracks(const std::vector<std::string>& wanted, const std::string& 
     for (const auto& scene : app::narrationScenes()) {
         const app::SceneNarration* n = app::narrationFor(scene);
         if (!n) continue;
+        // A line of a track the scene never starts would go unspoken: say so.
+        for (const auto& l : n->lines) {
+            if (std::none_of(n->tracks.begin(), n->tracks.end(),
+                             [&](const app::VoiceTrack& t) { return t.file == l.track; }))
+                std::fprintf(stderr, "ferndrift-assets: %s line %d: no track \"%s\" in the scene\n",
+                             scene.c_str(), l.number, l.track.c_str());
+        }
         for (const auto& track : n->tracks) {
             std::vector<const app::NarrationLine*> lines;
             for (const auto& l : n->lines)
