@@ -77,6 +77,10 @@ void FrameLoop::handle(const SDL_Event& e) {
             break;
         case SdlInput::Signal::Resized:
             remap();
+            exposed_ = true;
+            break;
+        case SdlInput::Signal::Exposed:
+            exposed_ = true;
             break;
         case SdlInput::Signal::TogglePause:
             togglePause();
@@ -155,6 +159,14 @@ void FrameLoop::run() {
         const int steps = paused_ ? 0 : clock_.advance(seconds(last_, t));
         last_ = t;
         if (steps == 0 && drawn) {
+            if (exposed_) {
+                // The last frame again, as it was (nothing stepped).
+                int dw = 0, dh = 0;
+                p_.context.drawableSize(dw, dh);
+                p_.renderer.present(dw, dh);
+                p_.context.swap();
+                exposed_ = false;
+            }
             SDL_Delay(1);
             continue;
         }
@@ -167,6 +179,7 @@ void FrameLoop::run() {
         }
         present();
         drawn = true;
+        exposed_ = false;
     }
     if (quit_ && !p_.director.hasEnded()) p_.director.end();
 }

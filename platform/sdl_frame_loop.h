@@ -66,6 +66,7 @@ class FrameLoop {
     double now_ = 0;             // trace time of the last step
     bool background_ = false, paused_ = false, quit_ = false, limitReached_ = false;
     bool sceneEntered_ = false;
+    bool exposed_ = false;  // the window needs its picture again (paused, or between steps)
     Uint64 last_ = 0, backgroundSince_ = 0;
 };
 

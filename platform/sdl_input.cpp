@@ -76,6 +76,8 @@ SdlInput::Signal SdlInput::handle(const SDL_Event& e) {
                     return Signal::Foreground;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     return Signal::Resized;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    return Signal::Exposed;
                 default:
                     break;
             }

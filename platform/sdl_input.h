@@ -16,7 +16,16 @@ namespace platform {
 
 class SdlInput {
   public:
-    enum class Signal { None, Quit, Background, Foreground, Resized, TogglePause, ToggleOverlay };
+    enum class Signal {
+        None,
+        Quit,
+        Background,
+        Foreground,
+        Resized,
+        Exposed,
+        TogglePause,
+        ToggleOverlay
+    };
 
     explicit SdlInput(engine::Director& director) : director_(director) {}
     // Window size in points and frame size in pixels.
