@@ -7,7 +7,7 @@ xvfb_run="$1"
 shift
 log="${TMPDIR:-/tmp}/ferndrift_xvfb_$$.log"
 for attempt in 1 2 3; do
-    "$xvfb_run" -a -n $((100 + ($$ + attempt * 97) % 800)) -s "-screen 0 1280x1024x24" \
+    "$xvfb_run" -a -n $((100 + ($$ + attempt * 97) % 800)) -s "-screen 0 1280x1024x24 -noreset" \
         -e "$log" "$@"
     status=$?
     if [ $status -eq 0 ] || ! grep -q "Xvfb failed to start\|Server is already active" "$log" 2>/dev/null; then
