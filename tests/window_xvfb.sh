@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs a command on a virtual X server of its own. The display number search starts at one of
 # this process's own, and a server that fails to start (another run took the number between the
-# search and the start) is tried again; the command's own failures are not.
+# search and the start) is tried again; the command's own failures are not. The server does not
+# reset when its last client goes, so that the next test's window never meets it mid-reset.
 # usage: window_xvfb.sh XVFB_RUN COMMAND [ARGS...]
 xvfb_run="$1"
 shift
