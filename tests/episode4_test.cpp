@@ -28,19 +28,33 @@ constexpr double kTolerance = headless::kFrame + 0.0011;
 using headless::Event;
 using headless::Playback;
 
-// The whole scene to its hand-off, once per profile for all the tests of this process.
-const Playback& wholeScene(const std::string& frameSize) {
+// The two whole runs of the scene: the standard profile with continue mode off, and the wide
+// profile with it on, each to the screen its hand-off brings.
+struct Profile {
+    const char* name;
+    const char* frameSize;
+    bool continueMode;
+    const char* next;
+};
+const Profile kProfiles[] = {
+    {"Standard", "1024x768", false, "LevelScreen"},
+    {"WideContinueMode", "2280x1080", true, "MowgliTrapToKillSherkhan"},
+};
+
+// A whole run, played once per profile for all the tests of this process.
+const Playback& wholeScene(const Profile& p) {
     static std::map<std::string, Playback> runs;
-    auto it = runs.find(frameSize);
+    auto it = runs.find(p.name);
     if (it == runs.end()) {
-        it = runs.emplace(frameSize, headless::run("--frame-size " + frameSize + " --start " +
-                                                   kScene + " --until-scene LevelScreen"))
-                 .first;
+        const std::string args = std::string("--frame-size ") + p.frameSize +
+                                 (p.continueMode ? " --continue-mode" : "") + " --start " + kScene +
+                                 " --until-scene " + p.next;
+        it = runs.emplace(p.name, headless::run(args)).first;
     }
     return it->second;
 }
 
-class Episode4Slow : public ::testing::TestWithParam<const char*> {
+class Episode4Slow : public ::testing::TestWithParam<Profile> {
   protected:
     const Playback& trace() const { return wholeScene(GetParam()); }
     double sceneTime(const Event& e) const { return e.t - trace().enter(kScene); }
@@ -145,7 +159,6 @@ const MomentRow kMoments[] = {
     {"the stone is heard", 0, "effect.play", "\"StoneThrow.mp3\" 0", 117.8},
     {"idle after the throw", 116, "anim.set", "MowgliMeetKaa.mowgli \"Idle\" 0", 120},
     {"hand-off stops the effects", 0, "effect.stopall", "", kHandOff},
-    {"hand-off", 0, "scene.replace", "LevelScreen 1", kHandOff},
 };
 
 TEST_P(Episode4Slow, MomentsAtTheirTimes) {
@@ -165,39 +178,33 @@ TEST_P(Episode4Slow, KaaBlinksOnlyBeforeAndAfterHerTale) {
     }
 }
 
-// The hand-off stops only the effects: the voice plays on into the fade and the replace.
-TEST_P(Episode4Slow, HandOffLeavesTheVoicePlaying) {
+// The hand-off, with continue mode as the profile's run has it, stops only the effects: the
+// voice plays on into the fade.
+TEST_P(Episode4Slow, HandOffToTheNextScreenLeavesTheVoicePlaying) {
+    ASSERT_EQ(trace().status, 0);
     const double enter = trace().enter(kScene);
-    int replaces = 0;
+    std::vector<Event> replaces;
     for (const Event& e : trace().events) {
         if (e.t < enter || e.name == "scene.enter") continue;
-        if (e.name == "scene.replace" || e.name == "scene.refused") ++replaces;
-        if (replaces == 0) {
+        if (e.name == "scene.replace" || e.name == "scene.refused") replaces.push_back(e);
+        if (replaces.empty()) {
             EXPECT_NE(e.name, "music.stop") << "at " << sceneTime(e);
         }
     }
-    EXPECT_EQ(replaces, 1);
-    EXPECT_EQ(trace().status, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Profiles, Episode4Slow, ::testing::Values("1024x768", "2280x1080"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param[0] == '1' ? "Standard" : "Wide");
-                         });
-
-TEST(Episode4ContinueMode, HandsOnToEpisodeFive) {
-    const Playback trace = headless::run(std::string("--continue-mode --start ") + kScene +
-                                         " --until-scene MowgliTrapToKillSherkhan");
-    ASSERT_EQ(trace.status, 0);
-    const auto replaces = trace.all("scene.replace");
     ASSERT_EQ(replaces.size(), 1u);
-    EXPECT_EQ(replaces[0].fields, "MowgliTrapToKillSherkhan 1");
-    EXPECT_NEAR(replaces[0].t - trace.enter(kScene), kHandOff, kTolerance);
+    EXPECT_EQ(replaces[0].name, "scene.replace");
+    EXPECT_EQ(replaces[0].fields, std::string(GetParam().next) + " 1");
+    EXPECT_NEAR(sceneTime(replaces[0]), kHandOff, kTolerance);
 }
+
+INSTANTIATE_TEST_SUITE_P(Profiles, Episode4Slow, ::testing::ValuesIn(kProfiles),
+                         [](const ::testing::TestParamInfo<Profile>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A press of the level button 0.3 s before the hand-off: the button's own leave is the only
 // replace, and nothing of the scene is heard after the press (the hand-off does nothing).
-TEST(Episode4Leave, LevelButtonJustBeforeTheHandOff) {
+TEST(Episode4LeaveSlow, LevelButtonJustBeforeTheHandOff) {
     if (!headless::haveAssetPack()) GTEST_SKIP() << "taps need the asset pack";
     const double press = kHandOff - 0.3;
     const Playback trace =

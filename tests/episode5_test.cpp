@@ -35,12 +35,31 @@ constexpr double kTolerance = headless::kFrame + 0.0011;
 using headless::Event;
 using headless::Playback;
 
+// The two whole runs of a scene: the standard profile with continue mode off, and the wide
+// profile with it on.
+struct Profile {
+    const char* name;
+    const char* frameSize;
+    bool continueMode;
+};
+const Profile kProfiles[] = {
+    {"Standard", "1024x768", false},
+    {"WideContinueMode", "2280x1080", true},
+};
+
+// Where a scene's hand-off goes: the trap always goes on to the homecoming, the homecoming back
+// to episode 1 in continue mode, else to the episode select screen.
+std::string nextScreen(const std::string& scene, bool continueMode) {
+    if (scene == kTrap) return kHappy;
+    return continueMode ? "MowgliWithFather" : "LevelScreen";
+}
+
 // A whole scene to its hand-off, once per scene and profile for all the tests of this process.
-const Playback& wholeScene(const std::string& scene, const std::string& frameSize) {
+const Playback& wholeScene(const std::string& scene, const Profile& p) {
     static std::map<std::string, Playback> runs;
-    const std::string next = scene == kTrap ? kHappy : "LevelScreen";
-    const std::string args =
-        "--frame-size " + frameSize + " --start " + scene + " --until-scene " + next;
+    const std::string args = std::string("--frame-size ") + p.frameSize +
+                             (p.continueMode ? " --continue-mode" : "") + " --start " + scene +
+                             " --until-scene " + nextScreen(scene, p.continueMode);
     auto it = runs.find(args);
     if (it == runs.end()) {
         Playback trace = headless::run(args);
@@ -112,9 +131,23 @@ void expectMoments(const Playback& trace, const std::string& scene, const Moment
     }
 }
 
-class ProfileTest : public ::testing::TestWithParam<const char*> {};
-std::string profileName(const ::testing::TestParamInfo<const char*>& info) {
-    return info.param[0] == '1' ? "Standard" : "Wide";
+class ProfileTest : public ::testing::TestWithParam<Profile> {};
+std::string profileName(const ::testing::TestParamInfo<Profile>& info) {
+    return info.param.name;
+}
+
+// The scene's hand-off: one replace, to the screen continue mode chooses, at its time.
+void expectHandOff(const Playback& trace, const std::string& scene, bool continueMode,
+                   double handOff) {
+    ASSERT_EQ(trace.status, 0);
+    std::vector<Event> replaces;
+    for (const Event& e : trace.events) {
+        if (e.name == "scene.replace" || e.name == "scene.refused") replaces.push_back(e);
+    }
+    ASSERT_EQ(replaces.size(), 1u);
+    EXPECT_EQ(replaces[0].name, "scene.replace");
+    EXPECT_EQ(replaces[0].fields, nextScreen(scene, continueMode) + " 1");
+    EXPECT_NEAR(sceneTime(trace, scene, replaces[0]), handOff, kTolerance);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -226,7 +259,6 @@ const MomentRow kTrapMoments[] = {
     {"the tiger falls", 117, "anim.set", "MowgliTrapToKillSherkhan.sherkhan \"Run\" 1", 118.4},
     {"hand-off stops the voice", 100, "music.stop", "", kTrapHandOff},
     {"hand-off stops the effects", 100, "effect.stopall", "", kTrapHandOff},
-    {"hand-off", 0, "scene.replace", "AllAnimalsHappy 1", kTrapHandOff},
 };
 
 TEST_P(Episode5TrapSlow, MomentsAtTheirTimes) {
@@ -261,19 +293,12 @@ TEST_P(Episode5TrapSlow, JumpQueuesItsWholeEscape) {
     EXPECT_EQ(queued, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, Episode5TrapSlow, ::testing::Values("1024x768", "2280x1080"),
-                         profileName);
-
 // Continue mode does not matter: the first scene of episode 5 always goes on to the second.
-TEST(Episode5TrapHandOff, GoesOnWithContinueModeToo) {
-    const Playback trace =
-        headless::run(std::string("--continue-mode --start ") + kTrap + " --until-scene " + kHappy);
-    ASSERT_EQ(trace.status, 0);
-    const auto replaces = trace.all("scene.replace");
-    ASSERT_EQ(replaces.size(), 1u);
-    EXPECT_EQ(replaces[0].fields, "AllAnimalsHappy 1");
-    EXPECT_NEAR(sceneTime(trace, kTrap, replaces[0]), kTrapHandOff, kTolerance);
+TEST_P(Episode5TrapSlow, HandsOnToTheHomecoming) {
+    expectHandOff(trace(), kTrap, GetParam().continueMode, kTrapHandOff);
 }
+
+INSTANTIATE_TEST_SUITE_P(Profiles, Episode5TrapSlow, ::testing::ValuesIn(kProfiles), profileName);
 
 // ---------------------------------------------------------------------------------------------
 // The scenes in process, with the real asset folder (what is missing draws nothing).
@@ -481,7 +506,6 @@ const MomentRow kHappyMoments[] = {
     {"Baloo arrives", 0, "anim.set", "AllAnimalsHappy.bhalu \"Idle\" 0", 13},
     {"Akela's own blink twin", 0, "anim.set", "AllAnimalsHappy.akela \"Idle_Eb\" 0", 1.7},
     {"hand-off stops the effects", 0, "effect.stopall", "", kHappyHandOff},
-    {"hand-off", 0, "scene.replace", "LevelScreen 1", kHappyHandOff},
 };
 
 TEST_P(Episode5HappySlow, MomentsAtTheirTimes) {
@@ -513,18 +537,11 @@ TEST_P(Episode5HappySlow, SunMoodsEveryTwoPointThreeSeconds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, Episode5HappySlow, ::testing::Values("1024x768", "2280x1080"),
-                         profileName);
-
-TEST(Episode5HappyContinueMode, BackToEpisodeOne) {
-    const Playback trace = headless::run(std::string("--continue-mode --start ") + kHappy +
-                                         " --until-scene MowgliWithFather");
-    ASSERT_EQ(trace.status, 0);
-    const auto replaces = trace.all("scene.replace");
-    ASSERT_EQ(replaces.size(), 1u);
-    EXPECT_EQ(replaces[0].fields, "MowgliWithFather 1");
-    EXPECT_NEAR(sceneTime(trace, kHappy, replaces[0]), kHappyHandOff, kTolerance);
+TEST_P(Episode5HappySlow, HandsBackToEpisodeOneOrTheEpisodeSelectScreen) {
+    expectHandOff(trace(), kHappy, GetParam().continueMode, kHappyHandOff);
 }
+
+INSTANTIATE_TEST_SUITE_P(Profiles, Episode5HappySlow, ::testing::ValuesIn(kProfiles), profileName);
 
 using HappyPlayer = ScenePlayer<episodes::AllAnimalsHappy>;
 
@@ -635,7 +652,7 @@ int reactions(const Playback& trace, double from, const std::string& node,
 
 TEST(Episode5HappyTaps, EachTargetReactsAsItsGuardAllows) {
     if (!headless::haveAssetPack()) GTEST_SKIP() << "taps need the asset pack";
-    const Playback& base = wholeScene(kHappy, "1024x768");
+    const Playback& base = wholeScene(kHappy, kProfiles[0]);
     const auto baseShows = base.all("text.show");
     const auto rows = tapRows();
     std::vector<std::future<Playback>> runs;
@@ -693,7 +710,7 @@ struct LeaveRow {
 };
 const LeaveRow kLeaves[] = {{kTrap, kTrapHandOff}, {kHappy, kHappyHandOff}};
 
-TEST(Episode5Leave, LevelButtonJustBeforeEachHandOff) {
+TEST(Episode5LeaveSlow, LevelButtonJustBeforeEachHandOff) {
     if (!headless::haveAssetPack()) GTEST_SKIP() << "taps need the asset pack";
     for (const LeaveRow& row : kLeaves) {
         SCOPED_TRACE(row.scene);
