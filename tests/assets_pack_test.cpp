@@ -24,7 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kGenerator = std::string(FERNDRIFT_BINARY_DIR) + "/ferndrift-assets";
+const std::string kGeneratorFile = std::string(FERNDRIFT_BINARY_DIR) + "/ferndrift-assets";
+// At the lowest priority: its burst of speech and encoder processes must not starve the tests
+// running beside it (some wait on a window server within a deadline).
+const std::string kGenerator = "nice -n 19 " + kGeneratorFile;
 
 std::vector<uint8_t> readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -59,7 +62,8 @@ const fs::path& testPack() {
         fs::path dir = fs::path(FERNDRIFT_BINARY_DIR) / "test-pack";
         FileLock lock(dir.string() + ".lock");
         fs::path stamp = dir / ".stamp";
-        if (!fs::exists(stamp) || fs::last_write_time(stamp) < fs::last_write_time(kGenerator)) {
+        if (!fs::exists(stamp) ||
+            fs::last_write_time(stamp) < fs::last_write_time(kGeneratorFile)) {
             EXPECT_EQ(run(kGenerator + " " + dir.string()), 0);
         }
         return dir;
@@ -128,7 +132,7 @@ TEST(AssetsPack, AFailedRunLeavesThePreviousPackAlone) {
     fs::create_directories(dir);
     std::ofstream(dir / "previous.txt") << "the pack before";
     // Without espeak-ng and lame on PATH the sounds cannot be made.
-    EXPECT_NE(run("env PATH=/nonexistent " + kGenerator + " " + dir.string()), 0);
+    EXPECT_NE(run("env PATH=/nonexistent " + kGeneratorFile + " " + dir.string()), 0);
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename());
     EXPECT_EQ(left, std::vector<std::string>{"previous.txt"});
