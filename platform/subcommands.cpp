@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/check_assets.h"
+#include "platform/export_captions.h"
 #include "platform/skeleton_probe.h"
 
 namespace platform {
@@ -16,6 +17,9 @@ const std::vector<Subcommand>& subcommands() {
         {"--check-assets",
          "--check-assets DIR   load every asset file the screens use; 0 when all do",
          &runCheckAssets},
+        {"export-captions",
+         "export-captions SCENE OUT.vtt   WebVTT captions of a story scene's narration",
+         &runExportCaptions},
     };
     return table;
 }

@@ -1,0 +1,55 @@
+#pragma once
+// Plays story scenes in-process for the exports, headless as the player does (steps of 1/60 s,
+// the default seed, continue mode off), recording their narration as it is read and letting the
+// export take pictures of the frames it wants.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Platform.h"
+#include "platform/export_frames.h"
+#include "platform/export_timeline.h"
+#include "platform/player_setup.h"
+
+namespace engine {
+class Director;
+}
+namespace story {
+class StoryScene;
+}
+
+namespace platform {
+
+// The story scenes, by class name (those with narration), and the scenes' episodes.
+bool isStoryScene(const std::string& className);
+// The first scene of episode "1" to "5", or "" for anything else.
+std::string episodeFirstScene(const std::string& episode);
+
+class ExportPlayer {
+  public:
+    // Called after every frame while a story scene is recorded, with the frame's trace time;
+    // false (with a reason) stops the run as a failure.
+    using FrameHook = std::function<bool(ExportPlayer& player, double t, std::string& error)>;
+
+    explicit ExportPlayer(const std::string& assetsDir);
+
+    // Plays from story scene `firstScene` until it is replaced, or, with `wholeEpisode`, until
+    // the screen that follows is not a story scene (the end of the episode). False with a reason.
+    bool play(const std::string& firstScene, bool wholeEpisode, const FrameHook& hook,
+              std::string& error);
+
+    const NarrationRecorder& narration() const { return recorder_; }
+    // Inside the hook: the frame as it stands now, 1024 x 768. Without the narration label, the
+    // letters the player draws are left out of the picture (the export sets the text itself).
+    bool picture(engine::Image& out, bool withNarrationLabel, std::string& error);
+
+  private:
+    story::StoryScene* runningStoryScene() const;
+
+    PlayerServices services_;
+    FrameGrabber grabber_;
+    NarrationRecorder recorder_;
+    engine::Director* director_ = nullptr;  // during play()
+};
+
+}  // namespace platform
