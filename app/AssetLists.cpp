@@ -23,7 +23,8 @@ std::vector<SkeletonSpec> makeSkeletons() {
           {"Stick_Pick", 1.0f},
           {"Stick_Idle", 2.6f},
           {"Walk_With_Stick", 1.0f},
-          {"Stick_Hit", 1.2f},
+          // Each loop strikes at its middle: 0.9, 2.6, 4.4, 6.1 s, near the four hit sounds.
+          {"Stick_Hit", 1.75f},
           {"Stick_Throw", 1.2f},
           // The pebble is picked at 0.6 s and thrown at 2.0 s; it lands 4.1 s after the pick.
           {"Stone_Pick", 1.2f},
