@@ -12,7 +12,7 @@ constexpr uint32_t kMaxVertices = 65535;
 
 std::unique_ptr<GlRenderer> GlRenderer::create(int frameW, int frameH, std::string& error,
                                                float designW, float designH) {
-    std::unique_ptr<GlRenderer> r(new GlRenderer());
+    auto r = std::make_unique<GlRenderer>(Key{});
     r->program_ = GlProgram::create(error);
     if (!r->program_) return nullptr;
     r->target_ = GlFrameTarget::create(frameW, frameH, error);

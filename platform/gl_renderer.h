@@ -35,7 +35,12 @@ class GlRenderer : public engine::Renderer {
     int lastDrawCalls() const { return drawCalls_; }
 
   private:
-    GlRenderer() = default;
+    struct Key {};  // only create() makes renderers
+
+  public:
+    explicit GlRenderer(Key) {}
+
+  private:
     struct Op {
         GLuint texture;
         engine::BlendMode blend;

@@ -31,7 +31,7 @@ std::vector<Attempt> attempts(const SdlGlContext::Options& o) {
 
 }  // namespace
 
-SdlGlContext::SdlGlContext(bool offscreen) {
+SdlGlContext::SdlGlContext(Key, bool offscreen) {
     if (offscreen) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     } else {
@@ -42,7 +42,7 @@ SdlGlContext::SdlGlContext(bool offscreen) {
 
 std::unique_ptr<SdlGlContext> SdlGlContext::create(const Options& o, std::string& error) {
     keepDriversResident();
-    std::unique_ptr<SdlGlContext> c(new SdlGlContext(o.offscreen));
+    auto c = std::make_unique<SdlGlContext>(Key{}, o.offscreen);
     if (!c->video_->ok()) {
         error = std::string("video: ") + SDL_GetError();
         return nullptr;

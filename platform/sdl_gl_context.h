@@ -50,7 +50,12 @@ class SdlGlContext {
     const std::string& fallback() const { return fallback_; }
 
   private:
-    explicit SdlGlContext(bool offscreen);
+    struct Key {};  // only create() makes contexts
+
+  public:
+    SdlGlContext(Key, bool offscreen);
+
+  private:
     std::unique_ptr<SdlSubsystem> video_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
