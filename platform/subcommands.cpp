@@ -4,6 +4,7 @@
 
 #include "platform/check_assets.h"
 #include "platform/export_captions.h"
+#include "platform/export_storyboard.h"
 #include "platform/skeleton_probe.h"
 
 namespace platform {
@@ -20,6 +21,9 @@ const std::vector<Subcommand>& subcommands() {
         {"export-captions",
          "export-captions SCENE OUT.vtt   WebVTT captions of a story scene's narration",
          &runExportCaptions},
+        {"storyboard",
+         "storyboard SCENE OUT.png [--every SECONDS]   a contact sheet of a story scene",
+         &runStoryboard},
     };
     return table;
 }
