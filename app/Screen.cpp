@@ -37,7 +37,9 @@ void Screen::HoldTouchOff(float t) {
     director->dispatcher().setEnabled(false);
     // A hold that a leave's own press started switches input back on as part of that leave.
     const bool ownLeave = LeaveScope::active();
+    ++touchHolds_;
     runAction(act::sequence({act::wait(t), act::call([this, ownLeave]() {
+                                 --touchHolds_;
                                  std::optional<LeaveScope> scope;
                                  if (ownLeave) scope.emplace();
                                  EnableTouch();
@@ -73,17 +75,24 @@ void Screen::onTouchEnded(const Touch& touch) {
 void Screen::onKeyReleased(int /*keyCode*/) {}
 
 void Screen::addListeners() {
-    EventDispatcher& dispatcher = Director::get()->dispatcher();
+    addTouchListener(false);
+    Director::get()->dispatcher().setEnabled(true);
+    addKeyListener();
+}
+
+void Screen::addTouchListener(bool swallow) {
     auto touch = std::make_shared<TouchListener>();
-    touch->swallow = false;
+    touch->swallow = swallow;
     touch->onBegan = [this](const Touch& t) { return onTouchBegan(t); };
     touch->onMoved = [this](const Touch& t) { onTouchMoved(t); };
     touch->onEnded = [this](const Touch& t) { onTouchEnded(t); };
-    dispatcher.addTouchListener(touch, this);
-    dispatcher.setEnabled(true);
+    Director::get()->dispatcher().addTouchListener(touch, this);
+}
+
+void Screen::addKeyListener() {
     auto key = std::make_shared<KeyListener>();
     key->onReleased = [this](int code) { onKeyReleased(code); };
-    dispatcher.addKeyListener(key, this);
+    Director::get()->dispatcher().addKeyListener(key, this);
 }
 
 void Screen::applyScreenFit(const std::vector<Node*>& backgrounds) {

@@ -28,6 +28,9 @@ class Screen : public engine::Layer {
     // Off at once, then on again after t seconds (a sequence on this layer). Called inside a
     // LeaveScope (a press that leaves), its later switch-on belongs to that leave too.
     void HoldTouchOff(float t);
+    // True while a HoldTouchOff of this layer has switched input off and its own switch-on has
+    // not run (still waiting, or lost with the layer's actions).
+    bool holdsTouchOff() const { return touchHolds_ > 0; }
 
     const std::string& className() const { return className_; }
     // "<Class>.<member>": the name skeleton calls are traced under.
@@ -52,6 +55,11 @@ class Screen : public engine::Layer {
     // Adds the one-by-one touch listener (not swallowing), switches the dispatcher on, and adds
     // the keyboard listener, both with scene-graph priority for this layer.
     void addListeners();
+    // The one-by-one touch listener alone, with scene-graph priority for this layer; a swallowing
+    // one (popups) keeps every touch it claims from the listeners below it.
+    void addTouchListener(bool swallow);
+    // The keyboard listener alone, with scene-graph priority for this layer.
+    void addKeyListener();
     // Screen fit: layer x scale 0.8 (standard) or 0.7 (wide, and the backgrounds get x 1.3).
     void applyScreenFit(const std::vector<engine::Node*>& backgrounds);
     // Stops this layer's actions, its update and scheduled calls.
@@ -65,6 +73,7 @@ class Screen : public engine::Layer {
   private:
     std::string className_;
     bool leaving_ = false;  // also set while not yet in a scene (set-up)
+    int touchHolds_ = 0;    // HoldTouchOff calls whose switch-on has not run
 };
 
 // Creates an empty, invisible timer sprite and adds it to `parent`.
