@@ -145,6 +145,9 @@ int runHeadless(const Options& options, PlayerServices& services) {
 
     if (traceFile) std::fflush(traceFile.get());
     app::StoryApplication::shutdown();
+    // The rating service goes before the director: a popup still open when the screens are
+    // released must not reach it.
+    director.setRatingService(nullptr);
     if (waitForScene && !sceneEntered) return kExitSceneNotEntered;
     return kExitOk;
 }

@@ -1,5 +1,6 @@
 #include "platform/screens.h"
 
+#include "app/Popups.h"
 #include "episodes/episode1/MowgliWithFather.h"
 #include "episodes/episode2/MowgliMeetWolfFamily.h"
 #include "episodes/episode3/MowgliHelpsBhalu.h"
@@ -9,6 +10,8 @@
 #include "episodes/episode5/MowgliTrapToKillSherkhan.h"
 #include "menus/LevelScreen.h"
 #include "menus/MainScreen.h"
+#include "menus/PermissionPopup.h"
+#include "menus/SettingPopup.h"
 
 namespace platform {
 
@@ -23,6 +26,9 @@ void registerScreens(engine::SceneRegistry& registry) {
     registry.add("MowgliMeetKaa", &episodes::MowgliMeetKaa::createScene);
     registry.add("MowgliTrapToKillSherkhan", &episodes::MowgliTrapToKillSherkhan::createScene);
     registry.add("AllAnimalsHappy", &episodes::AllAnimalsHappy::createScene);
+    // The popups the menus open by class name.
+    app::registerPopup("SettingPopup", &menus::SettingPopup::create);
+    app::registerPopup("PermissionPopup", &menus::PermissionPopup::create);
 }
 
 }  // namespace platform
