@@ -1,7 +1,8 @@
 #pragma once
 // What every full screen shares (title, episode select, the story scenes): the visible size, the
 // last touch point, the input gate (HoldTouchOff, EnableTouch, DisableTouch), the listeners with
-// scene-graph priority, the screen fit, and the leave guard.
+// scene-graph priority, the screen fit, and the leave guard. The popups over the menus (settings,
+// parental gate) are layers of the same kind, with a swallowing touch listener and no screen fit.
 //
 // Leave guard: a screen begins to leave at the press of its leaving control, its back key or its
 // hand-off (beginLeave). From then on the engine refuses the replaces, audio starts and stops,

@@ -123,6 +123,14 @@ bool SettingPopup::onTouchBegan(const Touch& touch) {
     return true;
 }
 
+void SettingPopup::onTouchMoved(const Touch& touch) {
+    touchPoint = contentLayer->convertToNodeSpace(touch.location);
+}
+
+void SettingPopup::onTouchEnded(const Touch& touch) {
+    touchPoint = contentLayer->convertToNodeSpace(touch.location);
+}
+
 void SettingPopup::PressClose() {
     closing_ = true;
     app::settingOpen = false;

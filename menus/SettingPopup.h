@@ -46,6 +46,8 @@ class SettingPopup : public app::Screen, public engine::RatingListener {
 
   protected:
     bool onTouchBegan(const engine::Touch& touch) override;
+    void onTouchMoved(const engine::Touch& touch) override;
+    void onTouchEnded(const engine::Touch& touch) override;
 
   private:
     void addPopupPicture();
