@@ -1,5 +1,8 @@
 #include "platform/export_player.h"
 
+#include <utility>
+#include <vector>
+
 #include "app/Narration.h"
 #include "app/StoryApplication.h"
 #include "engine/Director.h"
@@ -45,17 +48,25 @@ story::StoryScene* ExportPlayer::runningStoryScene() const {
     return nullptr;
 }
 
-bool ExportPlayer::picture(engine::Image& out, bool withNarrationLabel, std::string& error) {
+bool ExportPlayer::picture(engine::Image& out, bool withControls, std::string& error) {
     if (!director_) {
         error = "no scene is playing";
         return false;
     }
     story::StoryScene* scene = runningStoryScene();
-    engine::Label* label = scene ? scene->narrationLabel : nullptr;
-    const bool wasVisible = label && label->isVisible();
-    if (label && !withNarrationLabel) label->setVisible(false);
+    std::vector<std::pair<engine::Node*, bool>> hidden;  // node, its visibility before
+    if (scene && !withControls) {
+        for (engine::Node* node : {static_cast<engine::Node*>(scene->levelButton),
+                                   static_cast<engine::Node*>(scene->textPanel),
+                                   static_cast<engine::Node*>(scene->narratorPortrait),
+                                   static_cast<engine::Node*>(scene->narrationLabel)}) {
+            if (!node) continue;
+            hidden.emplace_back(node, node->isVisible());
+            node->setVisible(false);
+        }
+    }
     const bool ok = grabber_.grab(*director_, out, error);
-    if (label) label->setVisible(wasVisible);
+    for (const auto& [node, visible] : hidden) node->setVisible(visible);
     return ok;
 }
 

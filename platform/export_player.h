@@ -39,9 +39,10 @@ class ExportPlayer {
               std::string& error);
 
     const NarrationRecorder& narration() const { return recorder_; }
-    // Inside the hook: the frame as it stands now, 1024 x 768. Without the narration label, the
-    // letters the player draws are left out of the picture (the export sets the text itself).
-    bool picture(engine::Image& out, bool withNarrationLabel, std::string& error);
+    // Inside the hook: the frame as it stands now, 1024 x 768. Without the frame's controls (the
+    // level button, the narration area: text panel, narrator portrait, narration label) the
+    // picture is the story's alone, for an export that sets the line as text itself.
+    bool picture(engine::Image& out, bool withControls, std::string& error);
 
   private:
     story::StoryScene* runningStoryScene() const;

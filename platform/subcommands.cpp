@@ -4,6 +4,7 @@
 
 #include "platform/check_assets.h"
 #include "platform/export_captions.h"
+#include "platform/export_epub.h"
 #include "platform/export_storyboard.h"
 #include "platform/skeleton_probe.h"
 
@@ -24,6 +25,8 @@ const std::vector<Subcommand>& subcommands() {
         {"storyboard",
          "storyboard SCENE OUT.png [--every SECONDS]   a contact sheet of a story scene",
          &runStoryboard},
+        {"export-epub", "export-epub EPISODE OUT.epub   a read-aloud e-book of episode 1 to 5",
+         &runExportEpub},
     };
     return table;
 }

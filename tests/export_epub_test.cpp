@@ -1,0 +1,325 @@
+// E-book export: the zip container, the word clips and the book's files; episode 1 exported once
+// and checked against the player's own trace and, when it is installed, epubcheck.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/Narration.h"
+#include "export_support.h"
+#include "headless_run.h"
+#include "platform/export_epub_book.h"
+#include "platform/export_zip.h"
+
+namespace {
+
+struct ZipEntry {
+    std::string name;
+    int method = -1;
+    int extraLength = 0;
+    uint32_t crc = 0;
+    std::string data;
+};
+
+uint32_t le(const std::string& s, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(s[at + i]);
+    return v;
+}
+
+// The entries of a stored-only archive, read by their local headers in file order.
+std::vector<ZipEntry> readZip(const std::string& bytes) {
+    std::vector<ZipEntry> out;
+    size_t at = 0;
+    while (at + 30 <= bytes.size() && le(bytes, at, 4) == 0x04034b50) {
+        ZipEntry e;
+        e.method = static_cast<int>(le(bytes, at + 8, 2));
+        e.crc = le(bytes, at + 14, 4);
+        const uint32_t size = le(bytes, at + 18, 4);
+        const uint32_t nameLength = le(bytes, at + 26, 2);
+        e.extraLength = static_cast<int>(le(bytes, at + 28, 2));
+        e.name = bytes.substr(at + 30, nameLength);
+        const size_t data = at + 30 + nameLength + e.extraLength;
+        e.data = bytes.substr(data, size);
+        at = data + size;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+TEST(ExportZip, CrcAndStoredEntriesWithADirectory) {
+    const std::string check = "123456789";
+    EXPECT_EQ(platform::crc32Of(reinterpret_cast<const uint8_t*>(check.data()), check.size()),
+              0xCBF43926u);
+    exporttest::ScratchFolder folder("zip");
+    const std::string path = (folder.path() / "a.zip").string();
+    platform::ZipWriter zip;
+    std::string error;
+    ASSERT_TRUE(zip.open(path, error)) << error;
+    ASSERT_TRUE(zip.add("mimetype", std::string("application/epub+zip"), error));
+    ASSERT_TRUE(zip.add("dir/empty.txt", std::string(), error));
+    ASSERT_TRUE(zip.add("dir/b.bin", std::vector<uint8_t>{0, 1, 2, 255}, error));
+    ASSERT_TRUE(zip.finish(error)) << error;
+    const std::string bytes = exporttest::readFile(path);
+    // The signature an e-book reader looks for: at offset 30, right after the first header.
+    EXPECT_EQ(bytes.substr(30, 28), "mimetypeapplication/epub+zip");
+    const auto entries = readZip(bytes);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].method, 0);
+    EXPECT_EQ(entries[0].extraLength, 0);
+    EXPECT_EQ(entries[1].data, "");
+    EXPECT_EQ(entries[2].data, std::string("\0\1\2\xff", 4));
+    EXPECT_EQ(entries[2].crc, platform::crc32Of(reinterpret_cast<const uint8_t*>("\0\1\2\xff"), 4));
+    // End of central directory: three entries, directory right after the last entry.
+    const size_t end = bytes.size() - 22;
+    EXPECT_EQ(le(bytes, end, 4), 0x06054b50u);
+    EXPECT_EQ(le(bytes, end + 10, 2), 3u);
+    EXPECT_EQ(le(bytes, le(bytes, end + 16, 4), 4), 0x02014b50u);
+}
+
+platform::ReadLine makeLine(const std::string& text, double start, double end, float pace,
+                            double trackStart) {
+    platform::ReadLine l;
+    l.number = 1;
+    l.text = text;
+    l.length = static_cast<int>(text.size());
+    l.start = start;
+    l.end = end;
+    l.pace = pace;
+    l.track = "Episode1.mp3";
+    l.trackStart = trackStart;
+    return l;
+}
+
+TEST(ExportEpubBook, WordsBeginWhenTheirFirstLetterLightsUp) {
+    struct Case {
+        std::string text;
+        double start, end;
+        float pace;
+        std::vector<std::tuple<std::string, long long, long long>> words;
+    };
+    const std::vector<Case> cases = {
+        {"Run, Mowgli!", 10, 12, 0.1f, {{"Run,", 8000, 8500}, {"Mowgli!", 8500, 10000}}},
+        // Cleared before the second word's first letter: the first word ends with the line.
+        {"Oh no", 10, 10.2, 0.1f, {{"Oh", 8000, 8200}}},
+        // Two spaces and a closing quote; curly apostrophes count as one character.
+        {"I\u2019m  \"here\"", 2, 4, 0.085f, {{"I\u2019m", 0, 425}, {"\"here\"", 425, 2000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto words = platform::wordClips(makeLine(c.text, c.start, c.end, c.pace, 2));
+        ASSERT_EQ(words.size(), c.words.size());
+        for (size_t i = 0; i < words.size(); ++i) {
+            EXPECT_EQ(words[i].text, std::get<0>(c.words[i]));
+            EXPECT_EQ(words[i].begin, std::get<1>(c.words[i]));
+            EXPECT_EQ(words[i].end, std::get<2>(c.words[i]));
+        }
+    }
+}
+
+TEST(ExportEpubBook, ClockValues) {
+    EXPECT_EQ(platform::clockValue(0), "0:00:00.000");
+    EXPECT_EQ(platform::clockValue(1217), "0:00:01.217");
+    EXPECT_EQ(platform::clockValue(3723004), "1:02:03.004");
+    EXPECT_EQ(platform::clockValue(-5), "0:00:00.000");
+}
+
+TEST(ExportEpubBook, PagesOverlaysAndPackageAgree) {
+    platform::Book book;
+    book.episode = 3;
+    book.modified = "2026-12-23T10:00:00Z";
+    book.tracks = {"Episode1.mp3"};
+    for (int i = 0; i < 2; ++i) {
+        platform::BookPage page;
+        page.scene = "MowgliHelpsBhalu";
+        page.line = makeLine(i == 0 ? "Baloo & <Mowgli>" : "He\u2019s a friend.", 1 + 5 * i,
+                             4 + 5 * i, 0.1f, 0);
+        page.picture = platform::pictureName(1);  // both share one picture
+        book.pages.push_back(page);
+    }
+    const std::string page = platform::pageXhtml(book, 1);
+    EXPECT_NE(page.find("<span id=\"w1\">Baloo</span> <span id=\"w2\">&amp;</span> "
+                        "<span id=\"w3\">&lt;Mowgli&gt;</span></p>"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("content=\"width=1024, height=768\""), std::string::npos);
+    const std::string smil = platform::overlaySmil(book, 1);
+    EXPECT_NE(smil.find("epub:textref=\"page-001.xhtml#line\""), std::string::npos);
+    EXPECT_NE(smil.find("<text src=\"page-001.xhtml#w3\"/><audio src=\"audio/Episode1.mp3\" "
+                        "clipBegin=\"0:00:01.800\" clipEnd=\"0:00:04.000\"/>"),
+              std::string::npos)
+        << smil;
+    EXPECT_EQ(platform::overlayDuration(book, 1), 3000);
+    const std::string opf = platform::packageOpf(book);
+    EXPECT_NE(opf.find("<meta property=\"media:duration\">0:00:06.000</meta>"), std::string::npos);
+    EXPECT_NE(opf.find("refines=\"#overlay-002\">0:00:03.000<"), std::string::npos);
+    EXPECT_NE(opf.find("<meta property=\"rendition:layout\">pre-paginated</meta>"),
+              std::string::npos);
+    EXPECT_NE(opf.find("media-overlay=\"overlay-002\""), std::string::npos);
+    // The shared picture is listed once.
+    EXPECT_EQ(opf.find("images/page-001.png"), opf.rfind("images/page-001.png"));
+}
+
+// The episode 1 book, made once (each test runs in a process of its own, so one test checks it
+// all): the container, a page per line, the overlays against the trace, epubcheck.
+struct EpisodeOneBook {
+    exporttest::ScratchFolder folder{"epub"};
+    std::filesystem::path book = folder.path() / "episode1.epub";
+    exporttest::ToolRun run;
+    std::vector<ZipEntry> entries;
+    std::map<std::string, const ZipEntry*> byName;
+
+    EpisodeOneBook() {
+        run = exporttest::runTool("export-epub 1 " + book.string());
+        entries = readZip(exporttest::readFile(book));
+        for (const ZipEntry& e : entries) byName[e.name] = &e;
+    }
+    const std::string& entry(const std::string& name) const {
+        static const std::string none;
+        auto it = byName.find(name);
+        return it == byName.end() ? none : it->second->data;
+    }
+};
+
+void checkContainer(const EpisodeOneBook& b) {
+    EXPECT_EQ(b.folder.entries(), 1);  // the book, no temporary file
+    ASSERT_FALSE(b.entries.empty());
+    EXPECT_EQ(b.entries[0].name, "mimetype");
+    EXPECT_EQ(b.entries[0].method, 0);
+    EXPECT_EQ(b.entries[0].extraLength, 0);
+    EXPECT_EQ(b.entries[0].data, "application/epub+zip");
+    EXPECT_NE(b.entry("META-INF/container.xml").find("OEBPS/package.opf"), std::string::npos);
+    EXPECT_FALSE(b.entry("OEBPS/audio/Episode1.mp3").empty());
+}
+
+// A page per line, each with a 1024 x 768 picture and the line's words as text.
+void checkPages(const EpisodeOneBook& b) {
+    const auto& lines = app::narrationFor("MowgliWithFather")->lines;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        SCOPED_TRACE("page " + std::to_string(n));
+        const std::string& page = b.entry("OEBPS/" + platform::pageName(n));
+        ASSERT_FALSE(page.empty());
+        const std::string plain = std::regex_replace(page.substr(page.find("<p class=\"line\"")),
+                                                     std::regex("<[^>]*>"), "");
+        EXPECT_EQ(std::regex_replace(plain, std::regex("\n"), ""),
+                  std::regex_replace(lines[i].text, std::regex("\""), "&quot;"));
+        const std::string& png = b.entry("OEBPS/" + platform::pictureName(n));
+        ASSERT_GE(png.size(), 24u);
+        EXPECT_EQ(png.substr(1, 3), "PNG");
+        EXPECT_EQ(
+            le(png, 16, 1) << 24 | le(png, 17, 1) << 16 | le(png, 18, 1) << 8 | le(png, 19, 1),
+            1024u);
+        EXPECT_EQ(le(png, 22, 1) << 8 | le(png, 23, 1), 768u);
+    }
+    EXPECT_TRUE(b.entry("OEBPS/" + platform::pageName(static_cast<int>(lines.size()) + 1)).empty());
+}
+
+// Each overlay's first clip begins at the line's text.show time in its voice track (the
+// track's music.play time taken off), and the words follow at the letters' pace.
+void checkOverlays(const EpisodeOneBook& b) {
+    const headless::Playback trace =
+        headless::run("--start MowgliWithFather --until-scene LevelScreen");
+    ASSERT_EQ(trace.status, 0);
+    const auto shows = trace.all("text.show");
+    const auto track = trace.first("music.play", "\"Episode1.mp3\"");
+    ASSERT_TRUE(track);
+    const auto& lines = app::narrationFor("MowgliWithFather")->lines;
+    ASSERT_GE(shows.size(), lines.size());
+    static const std::regex clip(R"re(clipBegin="(\d+):(\d\d):(\d\d)\.(\d\d\d)")re");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        const std::string& smil =
+            b.entry("OEBPS/" + platform::overlayName(static_cast<int>(i) + 1));
+        std::vector<double> begins;
+        for (std::sregex_iterator it(smil.begin(), smil.end(), clip), end; it != end; ++it) {
+            begins.push_back(std::stoi((*it)[1]) * 3600 + std::stoi((*it)[2]) * 60 +
+                             std::stoi((*it)[3]) + std::stoi((*it)[4]) / 1000.0);
+        }
+        ASSERT_GE(begins.size(), 2u);
+        EXPECT_NEAR(begins[0], shows[i].t - track->t, 0.0005);
+        // The second word starts after the first word and its space, at the line's pace.
+        const size_t space = lines[i].text.find(' ');
+        EXPECT_NEAR(begins[1] - begins[0], (space + 1) * lines[i].pace, 0.0015);
+        for (size_t k = 1; k < begins.size(); ++k) EXPECT_GT(begins[k], begins[k - 1]);
+    }
+}
+
+// epubcheck from Debian, when installed (a Java program: its jar is run directly).
+void checkWithEpubcheck(const EpisodeOneBook& b) {
+    const std::filesystem::path jar = "/usr/share/java/epubcheck.jar";
+    if (!std::filesystem::exists(jar) || std::system("java -version >/dev/null 2>&1") != 0) {
+        std::printf("epubcheck is not installed: the book is not checked with it\n");
+        return;
+    }
+    const auto report = b.folder.path().parent_path() /
+                        ("ferndrift-epubcheck-" + std::to_string(::getpid()) + ".txt");
+    const std::string command =
+        "java -jar " + jar.string() + " " + b.book.string() + " >" + report.string() + " 2>&1";
+    const int raw = std::system(command.c_str());
+    const std::string text = exporttest::readFile(report);
+    std::filesystem::remove(report);
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << text;
+    EXPECT_NE(text.find("No errors or warnings detected"), std::string::npos) << text;
+}
+
+TEST(ExportEpubSlow, EpisodeOneBook) {
+    const EpisodeOneBook book;
+    ASSERT_EQ(book.run.status, 0) << book.run.errors;
+    {
+        SCOPED_TRACE("container");
+        checkContainer(book);
+    }
+    {
+        SCOPED_TRACE("pages");
+        checkPages(book);
+    }
+    {
+        SCOPED_TRACE("overlays");
+        checkOverlays(book);
+    }
+    {
+        SCOPED_TRACE("epubcheck");
+        checkWithEpubcheck(book);
+    }
+}
+
+TEST(ExportEpub, BadInput) {
+    exporttest::ScratchFolder folder("epub-bad");
+    const std::string out = (folder.path() / "book.epub").string();
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"export-epub 0 " + out, "unknown episode"},
+        {"export-epub 6 " + out, "unknown episode"},
+        {"export-epub MowgliWithFather " + out, "unknown episode"},
+        {"export-epub 1 " + (folder.path() / "no" / "book.epub").string(), "does not exist"},
+        {"export-epub 1 " + folder.path().string(), "is a folder"},
+        {"export-epub 1", "expects two arguments"},
+    };
+    for (const auto& [args, message] : cases) {
+        const auto run = exporttest::runTool(args);
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_NE(run.errors.find(message), std::string::npos) << args << ": " << run.errors;
+        EXPECT_EQ(folder.entries(), 0) << args;
+    }
+}
+
+// A book that fails half-way (an asset folder without the voice track) leaves nothing behind,
+// not even a previous file's replacement.
+TEST(ExportEpubSlow, FailureLeavesNoPartialBook) {
+    exporttest::ScratchFolder folder("epub-fail");
+    exporttest::ScratchFolder emptyAssets("epub-noassets");
+    const auto out = folder.path() / "book.epub";
+    const auto run = exporttest::runTool("export-epub 1 " + out.string() + " --assets " +
+                                         emptyAssets.path().string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("Episode1.mp3"), std::string::npos) << run.errors;
+    EXPECT_EQ(folder.entries(), 0);
+}
+
+}  // namespace
