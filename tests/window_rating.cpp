@@ -31,6 +31,10 @@ struct AnswerCase {
     const char* note;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.note;
+}
+
 class ScriptedRating : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(ScriptedRating, ShownThenTheAnswerBetweenFramesWithoutABox) {
