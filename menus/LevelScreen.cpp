@@ -190,6 +190,9 @@ void LevelScreen::onKeyReleased(int keyCode) {
 }
 
 void LevelScreen::LeaveToTitle() {
+    // While a fade runs the replace would be refused anyway, and its stops would silence the
+    // incoming screen (the gate's back key replaces this screen, then reaches it too).
+    if (Director::get()->isInTransition()) return;
     if (!beginLeave()) return;
     LeaveScope scope;
     stopLayer();
