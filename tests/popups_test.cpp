@@ -691,6 +691,11 @@ const std::vector<PlayerBackRow> kPlayerBackRows = {
          " --back 3.5 --back 5.5",
      {"LevelScreen 1", "MainScreen 1"},
      false},
+    {"GateOverLevelScreenKeepsTheNewScreensMusic",
+     "--start LevelScreen --tap 1:" + kLevelSettingsPixel + " --tap 2.1:" + pixel(kRate) +
+         " --back 3.5",
+     {"LevelScreen 1"},
+     false},
     {"GateOverMainScreen",
      "--tap 4:" + standardPixel(1024 - 60 + 130, 708) + " --tap 5.1:" + pixel(kRate) +
          " --back 6.5",
@@ -709,6 +714,14 @@ TEST_P(PopupPlayerBack, ReachesTheScreensBelow) {
     for (const auto& e : run.all("scene.replace")) replaces.push_back(e.fields);
     EXPECT_EQ(replaces, row.replaces);
     EXPECT_EQ(run.first("app.end").has_value(), row.ends);
+    // The screen the run ends on plays its menu music: nothing of a left screen stopped it.
+    if (!row.ends) {
+        std::string lastMusic;
+        for (const auto& e : run.events) {
+            if (e.name == "music.play" || e.name == "music.stop") lastMusic = e.name;
+        }
+        EXPECT_EQ(lastMusic, "music.play");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PopupPlayerBack, ::testing::ValuesIn(kPlayerBackRows),
