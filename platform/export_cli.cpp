@@ -26,8 +26,8 @@ bool parseExportArgs(int argc, const char* const* argv, bool allowEvery, ExportA
             }
             char* end = nullptr;
             out.every = std::strtod(value.c_str(), &end);
-            if (value.empty() || *end != '\0' || !(out.every >= 0.1 && out.every <= 600)) {
-                error = "--every needs a number of seconds from 0.1 to 600: " + value;
+            if (value.empty() || *end != '\0' || !(out.every >= 0.5 && out.every <= 600)) {
+                error = "--every needs a number of seconds from 0.5 to 600: " + value;
                 return false;
             }
         } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 
 #include "app/Narration.h"
 #include "platform/export_cli.h"
 #include "platform/export_epub_book.h"
+#include "platform/export_mp3.h"
 #include "platform/export_output.h"
 #include "platform/export_player.h"
 #include "platform/export_png.h"
@@ -105,24 +107,49 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
     };
     if (!player.play(firstScene, true, hook, error)) return false;
 
+    // The voice tracks the lines are read in, with their lengths.
+    FolderFileSource files(assetsDir);
+    std::vector<std::string> tracks;
+    std::map<std::string, long long> trackLength;  // file -> milliseconds
+    for (const PlayedScene& scene : player.narration().scenes()) {
+        for (const ReadLine& line : scene.lines) {
+            if (trackLength.count(line.track)) continue;
+            const auto data = files.read(line.track);
+            if (!data) {
+                error = "the voice track " + line.track + " is not in " + assetsDir;
+                return false;
+            }
+            const auto length = mp3DurationMs(*data);
+            if (!length) {
+                error = "the voice track " + line.track + " holds no MPEG audio";
+                return false;
+            }
+            trackLength[line.track] = *length;
+            tracks.push_back(line.track);
+            if (!zip.add(kContentFolder + trackHref(line.track), *data, error)) return false;
+        }
+    }
+
     Book book;
     book.episode = episode;
     book.modified = modifiedNow();
+    book.tracks = tracks;
     for (const PlayedScene& scene : player.narration().scenes()) {
         for (const ReadLine& line : scene.lines) {
-            BookPage page;
-            page.scene = scene.className;
-            page.line = line;
-            const size_t n = book.pages.size();
-            // A line cut short by the end of the run shares the last picture.
             if (pictures.names().empty()) {
                 error = "no picture was taken";
                 return false;
             }
+            BookPage page;
+            page.scene = scene.className;
+            page.line = line;
+            // A line still shown after its voice track has ended: its clip ends with the track.
+            const double trackEnd = line.trackStart + trackLength[line.track] / 1000.0;
+            if (trackEnd > line.start && page.line.end > trackEnd) page.line.end = trackEnd;
+            // A line cut short by the end of the run shares the last picture.
+            const size_t n = book.pages.size();
             page.picture = pictures.names()[std::min(n, pictures.names().size() - 1)];
             book.pages.push_back(std::move(page));
-            if (std::find(book.tracks.begin(), book.tracks.end(), line.track) == book.tracks.end())
-                book.tracks.push_back(line.track);
         }
     }
     const std::string content = kContentFolder;
@@ -132,15 +159,6 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
             !zip.add(content + overlayName(n), overlaySmil(book, n), error)) {
             return false;
         }
-    }
-    FolderFileSource files(assetsDir);
-    for (const std::string& track : book.tracks) {
-        const auto data = files.read(track);
-        if (!data) {
-            error = "the voice track " + track + " is not in " + assetsDir;
-            return false;
-        }
-        if (!zip.add(content + trackHref(track), *data, error)) return false;
     }
     return zip.add(content + "style.css", styleCss(), error) &&
            zip.add(content + "nav.xhtml", navXhtml(book), error) &&

@@ -31,7 +31,7 @@ constexpr double kTimeEpsilon = 1e-9;
 
 struct Cell {
     double time = 0;  // scene seconds
-    engine::Image frame;
+    engine::Image thumb;  // the frame, already shrunk (a long scene has hundreds)
     std::string line;  // the line being read, "" when none
 };
 
@@ -59,7 +59,7 @@ engine::Image composeSheet(const std::string& scene, double every, const std::ve
     for (int i = 0; i < layout.frames; ++i) {
         const Cell& cell = cells[i];
         const int x = layout.cellX(i), y = layout.cellY(i);
-        blitShrunk(sheet, cell.frame, SheetLayout::kShrink, x, y);
+        blitShrunk(sheet, cell.thumb, 1, x, y);
         // The time in a dark box at the frame's top-left corner.
         const std::u32string time = engine::decodeUtf8(storyboardTime(cell.time, every));
         const int boxW = static_cast<int>(std::ceil(font.width(time))) + 10;
@@ -149,7 +149,10 @@ int runStoryboard(int argc, const char* const* argv) {
         Cell cell;
         cell.time = sceneTime;
         if (const ReadLine* line = p.narration().shownLine()) cell.line = line->text;
-        if (!p.picture(cell.frame, true, why)) return false;
+        engine::Image frame;
+        if (!p.picture(frame, true, why)) return false;
+        cell.thumb = makeImage(SheetLayout::kThumbWidth, SheetLayout::kThumbHeight, kSheet);
+        blitShrunk(cell.thumb, frame, SheetLayout::kShrink, 0, 0);
         cells.push_back(std::move(cell));
         return true;
     };

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "app/Narration.h"
+#include "assets_mp3.h"
 #include "export_support.h"
 #include "headless_run.h"
 #include "platform/export_epub_book.h"
+#include "platform/export_mp3.h"
 #include "platform/export_zip.h"
 
 namespace {
@@ -81,6 +83,29 @@ TEST(ExportZip, CrcAndStoredEntriesWithADirectory) {
     EXPECT_EQ(le(bytes, end, 4), 0x06054b50u);
     EXPECT_EQ(le(bytes, end + 10, 2), 3u);
     EXPECT_EQ(le(bytes, le(bytes, end + 16, 4), 4), 0x02014b50u);
+}
+
+// The length counted from the frame headers agrees with the decoded samples (the decoder drops
+// the encoder's delay, a few frames at most), for a fixture and a voice track of the pack.
+TEST(ExportMp3, DurationFromTheFrames) {
+    if (!tests::mp3DecoderAvailable()) GTEST_SKIP() << "no MP3 decoder in this build";
+    std::vector<std::string> files = {std::string(FERNDRIFT_TEST_DATA) + "/audio_tone.mp3"};
+    const std::string voice = std::string(FERNDRIFT_BINARY_DIR) + "/assets/Episode1.mp3";
+    if (std::filesystem::exists(voice)) files.push_back(voice);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::string bytes = exporttest::readFile(file);
+        const std::vector<uint8_t> data(bytes.begin(), bytes.end());
+        std::vector<float> samples;
+        int rate = 0;
+        std::string error;
+        ASSERT_TRUE(tests::decodeMp3(data, samples, rate, error)) << error;
+        const auto length = platform::mp3DurationMs(data);
+        ASSERT_TRUE(length);
+        EXPECT_NEAR(static_cast<double>(*length), samples.size() * 1000.0 / rate, 150);
+    }
+    EXPECT_FALSE(platform::mp3DurationMs({}));
+    EXPECT_FALSE(platform::mp3DurationMs(std::vector<uint8_t>(100, 0)));
 }
 
 platform::ReadLine makeLine(const std::string& text, double start, double end, float pace,
