@@ -1,8 +1,9 @@
 // The engine's frame step: a screen of 2,000 nodes with 500 running actions (moves, fades,
 // sequences of waits and call-backs), stepped at 1/60 s, with and without building the
-// frame's triangles.
+// frame's triangles, and the heap allocations per frame in that steady state.
 #include <benchmark/benchmark.h>
 
+#include "alloc_counter.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -67,11 +68,20 @@ void BM_FrameStep(benchmark::State& state) {
     int calls = 0;
     director.runWithScene(makeStage(calls));
     double t = 0;
+    // The first frames start the actions and size the frame's buffers.
+    for (int f = 0; f < 10; ++f) {
+        t += 1.0 / 60;
+        director.stepFrame(1.0 / 60, t);
+        if (draw) director.drawFrame();
+    }
+    const uint64_t allocs = bench::allocations();
     for (auto _ : state) {
         t += 1.0 / 60;
         director.stepFrame(1.0 / 60, t);
         if (draw) director.drawFrame();
     }
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::allocations() - allocs) /
+                                         static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(calls);
 }
 BENCHMARK(BM_FrameStep)->Arg(0)->Arg(1)->ArgNames({"draw"})->Unit(benchmark::kMicrosecond);
