@@ -213,9 +213,12 @@ void Director::stepFrame(double dt, double traceTime) {
 }
 
 void Director::dispatchInput() {
-    // Input queued while dispatching waits for the next frame.
-    std::deque<Impl::InputEvent> events;
-    events.swap(impl_->input);
+    // Input queued while dispatching waits for the next frame. The list being dispatched is kept
+    // between frames, so a frame without input allocates nothing.
+    if (impl_->input.empty()) return;
+    std::vector<Impl::InputEvent>& events = impl_->dispatching;
+    events.assign(impl_->input.begin(), impl_->input.end());
+    impl_->input.clear();
     for (const auto& ev : events) {
         Touch touch;
         touch.location = windowToDesign(ev.pixel);

@@ -8,15 +8,8 @@
 namespace engine {
 
 namespace {
-struct DrawItem {
-    Node* node;
-    Affine world;
-    float opacity;
-    float globalZ;
-};
-
 void collect(Node* node, const Affine& parentWorld, float parentOpacity,
-             std::vector<DrawItem>& out) {
+             std::vector<Director::Impl::DrawItem>& out) {
     if (!node->isVisible()) return;
     const Affine world = parentWorld * node->getNodeToParentTransform();
     const float opacity = parentOpacity * (node->getOpacity() / 255.0f);
@@ -25,7 +18,8 @@ void collect(Node* node, const Affine& parentWorld, float parentOpacity,
     size_t i = 0;
     for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
         collect(kids[i].get(), world, opacity, out);
-    out.push_back({node, world, opacity, node->getGlobalZOrder()});
+    out.push_back(
+        {node, world, opacity, node->getGlobalZOrder(), static_cast<uint32_t>(out.size())});
     for (; i < kids.size(); ++i) collect(kids[i].get(), world, opacity, out);
 }
 }  // namespace
@@ -48,12 +42,20 @@ void Director::drawFrame() {
     RenderQueue& queue = impl_->queue;
     queue.clear();
     if (scene) {
-        std::vector<DrawItem> items;
+        // The list is kept between frames; equal global z keeps tree order through the visit
+        // index, so the in-place sort orders as a stable one would, without its buffer.
+        std::vector<Impl::DrawItem>& items = impl_->drawItems;
+        items.clear();
         collect(scene, Affine{}, 1.0f, items);
-        std::stable_sort(items.begin(), items.end(), [](const DrawItem& l, const DrawItem& r) {
-            return l.globalZ < r.globalZ;
-        });
+        using Item = Impl::DrawItem;
+        auto before = [](const Item& l, const Item& r) {
+            return l.globalZ < r.globalZ || (l.globalZ == r.globalZ && l.visit < r.visit);
+        };
+        if (!std::is_sorted(items.begin(), items.end(), before)) {
+            std::sort(items.begin(), items.end(), before);
+        }
         for (auto& item : items) item.node->draw(queue, item.world, item.opacity);
+        items.clear();
     }
     renderer_->drawFrame(queue, fade);
 }

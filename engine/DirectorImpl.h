@@ -47,6 +47,7 @@ struct Director::Impl {
         int code = 0;
     };
     std::deque<InputEvent> input;
+    std::vector<InputEvent> dispatching;  // this frame's input, while it is dispatched
 
     // Fade transition state (valid while Director::outgoing_ is set).
     double fadeDuration = 0;
@@ -56,6 +57,15 @@ struct Director::Impl {
     int leaveScopes = 0;
     bool replacing = false;
     RenderQueue queue;
+    // A node to draw this frame, with its world transform and its place in the tree visit.
+    struct DrawItem {
+        Node* node;
+        Affine world;
+        float opacity;
+        float globalZ;
+        uint32_t visit;
+    };
+    std::vector<DrawItem> drawItems;
 
     void addAction(Node* target, ActionPtr action);
     void addUpdate(Node* node);
