@@ -83,7 +83,7 @@ Node* Node::getChildByTag(int tag) const {
 Scene* Node::getScene() const {
     const Node* n = this;
     while (n->parent_) n = n->parent_;
-    return dynamic_cast<Scene*>(const_cast<Node*>(n));
+    return n->asScene();
 }
 
 void Node::setPosition(Vec2 p) {

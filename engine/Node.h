@@ -165,6 +165,9 @@ class Node : public std::enable_shared_from_this<Node> {
     }
 
   protected:
+    // This node as an engine scene, for the scenes themselves (a virtual call where a cast would
+    // search the class hierarchy: getScene runs for every action and update of every frame).
+    virtual Scene* asScene() const { return nullptr; }
     void setIgnoreAnchorForPosition(bool v) { ignoreAnchorForPosition_ = v; }
     // Called after content size, anchor, etc. change (labels re-layout, sprites rebuild quads).
     virtual void onTransformDirty() {}

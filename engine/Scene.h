@@ -21,6 +21,9 @@ class Scene : public Node {
     void beginLeave() { leaving_ = true; }
     bool isLeaving() const { return leaving_; }
 
+  protected:
+    Scene* asScene() const override { return const_cast<Scene*>(this); }
+
   private:
     std::string className_;
     bool leaving_ = false;
