@@ -246,21 +246,24 @@ void Director::stepActions(double dt) {
     auto& list = impl_->actions;
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Impl::ActionEntry e = list[i];  // a copy: the list may grow during the step
+        // The list may grow during the step: the entry is read before it and not after.
+        const Impl::ActionEntry& e = list[i];
         if (e.action->isStopped() || e.action->isDone() || e.startFrame == impl_->frame) continue;
         std::shared_ptr<Node> keep;
         if (e.owned) {
             keep = e.ref.lock();
             if (!keep) continue;
         }
-        if (!e.target->isRunning()) continue;
+        Node* target = e.target;
+        if (!target->isRunning()) continue;
+        const ActionPtr action = e.action;
         {
-            ActingScope acting(*this, e.target->getScene());
-            e.action->step(dt);
+            ActingScope acting(*this, target->getScene());
+            action->step(dt);
         }
-        if (e.action->isDone() && !e.action->isStopped()) {
-            auto& mine = e.target->runningActions();
-            mine.erase(std::remove(mine.begin(), mine.end(), e.action), mine.end());
+        if (action->isDone() && !action->isStopped()) {
+            auto& mine = target->runningActions();
+            mine.erase(std::remove(mine.begin(), mine.end(), action), mine.end());
         }
     }
     std::erase_if(list, [](const Impl::ActionEntry& e) {
