@@ -30,7 +30,9 @@ double Sequence::step(double dt) {
     double remaining = dt;
     while (index_ < steps_.size()) {
         if (stopped_) return 0;
-        ActionPtr child = steps_[index_];  // alive through its own step
+        // The steps are fixed at construction and owned by this sequence, which whoever steps it
+        // keeps alive: the child needs no reference of its own.
+        Action* child = steps_[index_].get();
         if (!childStarted_) {
             child->start(target_);
             childStarted_ = true;
