@@ -37,6 +37,9 @@ bool writeRows(png_structp png, png_infop info, std::FILE* file, int width, int 
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 3);
+    // One filter for every row instead of trying each: half the time of a frame's write, and
+    // about the same size for drawn frames.
+    png_set_filter(png, 0, PNG_FILTER_UP);
     png_write_info(png, info);
     png_write_rows(png, rows, static_cast<png_uint_32>(height));
     png_write_end(png, nullptr);
