@@ -135,6 +135,14 @@ void AssetCache::reportBad(const std::string& file, const std::string& reason) {
     if (trace_) trace_->event("asset.bad", Trace::quote(file) + " " + Trace::quote(reason));
 }
 
+size_t AssetCache::texturePixelBytes() const {
+    size_t bytes = 0;
+    for (const auto& [name, t] : textures_) {
+        if (t) bytes += static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4;
+    }
+    return bytes;
+}
+
 void AssetCache::purgeUnused() {
     std::erase_if(textures_,
                   [](const auto& kv) { return kv.second && kv.second.use_count() == 1; });

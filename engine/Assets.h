@@ -50,6 +50,8 @@ class AssetCache {
     void reportMissing(const std::string& file);
     void reportBad(const std::string& file, const std::string& reason);
     size_t textureCount() const { return textures_.size(); }
+    // RGBA bytes of every cached picture at its full size: what they take once decoded.
+    size_t texturePixelBytes() const;
     // Drops cached entries nobody else holds.
     void purgeUnused();
     // A cache that a higher layer (the skeleton loader) keeps for as long as this one lives,
