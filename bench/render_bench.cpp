@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,6 +203,13 @@ std::string llvmpipeThreads() {
     return "default (" + std::to_string(std::thread::hardware_concurrency()) + " cores)";
 }
 
+// The rasteriser threads llvmpipe starts: LP_NUM_THREADS, else one per core.
+double llvmpipeThreadCount() {
+    const char* env = std::getenv("LP_NUM_THREADS");
+    if (env != nullptr) return std::atof(env);
+    return std::thread::hardware_concurrency();
+}
+
 void warmUp(const std::function<void()>& draw) {
     // llvmpipe compiles its shader variants on the first frames.
     for (int i = 0; i < 10; ++i) {
@@ -299,9 +307,10 @@ class SceneFrame {
         application.setFirstScreen(scene);
         application.launchFinished();
         const long frames = std::lround(seconds * 60);
-        for (long f = 1; f <= frames && !director_.hasEnded(); ++f) {
-            director_.stepFrame(1.0 / 60, static_cast<double>(f) / 60);
+        for (frame_ = 1; frame_ <= frames && !director_.hasEnded(); ++frame_) {
+            director_.stepFrame(1.0 / 60, static_cast<double>(frame_) / 60);
         }
+        frame_ = frames;
         director_.setRenderer(&capture_);
         director_.drawFrame();
         director_.setRenderer(nullptr);
@@ -312,12 +321,37 @@ class SceneFrame {
     }
     const engine::RenderQueue& queue() const { return capture_.queue_; }
     size_t triangles() const { return capture_.queue_.indices().size() / 3; }
+    // The mean update (input, actions, per-frame updates with skeleton poses, calls) of the
+    // next `frames` frames, in milliseconds.
+    double meanUpdateMs(int frames) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames && !director_.hasEnded(); ++i) {
+            ++frame_;
+            director_.stepFrame(1.0 / 60, static_cast<double>(frame_) / 60);
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        return std::chrono::duration<double, std::milli>(t1 - t0).count() / frames;
+    }
+    // Full-size RGBA bytes of the pictures this frame draws, and of all the scene has loaded.
+    double frameTextureMB() const {
+        std::set<const engine::Texture*> seen;
+        double bytes = 0;
+        for (const auto& c : capture_.queue_.commands()) {
+            if (c.texture == nullptr || !seen.insert(c.texture).second) continue;
+            bytes += static_cast<double>(c.texture->width) * c.texture->height * 4;
+        }
+        return bytes / (1024.0 * 1024.0);
+    }
+    double loadedTextureMB() {
+        return static_cast<double>(director_.assets().texturePixelBytes()) / (1024.0 * 1024.0);
+    }
 
   private:
     platform::PlayerServices services_;
     platform::HeadlessAudio audio_;
     CaptureRenderer capture_;
     engine::Director director_;
+    long frame_ = 0;
 };
 
 // The scene whose frame at 30 s has the most triangles (the heaviest to draw).
@@ -336,7 +370,8 @@ std::string heaviestScene(size_t& triangles) {
     return best;
 }
 
-// The heaviest scene's frame: ours against the bare loop, interleaved in one context.
+// The heaviest scene's frame in one run: ours against the bare loop, interleaved in one
+// context, with the scene's update time, its picture memory and llvmpipe's thread count.
 void BM_HeaviestSceneFrame(benchmark::State& state) {
     if (!std::filesystem::exists(std::filesystem::path(FERNDRIFT_BINARY_DIR) / "assets")) {
         return state.SkipWithError("no asset pack (run ./test.sh or ./play.sh first)");
@@ -368,6 +403,11 @@ void BM_HeaviestSceneFrame(benchmark::State& state) {
     state.counters["ours_ms"] = oursMs / rounds;
     state.counters["bare_ms"] = bareMs / rounds;
     state.counters["ratio"] = oursMs / bareMs;
+    // The same scene's update, the second after the drawn frame, and its picture memory.
+    state.counters["update_ms"] = frame.meanUpdateMs(60);
+    state.counters["frame_tex_MB"] = frame.frameTextureMB();
+    state.counters["scene_tex_MB"] = frame.loadedTextureMB();
+    state.counters["threads"] = llvmpipeThreadCount();
     state.counters["triangles"] = static_cast<double>(frame.triangles());
     state.counters["draw_calls"] = renderer->lastDrawCalls();
     state.counters["bare_draw_calls"] = bare.drawCalls();
