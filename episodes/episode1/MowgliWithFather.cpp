@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/Narration.h"
 #include "engine/Director.h"
+#include "story/JungleDressing.h"
 
 namespace episodes {
 
@@ -29,22 +30,6 @@ story::FrameConfig frame() {
     return config;
 }
 
-// One set tree: its place in the panel, its size and the way its sway starts.
-struct Tree {
-    float x, y, scale, sway;
-};
-constexpr Tree kRoundTrees[] = {{401, 199, 0.7f, -1},
-                                {890, 183, 0.7f, -1},
-                                {200, 185, 1.0f, 1},
-                                {678, 241, 0.8f, 1},
-                                {1070, 233, 1.0f, 1}};
-constexpr Tree kBranchTrees[] = {{68, 165, 1.0f, 1}, {478, 155, 0.85f, -1}, {857, 204, 0.7f, 1}};
-struct Mushroom {
-    float x, y, scale;
-};
-constexpr Mushroom kMushrooms[] = {{145, 211, 0.9f}, {194, 212, 1.0f}, {385, 214, 0.8f},
-                                   {498, 210, 0.9f}, {602, 213, 1.0f}, {748, 211, 0.9f},
-                                   {882, 212, 0.8f}, {982, 213, 1.0f}};
 // Panel 1 shows its pictures mirrored, so the strip does not repeat itself.
 const std::vector<int> kFlipped{1};
 constexpr float kSetZ = 2;
@@ -103,24 +88,8 @@ void MowgliWithFather::buildSet(std::vector<Node*>& backgrounds) {
 }
 
 void MowgliWithFather::buildTrees() {
-    for (int i = 0; i < kPanelCount; ++i) {
-        for (const Tree& tree : kRoundTrees) {
-            for (Sprite* piece : panels.addPieces("MWF_Round_Tree.png", {i}, tree.x, tree.y)) {
-                piece->setAnchorPoint({0.5f, 0.1f});
-                piece->setScale(tree.scale);
-                story::Sway(piece, tree.sway, i * 0.2f);
-            }
-        }
-    }
-    for (int i = 0; i < kPanelCount; ++i) {
-        for (const Tree& tree : kBranchTrees) {
-            for (Sprite* piece : panels.addPieces("MWF_Branch_Tree.png", {i}, tree.x, tree.y)) {
-                piece->setAnchorPoint({0.5f, 0.1f});
-                piece->setScale(tree.scale);
-                story::Sway(piece, tree.sway, i * 0.2f);
-            }
-        }
-    }
+    story::addSwayingTrees(panels, "MWF_Round_Tree.png", story::kForestRoundTrees);
+    story::addSwayingTrees(panels, "MWF_Branch_Tree.png", story::kForestBranchTrees);
 }
 
 void MowgliWithFather::buildCave() {
@@ -143,13 +112,7 @@ void MowgliWithFather::buildGround(std::vector<Node*>& backgrounds) {
             backgrounds.push_back(piece);
         }
     }
-    for (int i = 0; i < kPanelCount; ++i) {
-        for (const Mushroom& m : kMushrooms) {
-            for (Sprite* piece : panels.addPieces("MWF_Mushroom.png", {i}, m.x, m.y, {}, kSetZ)) {
-                piece->setScale(m.scale);
-            }
-        }
-    }
+    story::addMushrooms(panels, "MWF_Mushroom.png", story::kForestMushrooms, 0, kSetZ);
 }
 
 void MowgliWithFather::buildCast() {

@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/Narration.h"
 #include "engine/Director.h"
+#include "story/JungleDressing.h"
 
 namespace episodes {
 
@@ -32,16 +33,6 @@ story::FrameConfig frame() {
     return config;
 }
 
-// A swaying set tree: its place in the panel, its size and the first angle of its sway.
-struct Tree {
-    float x, y, scale, sway;
-};
-constexpr Tree kRoundTrees[] = {{401, 199, 0.7f, -1},
-                                {890, 183, 0.7f, -1},
-                                {200, 185, 1.0f, 1},
-                                {678, 241, 0.8f, 1},
-                                {1070, 233, 1.0f, 1}};
-constexpr Tree kBranchTrees[] = {{68, 165, 1.0f, 1}, {478, 155, 0.85f, -1}, {857, 204, 0.7f, 1}};
 // The two broad trees of a panel: place and local z (the second stands in front of the road).
 struct BroadTree {
     float x, y;
@@ -61,12 +52,6 @@ constexpr HoneyComb kHoneyCombs[] = {
     {812, 647, 0.65f, 0}, {771, 625, 0.8f, 0},  {709, 589, 1.1f, 0}, {-4, 613, 0.5f, 0},
     {65, 635, 0.65f, 10}, {359, 620, 0.8f, 10}, {278, 654, 0.5f, 0}, {205, 624, 0.65f, 0},
     {170, 621, 0.8f, 0},  {110, 596, 1.1f, 10}};
-struct Mushroom {
-    float x, y, scale;
-};
-constexpr Mushroom kMushrooms[] = {{145, 211, 0.9f}, {194, 212, 1.0f}, {385, 214, 0.8f},
-                                   {498, 210, 0.9f}, {602, 213, 1.0f}, {748, 211, 0.9f},
-                                   {882, 212, 0.8f}, {982, 213, 1.0f}};
 constexpr Place kBees[] = {{723, 516}, {370, 541}, {119, 527}};
 // Monkey k sits at (x + panels * U, y) in the trees of panels 3 and 4.
 struct MonkeySeat {
@@ -163,26 +148,8 @@ void MowgliHelpsBhalu::buildTrees() {
     const float u = panelWidth();
     backdropTrees = panels.addToEveryPanel("MWF_Bg_Tree.png", w / 2, h / 2, kFlipped);
 
-    for (int i = 0; i < panelCount; ++i) {
-        for (const Tree& tree : kRoundTrees) {
-            for (Sprite* piece : panels.addPieces("MWF_Round_Tree.png", {i}, tree.x, tree.y)) {
-                piece->setAnchorPoint({0.5f, 0.1f});
-                piece->setScale(tree.scale);
-                story::Sway(piece, tree.sway, 0.2f * i);
-                roundTrees.push_back(piece);
-            }
-        }
-    }
-    for (int i = 0; i < panelCount; ++i) {
-        for (const Tree& tree : kBranchTrees) {
-            for (Sprite* piece : panels.addPieces("MWF_Branch_Tree.png", {i}, tree.x, tree.y)) {
-                piece->setAnchorPoint({0.5f, 0.1f});
-                piece->setScale(tree.scale);
-                story::Sway(piece, tree.sway, 0.2f * i);
-                branchTrees.push_back(piece);
-            }
-        }
-    }
+    roundTrees = story::addSwayingTrees(panels, "MWF_Round_Tree.png", story::kForestRoundTrees);
+    branchTrees = story::addSwayingTrees(panels, "MWF_Branch_Tree.png", story::kForestBranchTrees);
     // The broad trees stand one panel width U apart whatever the profile.
     for (int i = 0; i < panelCount; ++i) {
         for (int j = 0; j < 2; ++j) {
@@ -246,15 +213,7 @@ void MowgliHelpsBhalu::buildGround() {
             grassStrips.push_back(grass);
         }
     }
-    for (int k = 0; k < panelCount; ++k) {
-        for (const Mushroom& m : kMushrooms) {
-            for (Sprite* piece : panels.addPieces("MWF_Mushroom.png", {k}, m.x, m.y)) {
-                piece->setLocalZOrder(kFrontZ);
-                piece->setScale(m.scale);
-                mushrooms.push_back(piece);
-            }
-        }
-    }
+    mushrooms = story::addMushrooms(panels, "MWF_Mushroom.png", story::kForestMushrooms, kFrontZ);
     auto branch = Sprite::create("MHB_Stick.png");
     branch->setScale(1, -0.7f);
     branch->setPosition(190 - 2 * panelWidth(), 197);

@@ -8,6 +8,7 @@
 #include "app/Globals.h"
 #include "app/Narration.h"
 #include "engine/Director.h"
+#include "story/JungleDressing.h"
 
 namespace episodes {
 
@@ -34,24 +35,9 @@ story::FrameConfig frame() {
     return config;
 }
 
-// A swaying tree of a panel: its place within the panel, its size and the first angle of its
-// sway.
-struct Tree {
-    float x, y, scale, sway;
-};
-constexpr Tree kRoundTrees[MowgliMeetKaa::kRoundTreesPerPanel] = {{401, 199, 0.7f, -1},
-                                                                  {890, 183, 0.7f, -1},
-                                                                  {200, 185, 1.0f, 1},
-                                                                  {678, 241, 0.8f, 1},
-                                                                  {1070, 233, 1.0f, 1}};
-constexpr Tree kBranchTrees[MowgliMeetKaa::kBranchTreesPerPanel] = {
-    {68, 165, 1.0f, 1}, {478, 155, 0.85f, -1}, {857, 204, 0.7f, 1}};
-struct Mushroom {
-    float x, y, scale;
-};
-constexpr Mushroom kMushrooms[MowgliMeetKaa::kMushroomsPerPanel] = {
-    {145, 211, 0.9f}, {194, 212, 1.0f}, {385, 214, 0.8f}, {498, 210, 0.9f},
-    {602, 213, 1.0f}, {748, 211, 0.9f}, {882, 212, 0.8f}, {982, 213, 1.0f}};
+static_assert(std::size(story::kForestRoundTrees) == MowgliMeetKaa::kRoundTreesPerPanel);
+static_assert(std::size(story::kForestBranchTrees) == MowgliMeetKaa::kBranchTreesPerPanel);
+static_assert(std::size(story::kForestMushrooms) == MowgliMeetKaa::kMushroomsPerPanel);
 // The odd panels show their pictures mirrored, so the strip does not repeat itself.
 const std::vector<int> kFlipped{1, 3};
 // The local z of the road level (road, grass, mushrooms, rocks, pebbles).
@@ -128,24 +114,16 @@ void MowgliMeetKaa::BuildForest() {
     for (int i = 0; i < panelCount; ++i) bgTrees[i] = backdrops[i];
 
     // All trees of one panel sway together; each panel starts 0.2 s after the one before.
+    const auto rounds =
+        story::addSwayingTrees(treeStrip, "MWF_Round_Tree.png", story::kForestRoundTrees);
+    const auto branches =
+        story::addSwayingTrees(treeStrip, "MWF_Branch_Tree.png", story::kForestBranchTrees);
     for (int i = 0; i < panelCount; ++i) {
         for (int j = 0; j < kRoundTreesPerPanel; ++j) {
-            const Tree& t = kRoundTrees[j];
-            Sprite* tree = treeStrip.addPieces("MWF_Round_Tree.png", {i}, t.x, t.y)[0];
-            tree->setAnchorPoint({0.5f, 0.1f});
-            tree->setScale(t.scale);
-            story::Sway(tree, t.sway, 0.2f * i);
-            roundTrees[i][j] = tree;
+            roundTrees[i][j] = rounds[i * kRoundTreesPerPanel + j];
         }
-    }
-    for (int i = 0; i < panelCount; ++i) {
         for (int j = 0; j < kBranchTreesPerPanel; ++j) {
-            const Tree& t = kBranchTrees[j];
-            Sprite* tree = treeStrip.addPieces("MWF_Branch_Tree.png", {i}, t.x, t.y)[0];
-            tree->setAnchorPoint({0.5f, 0.1f});
-            tree->setScale(t.scale);
-            story::Sway(tree, t.sway, 0.2f * i);
-            branchTrees[i][j] = tree;
+            branchTrees[i][j] = branches[i * kBranchTreesPerPanel + j];
         }
     }
     for (int i = 0; i < panelCount; ++i) {
@@ -154,13 +132,11 @@ void MowgliMeetKaa::BuildForest() {
         grass[i] = roadStrip.addPieces("MWF_Grass.png", {i}, w / 2, 231, kFlipped)[0];
         grass[i]->setLocalZOrder(kRoadZ);
     }
+    const auto pieces =
+        story::addMushrooms(roadStrip, "MWF_Mushroom.png", story::kForestMushrooms, kRoadZ);
     for (int i = 0; i < panelCount; ++i) {
         for (int j = 0; j < kMushroomsPerPanel; ++j) {
-            const Mushroom& m = kMushrooms[j];
-            Sprite* mushroom = roadStrip.addPieces("MWF_Mushroom.png", {i}, m.x, m.y)[0];
-            mushroom->setLocalZOrder(kRoadZ);
-            mushroom->setScale(m.scale);
-            mushrooms[i][j] = mushroom;
+            mushrooms[i][j] = pieces[i * kMushroomsPerPanel + j];
         }
     }
 }

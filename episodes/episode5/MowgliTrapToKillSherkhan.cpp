@@ -8,6 +8,7 @@
 #include "app/Globals.h"
 #include "app/Narration.h"
 #include "engine/Director.h"
+#include "story/JungleDressing.h"
 
 namespace episodes {
 
@@ -34,16 +35,9 @@ story::FrameConfig frame() {
     return config;
 }
 
-struct Tree {
-    float x, y, scale, sway;
-};
-constexpr Tree kRoundTrees[MowgliTrapToKillSherkhan::kRoundTreesPerPanel] = {{401, 199, 0.7f, -1},
-                                                                             {890, 183, 0.7f, -1},
-                                                                             {200, 185, 1.0f, 1},
-                                                                             {678, 241, 0.8f, 1},
-                                                                             {1070, 233, 1.0f, 1}};
-constexpr Tree kBranchTrees[MowgliTrapToKillSherkhan::kBranchTreesPerPanel] = {
-    {68, 165, 1.0f, 1}, {478, 155, 0.85f, -1}, {857, 204, 0.7f, 1}};
+static_assert(std::size(story::kForestRoundTrees) == MowgliTrapToKillSherkhan::kRoundTreesPerPanel);
+static_assert(std::size(story::kForestBranchTrees) ==
+              MowgliTrapToKillSherkhan::kBranchTreesPerPanel);
 // Panel 0 mixes the two forests' pictures; panel 1 is all dead forest.
 const char* const kRoundTreePictures[MowgliTrapToKillSherkhan::kRoundTreesPerPanel] = {
     "MWF_Round_Tree.png", "MWF_Round_Tree.png", "MTS_Round_Tree.png", "MTS_Round_Tree.png",
@@ -141,22 +135,14 @@ void MowgliTrapToKillSherkhan::BuildTrees() {
     // Each tree of a panel starts its sway 0.2 s after the one before, in both panels alike.
     for (int i = 0; i < panelCount; ++i) {
         for (int j = 0; j < kRoundTreesPerPanel; ++j) {
-            const Tree& t = kRoundTrees[j];
             const char* picture = i == 0 ? kRoundTreePictures[j] : "MTS_Round_Tree.png";
-            Sprite* tree = treeStrip.addPieces(picture, {i}, t.x, t.y)[0];
-            tree->setAnchorPoint({0.5f, 0.1f});
-            tree->setScale(t.scale);
-            story::Sway(tree, t.sway, 0.2f * j);
-            roundTrees[i][j] = tree;
+            roundTrees[i][j] =
+                story::addSwayingTree(treeStrip, picture, i, story::kForestRoundTrees[j], 0.2f * j);
         }
         for (int j = 0; j < kBranchTreesPerPanel; ++j) {
-            const Tree& t = kBranchTrees[j];
             const char* picture = i == 0 ? kBranchTreePictures[j] : "MTS_Branch_Tree.png";
-            Sprite* tree = treeStrip.addPieces(picture, {i}, t.x, t.y)[0];
-            tree->setAnchorPoint({0.5f, 0.1f});
-            tree->setScale(t.scale);
-            story::Sway(tree, t.sway, 0.2f * j);
-            branchTrees[i][j] = tree;
+            branchTrees[i][j] = story::addSwayingTree(treeStrip, picture, i,
+                                                      story::kForestBranchTrees[j], 0.2f * j);
         }
     }
 }

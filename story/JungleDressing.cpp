@@ -1,0 +1,42 @@
+#include "story/JungleDressing.h"
+
+namespace story {
+
+using engine::Sprite;
+
+Sprite* addSwayingTree(const PanelStrip& strip, const std::string& picture, int panel,
+                       const SetTree& tree, float swayDelay) {
+    Sprite* piece = strip.addPieces(picture, {panel}, tree.x, tree.y)[0];
+    piece->setAnchorPoint({0.5f, 0.1f});
+    piece->setScale(tree.scale);
+    Sway(piece, tree.sway, swayDelay);
+    return piece;
+}
+
+std::vector<Sprite*> addSwayingTrees(const PanelStrip& strip, const std::string& picture,
+                                     std::span<const SetTree> trees) {
+    std::vector<Sprite*> out;
+    for (int i = 0; i < strip.panelCount; ++i) {
+        for (const SetTree& tree : trees) {
+            out.push_back(addSwayingTree(strip, picture, i, tree, 0.2f * i));
+        }
+    }
+    return out;
+}
+
+std::vector<Sprite*> addMushrooms(const PanelStrip& strip, const std::string& picture,
+                                  std::span<const SetMushroom> mushrooms, int localZ,
+                                  float globalZ) {
+    std::vector<Sprite*> out;
+    for (int i = 0; i < strip.panelCount; ++i) {
+        for (const SetMushroom& m : mushrooms) {
+            Sprite* piece = strip.addPieces(picture, {i}, m.x, m.y, {}, globalZ)[0];
+            piece->setLocalZOrder(localZ);
+            piece->setScale(m.scale);
+            out.push_back(piece);
+        }
+    }
+    return out;
+}
+
+}  // namespace story
