@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
@@ -18,8 +17,7 @@
 #include "app/Narration.h"
 #include "engine/Director.h"
 #include "episodes/episode2/MowgliMeetWolfFamily.h"
-#include "platform/headless_audio.h"
-#include "platform/player_setup.h"
+#include "tests/scene_player.h"
 
 namespace {
 
@@ -540,51 +538,7 @@ TEST(Episode2Taps, LevelButtonAndCloudTogether) {
 
 // --- the set, in process: where things stand through the timeline on both profiles ---
 
-// The scene played in process with the real asset folder (pictures and skeletons that are
-// missing simply draw nothing), stepped like the headless player.
-class ScenePlayer {
-  public:
-    explicit ScenePlayer(bool wide)
-        : services_(std::filesystem::path(FERNDRIFT_BINARY_DIR) / "assets") {
-        platform::preparePlayer(director_, services_, platform::Options{});
-        director_.audio().setBackend(&audio_);
-        director_.setDesignResolutionExactFit(1024, 768);
-        app::resetGlobals();
-        (wide ? app::isIphoneXS : app::isIphone5) = true;
-        app::i5Width = wide ? 220 : 130;
-        auto screen = engine::makeScreen<episodes::MowgliMeetWolfFamily>(kScene);
-        scene = static_cast<episodes::MowgliMeetWolfFamily*>(screen->getChildren()[0].get());
-        director_.runWithScene(std::move(screen));
-    }
-    ~ScenePlayer() { app::resetGlobals(); }
-
-    void runTo(double t) {
-        while (frame_ < std::lround(t * 60)) {
-            ++frame_;
-            director_.stepFrame(1.0 / 60, frame_ / 60.0);
-        }
-    }
-    // A touch at a point of the scene layer, began now and ended a frame later.
-    void tap(engine::Vec2 layerPoint) {
-        const engine::Vec2 world = scene->convertToWorldSpace(layerPoint);
-        director_.queueTouchBegan({world.x, 768 - world.y});
-        runTo((frame_ + 1) / 60.0);
-        director_.queueTouchEnded({world.x, 768 - world.y});
-        runTo((frame_ + 1) / 60.0);
-    }
-    // Where a node stands in the scene layer's coordinates, whatever layer holds it.
-    engine::Vec2 onLayer(const engine::Node* n) const {
-        return scene->convertToNodeSpace(n->getParent()->convertToWorldSpace(n->getPosition()));
-    }
-
-    episodes::MowgliMeetWolfFamily* scene = nullptr;
-
-  private:
-    engine::Director director_;
-    platform::PlayerServices services_;
-    platform::HeadlessAudio audio_;
-    long frame_ = 0;
-};
+using WolfFamilyPlayer = inprocess::ScenePlayer<episodes::MowgliMeetWolfFamily>;
 
 struct PlaceRow {
     const char* what;
@@ -640,7 +594,7 @@ const PlaceRow kPlaces[] = {
 TEST(Episode2Set, PlacesThroughTheTimelineOnBothProfiles) {
     for (const bool wide : {false, true}) {
         SCOPED_TRACE(wide ? "wide" : "standard");
-        ScenePlayer player(wide);
+        WolfFamilyPlayer player(kScene, wide);
         ASSERT_NE(player.scene, nullptr);
         EXPECT_FLOAT_EQ(player.scene->panelExtra, wide ? 380 : 0);
         EXPECT_FLOAT_EQ(player.scene->sideShift, wide ? 130 : 0);
@@ -659,7 +613,7 @@ TEST(Episode2Set, PlacesThroughTheTimelineOnBothProfiles) {
 // its day height and gets its 2.3 s moods back from the rise's last step.
 TEST(Episode2Set, SunTappedAtDawnStillRises) {
     if (!haveAssetPack()) GTEST_SKIP() << "no asset pack in build/assets";
-    ScenePlayer player(false);
+    WolfFamilyPlayer player(kScene, false);
     player.runTo(146);
     player.tap(player.onLayer(player.scene->sun));
     EXPECT_EQ(player.scene->sun->currentAnimation(), "Tap_2");

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,9 +13,8 @@
 #include "app/Narration.h"
 #include "engine/Director.h"
 #include "episodes/episode4/MowgliMeetKaa.h"
-#include "platform/headless_audio.h"
-#include "platform/player_setup.h"
 #include "tests/headless_run.h"
+#include "tests/scene_player.h"
 
 namespace {
 
@@ -231,47 +229,13 @@ TEST(Episode4LeaveSlow, LevelButtonJustBeforeTheHandOff) {
 
 // --- the set, in process ---
 
-// The scene played in process with the real asset folder (what is missing draws nothing).
-class KaaPlayer {
-  public:
-    explicit KaaPlayer(bool wide)
-        : services_(std::filesystem::path(FERNDRIFT_BINARY_DIR) / "assets") {
-        platform::preparePlayer(director_, services_, platform::Options{});
-        director_.audio().setBackend(&audio_);
-        director_.setDesignResolutionExactFit(1024, 768);
-        app::resetGlobals();
-        (wide ? app::isIphoneXS : app::isIphone5) = true;
-        app::i5Width = wide ? 220 : 130;
-        auto screen = engine::makeScreen<episodes::MowgliMeetKaa>(kScene);
-        scene = static_cast<episodes::MowgliMeetKaa*>(screen->getChildren()[0].get());
-        director_.runWithScene(std::move(screen));
-    }
-    ~KaaPlayer() { app::resetGlobals(); }
-    void runTo(double t) {
-        while (frame_ < std::lround(t * 60)) {
-            ++frame_;
-            director_.stepFrame(1.0 / 60, frame_ / 60.0);
-        }
-    }
-    // Where a node stands in the scene layer's coordinates, whatever layer holds it.
-    engine::Vec2 onLayer(const engine::Node* n) const {
-        return scene->convertToNodeSpace(n->getParent()->convertToWorldSpace(n->getPosition()));
-    }
-
-    episodes::MowgliMeetKaa* scene = nullptr;
-
-  private:
-    engine::Director director_;
-    platform::PlayerServices services_;
-    platform::HeadlessAudio audio_;
-    long frame_ = 0;
-};
+using KaaPlayer = inprocess::ScenePlayer<episodes::MowgliMeetKaa>;
 
 class Episode4Stage : public ::testing::TestWithParam<bool> {};
 
 TEST_P(Episode4Stage, SetStonesAndScreenFitFollowTheTimeline) {
     const bool wide = GetParam();
-    KaaPlayer player(wide);
+    KaaPlayer player(kScene, wide);
     auto& s = *player.scene;
     const float stretch = wide ? 1.3f : 1.0f;
     EXPECT_FLOAT_EQ(s.getScaleX(), wide ? 0.7f : 0.8f);
@@ -321,7 +285,7 @@ TEST_P(Episode4Stage, SetStonesAndScreenFitFollowTheTimeline) {
 
 // The portrait shows Kaa from line 8 through line 9 and the label moves aside for it.
 TEST(Episode4Portrait, KaaPortraitThroughHerTale) {
-    KaaPlayer player(false);
+    KaaPlayer player(kScene, false);
     auto& s = *player.scene;
     player.runTo(57.8);
     EXPECT_FALSE(s.narratorPortrait->isVisible());

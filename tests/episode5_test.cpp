@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <future>
 #include <map>
 #include <sstream>
@@ -19,9 +18,8 @@
 #include "engine/Director.h"
 #include "episodes/episode5/AllAnimalsHappy.h"
 #include "episodes/episode5/MowgliTrapToKillSherkhan.h"
-#include "platform/headless_audio.h"
-#include "platform/player_setup.h"
 #include "tests/headless_run.h"
+#include "tests/scene_player.h"
 
 namespace {
 
@@ -303,40 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, Episode5TrapSlow, ::testing::ValuesIn(kProfil
 // ---------------------------------------------------------------------------------------------
 // The scenes in process, with the real asset folder (what is missing draws nothing).
 
-template <class Screen>
-class ScenePlayer {
-  public:
-    ScenePlayer(const char* className, bool wide)
-        : services_(std::filesystem::path(FERNDRIFT_BINARY_DIR) / "assets") {
-        platform::preparePlayer(director_, services_, platform::Options{});
-        director_.audio().setBackend(&audio_);
-        director_.setDesignResolutionExactFit(1024, 768);
-        app::resetGlobals();
-        (wide ? app::isIphoneXS : app::isIphone5) = true;
-        app::i5Width = wide ? 220 : 130;
-        auto screen = engine::makeScreen<Screen>(className);
-        scene = static_cast<Screen*>(screen->getChildren()[0].get());
-        director_.runWithScene(std::move(screen));
-    }
-    ~ScenePlayer() { app::resetGlobals(); }
-    void runTo(double t) {
-        while (frame_ < std::lround(t * 60)) {
-            ++frame_;
-            director_.stepFrame(1.0 / 60, frame_ / 60.0);
-        }
-    }
-    engine::Vec2 onLayer(const engine::Node* n) const {
-        return scene->convertToNodeSpace(n->getParent()->convertToWorldSpace(n->getPosition()));
-    }
-
-    Screen* scene = nullptr;
-
-  private:
-    engine::Director director_;
-    platform::PlayerServices services_;
-    platform::HeadlessAudio audio_;
-    long frame_ = 0;
-};
+using inprocess::ScenePlayer;
 
 using TrapPlayer = ScenePlayer<episodes::MowgliTrapToKillSherkhan>;
 
