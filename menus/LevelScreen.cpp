@@ -15,7 +15,6 @@ using namespace engine;
 namespace {
 constexpr float kFade = 1.0f;
 constexpr int kButtonZ = 50;
-constexpr int kPopupZ = 60;
 constexpr Color4B kLabelColour{41, 27, 5, 255};
 
 bool hits(const Node* node, Vec2 point) {
@@ -23,7 +22,7 @@ bool hits(const Node* node, Vec2 point) {
 }
 }  // namespace
 
-LevelScreen::LevelScreen() : app::Screen("LevelScreen") {}
+LevelScreen::LevelScreen() : MenuScreen("LevelScreen") {}
 
 std::shared_ptr<Scene> LevelScreen::createScene() {
     return makeScreen<LevelScreen>("LevelScreen");
@@ -96,24 +95,12 @@ bool LevelScreen::onTouchBegan(const Touch& touch) {
             return true;
         }
     }
-    if (hits(settingButton, touchPoint)) PressSettings();
+    if (hits(settingButton, touchPoint)) PressSettings(settingButton);
     return true;
 }
 
 void LevelScreen::PressHome() {
-    if (!beginLeave()) return;
-    LeaveScope scope;
-    stopLayer();
-    Audio& audio = Director::get()->audio();
-    audio.stopBackgroundMusic();
-    audio.stopAllEffects();
-    app::TapSound();
-    HoldTouchOff(1);
-    app::ScaleInOutOnce(homeButton);
-    homeButton->runAction(act::sequence({act::wait(0.6), act::call([]() {
-                                             LeaveScope replaceScope;
-                                             Director::get()->replaceScene("MainScreen", kFade);
-                                         })}));
+    LeaveByButton(homeButton, "MainScreen");
 }
 
 void LevelScreen::PressEntry(int index) {
@@ -143,28 +130,8 @@ void LevelScreen::PressEntry(int index) {
                                     })}));
 }
 
-void LevelScreen::PressSettings() {
-    // Until the settings popup exists the button only pulses and taps: a flag set with no popup
-    // would make the next back key close a popup that is not there.
-    const bool popupExists = app::findPopup("SettingPopup") != nullptr;
-    if (popupExists) app::settingOpen = true;
-    Director::get()->audio().stopAllEffects();
-    app::TapSound();
-    HoldTouchOff(1);
-    auto pulse = std::vector<ActionPtr>{act::scaleTo(0.3, 1.1f), act::scaleTo(0.3, 1.0f)};
-    if (popupExists) pulse.push_back(act::call([this]() { OpenSettings(); }));
-    settingButton->runAction(act::sequence(std::move(pulse)));
-}
-
 void LevelScreen::OpenSettings() {
-    const app::PopupFactory make = app::findPopup("SettingPopup");
-    std::shared_ptr<Node> popup = make ? make() : nullptr;
-    if (!popup) {
-        app::settingOpen = false;
-        return;
-    }
-    app::LS_setting = popup.get();
-    addChild(std::move(popup), kPopupZ);
+    if (Node* popup = AddSettingPopup()) app::LS_setting = popup;
 }
 
 bool LevelScreen::holdsPopup() const {

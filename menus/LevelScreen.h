@@ -4,14 +4,14 @@
 #include <array>
 #include <memory>
 
-#include "app/Screen.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "menus/MenuScreen.h"
 
 namespace menus {
 
-class LevelScreen : public app::Screen {
+class LevelScreen : public MenuScreen {
   public:
     static constexpr int kEntryCount = 5;
     // The first story scene of each episode, entry 1 first.
@@ -42,9 +42,8 @@ class LevelScreen : public app::Screen {
     void PressHome();
     // Entry index 0..4 pressed.
     void PressEntry(int index);
-    void PressSettings();
-    // The settings button's pulse has ended: the popup opens over this screen.
-    void OpenSettings();
+    // The settings popup opens over this screen and LS_setting points at it.
+    void OpenSettings() override;
     // True when LS_setting is a popup open over this screen.
     bool holdsPopup() const;
     void LeaveToTitle();

@@ -10,12 +10,7 @@ namespace menus {
 
 using namespace engine;
 
-namespace {
-constexpr float kFade = 1.0f;
-constexpr int kPopupZ = 60;
-}  // namespace
-
-MainScreen::MainScreen() : app::Screen("MainScreen") {}
+MainScreen::MainScreen() : MenuScreen("MainScreen") {}
 
 std::shared_ptr<Scene> MainScreen::createScene() {
     return makeScreen<MainScreen>("MainScreen");
@@ -120,48 +115,13 @@ bool MainScreen::onTouchBegan(const Touch& touch) {
         PressPlay();
     } else if (settingButton->getBoundingBox().containsPoint(touchPoint) &&
                settingButton->getNumberOfRunningActions() == 0) {
-        PressSettings();
+        PressSettings(settingButton);
     }
     return true;
 }
 
 void MainScreen::PressPlay() {
-    if (!beginLeave()) return;
-    LeaveScope scope;
-    stopLayer();
-    Audio& audio = Director::get()->audio();
-    audio.stopBackgroundMusic();
-    audio.stopAllEffects();
-    app::TapSound();
-    HoldTouchOff(1);
-    app::ScaleInOutOnce(playButton);
-    playButton->runAction(act::sequence({act::wait(0.6), act::call([]() {
-                                             LeaveScope replaceScope;
-                                             Director::get()->replaceScene("LevelScreen", kFade);
-                                         })}));
-}
-
-void MainScreen::PressSettings() {
-    // Until the settings popup exists the button only pulses and taps: a flag set with no popup
-    // would claim a popup that is not there.
-    const bool popupExists = app::findPopup("SettingPopup") != nullptr;
-    if (popupExists) app::settingOpen = true;
-    Director::get()->audio().stopAllEffects();
-    app::TapSound();
-    HoldTouchOff(1);
-    auto pulse = std::vector<ActionPtr>{act::scaleTo(0.3, 1.1f), act::scaleTo(0.3, 1.0f)};
-    if (popupExists) pulse.push_back(act::call([this]() { OpenSettings(); }));
-    settingButton->runAction(act::sequence(std::move(pulse)));
-}
-
-void MainScreen::OpenSettings() {
-    const app::PopupFactory make = app::findPopup("SettingPopup");
-    std::shared_ptr<Node> popup = make ? make() : nullptr;
-    if (!popup) {
-        app::settingOpen = false;
-        return;
-    }
-    addChild(std::move(popup), kPopupZ);
+    LeaveByButton(playButton, "LevelScreen");
 }
 
 void MainScreen::onKeyReleased(int keyCode) {

@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "app/Cast.h"
-#include "app/Screen.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "menus/MenuScreen.h"
 
 namespace menus {
 
-class MainScreen : public app::Screen {
+class MainScreen : public MenuScreen {
   public:
     MainScreen();
     static std::shared_ptr<engine::Scene> createScene();
@@ -44,9 +44,6 @@ class MainScreen : public app::Screen {
     // 4.5 s after the roar began: its loop stops.
     void RoarEnds();
     void PressPlay();
-    void PressSettings();
-    // The settings button's pulse has ended: the popup opens over this screen.
-    void OpenSettings();
 };
 
 }  // namespace menus
