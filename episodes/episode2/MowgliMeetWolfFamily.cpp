@@ -10,6 +10,7 @@
 #include "app/Globals.h"
 #include "app/Narration.h"
 #include "engine/Director.h"
+#include "story/PortraitFrame.h"
 
 namespace episodes {
 
@@ -21,12 +22,7 @@ namespace {
 constexpr const char* kClassName = "MowgliMeetWolfFamily";
 
 story::FrameConfig frameConfig() {
-    story::FrameConfig c;
-    c.className = kClassName;
-    c.portraitPicture = "Narrator_Raksha.png";
-    c.portraitPosition = {904, 127};
-    c.centredLabel = false;
-    c.perFrameUpdate = true;
+    story::FrameConfig c = story::portraitFrame(kClassName);
     c.letterDelay = 0.085f;
     c.endGap = 0.5f;
     c.nextWithContinue = "MowgliHelpsBhalu";

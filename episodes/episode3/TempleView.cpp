@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/Narration.h"
 #include "engine/Director.h"
+#include "story/PortraitFrame.h"
 
 namespace episodes {
 
@@ -17,12 +18,7 @@ namespace {
 const char* const kScene = "TempleView";
 
 story::FrameConfig frame() {
-    story::FrameConfig config;
-    config.className = kScene;
-    config.portraitPicture = "Narrator_Raksha.png";
-    config.portraitPosition = {904, 127};
-    config.centredLabel = false;
-    config.perFrameUpdate = true;
+    story::FrameConfig config = story::portraitFrame(kScene);
     config.letterDelay = 0.085f;
     config.endGap = 0.2f;
     config.nextWithContinue = "MowgliMeetKaa";

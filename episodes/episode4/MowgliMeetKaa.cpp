@@ -9,6 +9,7 @@
 #include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/JungleDressing.h"
+#include "story/PortraitFrame.h"
 
 namespace episodes {
 
@@ -19,12 +20,7 @@ namespace {
 const char* const kScene = "MowgliMeetKaa";
 
 story::FrameConfig frame() {
-    story::FrameConfig config;
-    config.className = kScene;
-    config.portraitPicture = "Narrator_Raksha.png";
-    config.portraitPosition = {904, 127};
-    config.centredLabel = false;
-    config.perFrameUpdate = true;
+    story::FrameConfig config = story::portraitFrame(kScene);
     config.letterDelay = 0.085f;
     config.endGap = 0.5f;
     // The end of episode 4: on to episode 5 in continue mode, otherwise the episode select

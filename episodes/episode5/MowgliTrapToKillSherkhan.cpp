@@ -9,6 +9,7 @@
 #include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/JungleDressing.h"
+#include "story/PortraitFrame.h"
 
 namespace episodes {
 
@@ -19,12 +20,7 @@ namespace {
 const char* const kScene = "MowgliTrapToKillSherkhan";
 
 story::FrameConfig frame() {
-    story::FrameConfig config;
-    config.className = kScene;
-    config.portraitPicture = "Narrator_Raksha.png";
-    config.portraitPosition = {904, 127};
-    config.centredLabel = false;
-    config.perFrameUpdate = true;
+    story::FrameConfig config = story::portraitFrame(kScene);
     config.letterDelay = 0.095f;
     config.endGap = 0.5f;
     // Episode 5 always goes on to its second scene, and stops everything of this one first
