@@ -60,12 +60,8 @@ class Episode4Slow : public ::testing::TestWithParam<Profile> {
 
 // --- narration ---
 
-struct LineRow {
-    int number;
-    double t;
-    int length;  // in characters: the apostrophe of line 9 and the ellipsis of line 17 count one
-    const char* pace;
-};
+using headless::LineRow;
+// Lengths in characters: the apostrophe of line 9 and the ellipsis of line 17 count one.
 const LineRow kLines[] = {
     {1, 1, 118, "0.085"},     {2, 12, 70, "0.09"},     {3, 20, 61, "0.095"},
     {4, 26.9, 73, "0.12"},    {5, 36.9, 37, "0.085"},  {6, 41.4, 92, "0.085"},
@@ -76,28 +72,17 @@ const LineRow kLines[] = {
 };
 
 TEST_P(Episode4Slow, EveryLineAtItsTimeWithItsLengthAndPace) {
-    const auto shows = trace().all("text.show");
-    ASSERT_EQ(shows.size(), std::size(kLines));
-    for (size_t i = 0; i < shows.size(); ++i) {
-        const LineRow& row = kLines[i];
-        SCOPED_TRACE("line " + std::to_string(row.number));
-        EXPECT_NEAR(sceneTime(shows[i]), row.t, kTolerance);
-        EXPECT_EQ(shows[i].field(0), std::to_string(row.length));
-        EXPECT_EQ(shows[i].field(1), row.pace);
-        EXPECT_EQ(shows[i].quoted(2), app::narrationLine(kScene, row.number));
-    }
+    headless::expectLines(trace(), kScene, kLines, kTolerance);
 }
 
 // The voice generator reads the same times and paces from the narration source.
 TEST(Episode4Narration, SourceAgreesWithTheTimeline) {
+    headless::expectSource(kScene, kLines);
     const app::SceneNarration* n = app::narrationFor(kScene);
     ASSERT_NE(n, nullptr);
     ASSERT_EQ(n->lines.size(), std::size(kLines));
     for (size_t i = 0; i < n->lines.size(); ++i) {
         SCOPED_TRACE("line " + std::to_string(kLines[i].number));
-        EXPECT_EQ(n->lines[i].number, kLines[i].number);
-        EXPECT_NEAR(n->lines[i].start, kLines[i].t, 1e-9);
-        EXPECT_FLOAT_EQ(n->lines[i].pace, std::stof(kLines[i].pace));
         EXPECT_EQ(n->lines[i].narrator,
                   kLines[i].number == 8 || kLines[i].number == 9 ? "Kaa" : "");
         EXPECT_EQ(n->lines[i].track,
@@ -133,13 +118,7 @@ TEST_P(Episode4Slow, LineEightRunsOnIntoLineNine) {
 
 // --- the moments of the timeline ---
 
-struct MomentRow {
-    const char* what;
-    double from;
-    const char* name;
-    const char* prefix;
-    double t;
-};
+using headless::MomentRow;
 const MomentRow kMoments[] = {
     {"ambience", 0, "effect.play", "\"BgSound.wav\" 1", 0},
     {"Kaa stirs", 0, "anim.set", "MowgliMeetKaa.kaa \"Random\" 0", 26.9},
@@ -160,12 +139,7 @@ const MomentRow kMoments[] = {
 };
 
 TEST_P(Episode4Slow, MomentsAtTheirTimes) {
-    for (const MomentRow& row : kMoments) {
-        SCOPED_TRACE(row.what);
-        auto e = trace().first(row.name, row.prefix, trace().enter(kScene) + row.from);
-        ASSERT_TRUE(e.has_value());
-        EXPECT_NEAR(sceneTime(*e), row.t, kTolerance);
-    }
+    headless::expectMoments(trace(), kScene, kMoments, kTolerance);
 }
 
 // Kaa's own blink cycle is off from 26.9 s until 77.6 s: her moves and her talk are not wiped.

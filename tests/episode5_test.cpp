@@ -77,57 +77,8 @@ double sceneTime(const Playback& trace, const std::string& scene, const Event& e
     return e.t - trace.enter(scene);
 }
 
-struct LineRow {
-    int number;
-    double t;
-    int length;  // in characters: the ellipsis of trap line 10 counts one
-    const char* pace;
-};
-
-// Every line shown with its time, length, pace and text.
-void expectLines(const Playback& trace, const std::string& scene, const LineRow* rows,
-                 size_t count) {
-    const auto shows = trace.all("text.show");
-    ASSERT_EQ(shows.size(), count);
-    for (size_t i = 0; i < count; ++i) {
-        SCOPED_TRACE(scene + " line " + std::to_string(rows[i].number));
-        EXPECT_NEAR(sceneTime(trace, scene, shows[i]), rows[i].t, kTolerance);
-        EXPECT_EQ(shows[i].field(0), std::to_string(rows[i].length));
-        EXPECT_EQ(shows[i].field(1), rows[i].pace);
-        EXPECT_EQ(shows[i].quoted(2), app::narrationLine(scene, rows[i].number));
-    }
-}
-
-// The narration source carries the same times and paces for the voice generator.
-void expectSource(const std::string& scene, const LineRow* rows, size_t count) {
-    const app::SceneNarration* n = app::narrationFor(scene);
-    ASSERT_NE(n, nullptr);
-    ASSERT_EQ(n->lines.size(), count);
-    for (size_t i = 0; i < count; ++i) {
-        SCOPED_TRACE(scene + " line " + std::to_string(rows[i].number));
-        EXPECT_EQ(n->lines[i].number, rows[i].number);
-        EXPECT_NEAR(n->lines[i].start, rows[i].t, 1e-9);
-        EXPECT_FLOAT_EQ(n->lines[i].pace, std::stof(rows[i].pace));
-    }
-}
-
-struct MomentRow {
-    const char* what;
-    double from;
-    const char* name;
-    const char* prefix;
-    double t;
-};
-
-void expectMoments(const Playback& trace, const std::string& scene, const MomentRow* rows,
-                   size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        SCOPED_TRACE(rows[i].what);
-        auto e = trace.first(rows[i].name, rows[i].prefix, trace.enter(scene) + rows[i].from);
-        ASSERT_TRUE(e.has_value());
-        EXPECT_NEAR(sceneTime(trace, scene, *e), rows[i].t, kTolerance);
-    }
-}
+using headless::LineRow;
+using headless::MomentRow;
 
 class ProfileTest : public ::testing::TestWithParam<Profile> {};
 std::string profileName(const ::testing::TestParamInfo<Profile>& info) {
@@ -151,6 +102,7 @@ void expectHandOff(const Playback& trace, const std::string& scene, bool continu
 // ---------------------------------------------------------------------------------------------
 // The trap.
 
+// Lengths in characters: the ellipsis of line 10 counts one.
 const LineRow kTrapLines[] = {
     {1, 1, 91, "0.095"},      {2, 11.1, 53, "0.09"},   {3, 16.4, 78, "0.09"},
     {4, 24.2, 46, "0.09"},    {5, 30.0, 47, "0.09"},   {6, 34.7, 28, "0.095"},
@@ -169,11 +121,11 @@ class Episode5TrapSlow : public ProfileTest {
 };
 
 TEST_P(Episode5TrapSlow, EveryLineAtItsTimeWithItsLengthAndPace) {
-    expectLines(trace(), kTrap, kTrapLines, std::size(kTrapLines));
+    headless::expectLines(trace(), kTrap, kTrapLines, kTolerance);
 }
 
 TEST(Episode5TrapNarration, SourceAgreesWithTheTimeline) {
-    expectSource(kTrap, kTrapLines, std::size(kTrapLines));
+    headless::expectSource(kTrap, kTrapLines);
     const app::SceneNarration* n = app::narrationFor(kTrap);
     ASSERT_NE(n, nullptr);
     for (const app::NarrationLine& l : n->lines) {
@@ -260,7 +212,7 @@ const MomentRow kTrapMoments[] = {
 };
 
 TEST_P(Episode5TrapSlow, MomentsAtTheirTimes) {
-    expectMoments(trace(), kTrap, kTrapMoments, std::size(kTrapMoments));
+    headless::expectMoments(trace(), kTrap, kTrapMoments, kTolerance);
 }
 
 // The roaring loop is stopped by its own id after 6.5 s; the fire loop runs until the hand-off.
@@ -456,11 +408,11 @@ class Episode5HappySlow : public ProfileTest {
 };
 
 TEST_P(Episode5HappySlow, EveryLineAtItsTimeWithItsLengthAndPace) {
-    expectLines(trace(), kHappy, kHappyLines, std::size(kHappyLines));
+    headless::expectLines(trace(), kHappy, kHappyLines, kTolerance);
 }
 
 TEST(Episode5HappyNarration, SourceAgreesWithTheTimeline) {
-    expectSource(kHappy, kHappyLines, std::size(kHappyLines));
+    headless::expectSource(kHappy, kHappyLines);
 }
 
 const MomentRow kHappyMoments[] = {
@@ -474,7 +426,7 @@ const MomentRow kHappyMoments[] = {
 };
 
 TEST_P(Episode5HappySlow, MomentsAtTheirTimes) {
-    expectMoments(trace(), kHappy, kHappyMoments, std::size(kHappyMoments));
+    headless::expectMoments(trace(), kHappy, kHappyMoments, kTolerance);
 }
 
 // The hand-off stops only the effects: the voice is not stopped before the replace.

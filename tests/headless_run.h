@@ -1,14 +1,18 @@
 #pragma once
 // Runs build/ferndrift headless with a trace on standard output and parses the trace, for the
 // tests that check a whole road through the app (title, episode select, a story scene).
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/Narration.h"
 
 namespace headless {
 
@@ -128,6 +132,65 @@ inline std::string standardPixel(float layerX, float layerY) {
     std::ostringstream out;
     out << std::lround(x) << "," << std::lround(y);
     return out.str();
+}
+
+// --- checks of a scene's timeline against its tables ---
+
+// Narration line `number` shown `t` s after the scene's set-up, `length` characters long, at
+// `pace` (as the trace writes it).
+struct LineRow {
+    int number;
+    double t;
+    int length;
+    const char* pace;
+};
+
+// Every line of `scene` shown with its time (within `tolerance`), length, pace and text.
+inline void expectLines(const Playback& trace, const std::string& scene,
+                        std::span<const LineRow> rows, double tolerance) {
+    const auto shows = trace.all("text.show");
+    ASSERT_EQ(shows.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(scene + " line " + std::to_string(rows[i].number));
+        EXPECT_NEAR(shows[i].t - trace.enter(scene), rows[i].t, tolerance);
+        EXPECT_EQ(shows[i].field(0), std::to_string(rows[i].length));
+        EXPECT_EQ(shows[i].field(1), rows[i].pace);
+        EXPECT_EQ(shows[i].quoted(2), app::narrationLine(scene, rows[i].number));
+    }
+}
+
+// The narration source of `scene` carries the same lines, times and paces for the voice
+// generator.
+inline void expectSource(const std::string& scene, std::span<const LineRow> rows) {
+    const app::SceneNarration* n = app::narrationFor(scene);
+    ASSERT_NE(n, nullptr);
+    ASSERT_EQ(n->lines.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(scene + " line " + std::to_string(rows[i].number));
+        EXPECT_EQ(n->lines[i].number, rows[i].number);
+        EXPECT_NEAR(n->lines[i].start, rows[i].t, 1e-9);
+        EXPECT_FLOAT_EQ(n->lines[i].pace, std::stof(rows[i].pace));
+    }
+}
+
+// The first event `name` whose fields start with `prefix`, looked for from `from` s after the
+// scene's set-up on, comes at `t`.
+struct MomentRow {
+    const char* what;
+    double from;
+    const char* name;
+    const char* prefix;
+    double t;
+};
+
+inline void expectMoments(const Playback& trace, const std::string& scene,
+                          std::span<const MomentRow> rows, double tolerance) {
+    for (const MomentRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto e = trace.first(row.name, row.prefix, trace.enter(scene) + row.from);
+        ASSERT_TRUE(e.has_value());
+        EXPECT_NEAR(e->t - trace.enter(scene), row.t, tolerance);
+    }
 }
 
 }  // namespace headless
