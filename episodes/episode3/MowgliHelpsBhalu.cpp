@@ -1,13 +1,12 @@
 #include "episodes/episode3/MowgliHelpsBhalu.h"
 
-#include <cstdio>
-
 #include "app/Cast.h"
 #include "app/Effects.h"
 #include "app/Globals.h"
 #include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/JungleDressing.h"
+#include "story/PictureNames.h"
 #include "story/PortraitFrame.h"
 
 namespace episodes {
@@ -68,12 +67,6 @@ constexpr int kFrontZ = 3;
 
 std::string memberName(const char* array, int index) {
     return std::string(array) + "[" + std::to_string(index) + "]";
-}
-
-std::string broadTreePicture(int number) {
-    char name[32];
-    std::snprintf(name, sizeof name, "MHB_Broad_Tree%d.png", number);
-    return name;
 }
 
 }  // namespace
@@ -149,13 +142,13 @@ void MowgliHelpsBhalu::buildTrees() {
     // The broad trees stand one panel width U apart whatever the profile.
     for (int i = 0; i < panelCount; ++i) {
         for (int j = 0; j < 2; ++j) {
-            auto tree = Sprite::create(broadTreePicture(j + 1));
+            auto tree = Sprite::create(story::numberedPicture("MHB_Broad_Tree%d.png", j + 1));
             tree->setPosition(kBroadTrees[j].x - u * (i + 1), kBroadTrees[j].y);
             tree->setAnchorPoint({0.5f, 0.1f});
             broadTrees.push_back(worldLayer->add(std::move(tree), kBroadTrees[j].z));
         }
     }
-    auto extra = Sprite::create(broadTreePicture(2));
+    auto extra = Sprite::create(story::numberedPicture("MHB_Broad_Tree%d.png", 2));
     extra->setPosition(-128, 228);
     extra->setAnchorPoint({0.5f, 0.1f});
     extraBroadTree = worldLayer->add(std::move(extra), 3);

@@ -1,12 +1,11 @@
 #include "episodes/episode3/TempleView.h"
 
-#include <cstdio>
-
 #include "app/Cast.h"
 #include "app/Effects.h"
 #include "app/Globals.h"
 #include "app/Narration.h"
 #include "engine/Director.h"
+#include "story/PictureNames.h"
 #include "story/PortraitFrame.h"
 
 namespace episodes {
@@ -50,12 +49,6 @@ Sprite* addPicture(Node* parent, const std::string& file, Vec2 at, int localZ = 
     auto picture = Sprite::create(file);
     picture->setPosition(at);
     return parent->add(std::move(picture), localZ);
-}
-
-std::string templeTreePicture(int number) {
-    char name[32];
-    std::snprintf(name, sizeof name, "TV_Tree%d.png", number);
-    return name;
 }
 
 }  // namespace
@@ -134,8 +127,10 @@ void TempleView::buildTemple() {
 
     pillars[2] = addPicture(this, "TV_Piller2.png", {23, 504}, 1);
     pillars[3] = addPicture(this, "TV_Piller2.png", {967, 505});
-    templeTrees[0] = addPicture(this, templeTreePicture(1), {sideShift + 870, 464});
-    templeTrees[1] = addPicture(this, templeTreePicture(2), {201 - sideShift, 388}, 1);
+    templeTrees[0] =
+        addPicture(this, story::numberedPicture("TV_Tree%d.png", 1), {sideShift + 870, 464});
+    templeTrees[1] =
+        addPicture(this, story::numberedPicture("TV_Tree%d.png", 2), {201 - sideShift, 388}, 1);
 }
 
 void TempleView::buildMonkeys() {

@@ -1,6 +1,5 @@
 #include "episodes/episode4/MowgliMeetKaa.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "app/Cast.h"
@@ -9,6 +8,7 @@
 #include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/JungleDressing.h"
+#include "story/PictureNames.h"
 #include "story/PortraitFrame.h"
 
 namespace episodes {
@@ -38,12 +38,6 @@ static_assert(std::size(story::kForestMushrooms) == MowgliMeetKaa::kMushroomsPer
 const std::vector<int> kFlipped{1, 3};
 // The local z of the road level (road, grass, mushrooms, rocks, pebbles).
 constexpr int kRoadZ = 3;
-
-std::string numbered(const char* pattern, int number) {
-    char name[48];
-    std::snprintf(name, sizeof name, pattern, number);
-    return name;
-}
 
 }  // namespace
 
@@ -145,12 +139,13 @@ void MowgliMeetKaa::BuildStones() {
         {827 - 2 * u, 211}, {412 - 2 * u, 232}, {190 - 2 * u, 236}, {237 - u, 241}};
     const Vec2 pebbles[3] = {{594 - 2 * s, 175}, {519 - 2 * s, 175}, {240 - 2 * s, 177}};
     for (int k = 0; k < 4; ++k) {
-        stones[k] = worldLayer->add(Sprite::create(numbered("MMK_Stone%d.png", k + 1)), kRoadZ);
+        stones[k] = worldLayer->add(
+            Sprite::create(story::numberedPicture("MMK_Stone%d.png", k + 1)), kRoadZ);
     }
     for (int k = 0; k < 4; ++k) stones[k]->setPosition(rocks[k]);
     for (int k = 0; k < 3; ++k) {
-        pickStones[k] =
-            worldLayer->add(Sprite::create(numbered("MMK_Pick_Stone%d.png", k + 1)), kRoadZ);
+        pickStones[k] = worldLayer->add(
+            Sprite::create(story::numberedPicture("MMK_Pick_Stone%d.png", k + 1)), kRoadZ);
     }
     for (int k = 0; k < 3; ++k) pickStones[k]->setPosition(pebbles[k]);
     // Where the thrown pebble lands: unseen until the throw.

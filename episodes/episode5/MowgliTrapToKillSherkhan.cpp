@@ -1,6 +1,5 @@
 #include "episodes/episode5/MowgliTrapToKillSherkhan.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "app/Cast.h"
@@ -9,6 +8,7 @@
 #include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/JungleDressing.h"
+#include "story/PictureNames.h"
 #include "story/PortraitFrame.h"
 
 namespace episodes {
@@ -57,12 +57,6 @@ float mushroomScale(int k) {
     if (k == 0 || k == 3 || k == 5) return 0.9f;
     if (k == 2 || k == 6) return 0.8f;
     return 1.0f;
-}
-
-std::string numbered(const char* pattern, int number) {
-    char name[48];
-    std::snprintf(name, sizeof name, pattern, number);
-    return name;
 }
 
 }  // namespace
@@ -190,8 +184,8 @@ void MowgliTrapToKillSherkhan::BuildGround() {
     stone = worldLayer->add(Sprite::create("MMK_Stone1.png"), kRoadZ);
     stone->setPosition(408, 211);
     for (int k = 0; k < 2; ++k) {
-        pickStones[k] =
-            worldLayer->add(Sprite::create(numbered("MMK_Pick_Stone%d.png", k + 1)), kRoadZ);
+        pickStones[k] = worldLayer->add(
+            Sprite::create(story::numberedPicture("MMK_Pick_Stone%d.png", k + 1)), kRoadZ);
     }
     pickStones[0]->setPosition(575, 175);
     // Far outside the set: never seen.
