@@ -17,6 +17,7 @@
 #include "app/Narration.h"
 #include "engine/Director.h"
 #include "episodes/episode2/MowgliMeetWolfFamily.h"
+#include "tests/headless_run.h"
 #include "tests/scene_player.h"
 
 namespace {
@@ -110,12 +111,7 @@ const TraceRun& baseline() {
 
 // --- the timeline ---
 
-struct LineRow {
-    int number;
-    double t;
-    int length;
-    const char* pace;
-};
+using headless::LineRow;
 const LineRow kLines[] = {
     {1, 1.0, 102, "0.085"},   {2, 10.5, 92, "0.085"},   {3, 19.5, 35, "0.085"},
     {4, 23.0, 48, "0.085"},   {5, 27.1, 99, "0.065"},   {6, 34.5, 100, "0.085"},
@@ -191,13 +187,7 @@ TEST(Episode2Timeline, VoiceTracksInTheirOrder) {
 
 // Sounds, night and day, hidden slots and the hand-off: the first event of that name and field
 // prefix at or after `from` falls at t.
-struct MomentRow {
-    const char* what;
-    double from;
-    const char* name;
-    const char* prefix;
-    double t;
-};
+using headless::MomentRow;
 const MomentRow kMoments[] = {
     {"ambient loop", 0, "effect.play", "\"BgSound.wav\" 1", 0.0},
     {"clap", 0, "effect.play", "\"NEW_clap-single.mp3\" 1", 97.0},
