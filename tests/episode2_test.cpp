@@ -144,15 +144,7 @@ TEST(Episode2Timeline, ThirtyOneLinesAtTheirTimesLengthsAndPaces) {
 
 // The narration source agrees with the timeline: the voice generator reads the same times.
 TEST(Episode2Timeline, NarrationSourceMatchesTheTimeline) {
-    const app::SceneNarration* n = app::narrationFor(kScene);
-    ASSERT_NE(n, nullptr);
-    ASSERT_EQ(n->lines.size(), std::size(kLines));
-    for (size_t i = 0; i < n->lines.size(); ++i) {
-        SCOPED_TRACE("line " + std::to_string(kLines[i].number));
-        EXPECT_EQ(n->lines[i].number, kLines[i].number);
-        EXPECT_NEAR(n->lines[i].start, kLines[i].t, 1e-9);
-        EXPECT_FLOAT_EQ(n->lines[i].pace, std::stof(kLines[i].pace));
-    }
+    headless::expectSource(kScene, kLines);
 }
 
 struct TrackRow {
