@@ -111,6 +111,13 @@ void Screen::stopLayer() {
     unscheduleAllCallbacks();
 }
 
+void Screen::stopForLeave() {
+    stopLayer();
+    Audio& audio = Director::get()->audio();
+    audio.stopBackgroundMusic();
+    audio.stopAllEffects();
+}
+
 Vec2 Screen::recordTouch(const Touch& touch) {
     touchPoint = convertToNodeSpace(touch.location);
     return touchPoint;

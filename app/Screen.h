@@ -65,6 +65,9 @@ class Screen : public engine::Layer {
     void applyScreenFit(const std::vector<engine::Node*>& backgrounds);
     // Stops this layer's actions, its update and scheduled calls.
     void stopLayer();
+    // What a leave for another screen silences: this layer (stopLayer), the music and all
+    // effects. Called inside the leave's engine::LeaveScope.
+    void stopForLeave();
     // Marks the screen as leaving. Returns false when it already was (the caller then does
     // nothing more: only the first leave counts).
     bool beginLeave();

@@ -162,10 +162,7 @@ void LevelScreen::LeaveToTitle() {
     if (Director::get()->isInTransition()) return;
     if (!beginLeave()) return;
     LeaveScope scope;
-    stopLayer();
-    Audio& audio = Director::get()->audio();
-    audio.stopBackgroundMusic();
-    audio.stopAllEffects();
+    stopForLeave();
     Director::get()->replaceScene("MainScreen", kFade);
 }
 

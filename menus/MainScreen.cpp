@@ -129,10 +129,7 @@ void MainScreen::onKeyReleased(int keyCode) {
     if (!beginLeave()) return;
     LeaveScope scope;
     title->stopAllActions();
-    stopLayer();
-    Audio& audio = Director::get()->audio();
-    audio.stopBackgroundMusic();
-    audio.stopAllEffects();
+    stopForLeave();
     Director::get()->end();
 }
 

@@ -47,10 +47,7 @@ Node* MenuScreen::AddSettingPopup() {
 void MenuScreen::LeaveByButton(Sprite* button, const std::string& next) {
     if (!beginLeave()) return;
     LeaveScope scope;
-    stopLayer();
-    Audio& audio = Director::get()->audio();
-    audio.stopBackgroundMusic();
-    audio.stopAllEffects();
+    stopForLeave();
     app::TapSound();
     HoldTouchOff(1);
     app::ScaleInOutOnce(button);

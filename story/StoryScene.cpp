@@ -119,10 +119,7 @@ void StoryScene::onKeyReleased(int keyCode) {
 void StoryScene::LeaveToLevelScreen(bool withButton) {
     if (!beginLeave()) return;
     LeaveScope scope;
-    stopLayer();
-    Audio& audio = Director::get()->audio();
-    audio.stopBackgroundMusic();
-    audio.stopAllEffects();
+    stopForLeave();
     if (!withButton) {
         Director::get()->replaceScene(kLevelScreen, kFade);
         return;
