@@ -4,6 +4,16 @@ namespace story {
 
 using engine::Sprite;
 
+Sprite* addSetPiece(engine::Node* parent, const std::string& picture, engine::Vec2 position,
+                    float scale, engine::Vec2 anchor, float globalZ) {
+    auto sprite = Sprite::create(picture);
+    sprite->setPosition(position);
+    sprite->setAnchorPoint(anchor);
+    sprite->setScale(scale);
+    sprite->setGlobalZOrder(globalZ);
+    return parent->add(std::move(sprite));
+}
+
 Sprite* addSwayingTree(const PanelStrip& strip, const std::string& picture, int panel,
                        const SetTree& tree, float swayDelay) {
     Sprite* piece = strip.addPieces(picture, {panel}, tree.x, tree.y)[0];

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "story/PanelStrip.h"
 
@@ -30,6 +31,11 @@ inline constexpr SetTree kForestBranchTrees[] = {
 inline constexpr SetMushroom kForestMushrooms[] = {
     {145, 211, 0.9f}, {194, 212, 1.0f}, {385, 214, 0.8f}, {498, 210, 0.9f},
     {602, 213, 1.0f}, {748, 211, 0.9f}, {882, 212, 0.8f}, {982, 213, 1.0f}};
+
+// A set picture on `parent` at `position`, with its scale, anchor and global z (sets drawn
+// whole at global z 1 take the default).
+engine::Sprite* addSetPiece(engine::Node* parent, const std::string& picture, engine::Vec2 position,
+                            float scale = 1, engine::Vec2 anchor = {0.5f, 0.5f}, float globalZ = 1);
 
 // `picture` as `tree` of panel `panel`: standing on its foot, at its size, swaying by its angle
 // after `swayDelay`.

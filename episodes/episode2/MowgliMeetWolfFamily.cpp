@@ -10,6 +10,7 @@
 #include "app/Globals.h"
 #include "app/Narration.h"
 #include "engine/Director.h"
+#include "story/JungleDressing.h"
 #include "story/PortraitFrame.h"
 
 namespace episodes {
@@ -18,6 +19,8 @@ namespace act = engine::act;
 using engine::Vec2;
 
 namespace {
+
+using story::addSetPiece;
 
 constexpr const char* kClassName = "MowgliMeetWolfFamily";
 
@@ -31,21 +34,10 @@ story::FrameConfig frameConfig() {
     return c;
 }
 
-// A set picture on `parent` at `position`, with its anchor, scale and global z.
-engine::Sprite* addPiece(engine::Node* parent, const std::string& picture, Vec2 position,
-                         float scale = 1, Vec2 anchor = {0.5f, 0.5f}, float globalZ = 1) {
-    auto sprite = engine::Sprite::create(picture);
-    sprite->setPosition(position);
-    sprite->setAnchorPoint(anchor);
-    sprite->setScale(scale);
-    sprite->setGlobalZOrder(globalZ);
-    return parent->add(std::move(sprite));
-}
-
 // A tree of the set that sways by `degrees` after `delay` (no sway for 0 degrees).
 engine::Sprite* addTree(engine::Node* parent, const std::string& picture, Vec2 position,
                         float scale, Vec2 anchor, float degrees, float delay) {
-    engine::Sprite* tree = addPiece(parent, picture, position, scale, anchor);
+    engine::Sprite* tree = addSetPiece(parent, picture, position, scale, anchor);
     if (degrees != 0) story::Sway(tree, degrees, delay);
     return tree;
 }
@@ -191,9 +183,9 @@ void MowgliMeetWolfFamily::AddTrees() {
     for (int j = 0; j < 7; ++j) mountains[j] = mountainPieces[j];
 
     // Panel 1, round the cave: the far hillside.
-    addPiece(w, "MMW_Xmas_Tree.png", {S + 233, 539}, 1);
-    addPiece(w, "MMW_Xmas_Tree.png", {S + 574, 466}, 0.7f);
-    addPiece(w, "MMW_Xmas_Tree.png", {S + 932, 489}, 0.9f);
+    addSetPiece(w, "MMW_Xmas_Tree.png", {S + 233, 539}, 1);
+    addSetPiece(w, "MMW_Xmas_Tree.png", {S + 574, 466}, 0.7f);
+    addSetPiece(w, "MMW_Xmas_Tree.png", {S + 932, 489}, 0.9f);
     const TreeSpot hillRound[5] = {{{S + 322, 450}, 0.3f, -2},
                                    {{S + 605, 450}, 0.2f, 2},
                                    {{S + 728, 480}, 0.2f, 2},
@@ -206,7 +198,7 @@ void MowgliMeetWolfFamily::AddTrees() {
     addTree(w, "MWF_Branch_Tree.png", {S + 759, 449}, 0.5f, kCentre, -1, 0.2f);
 
     // Panel 0, the first screen: the forest.
-    bgTrees[0] = addPiece(w, "MWF_Bg_Tree.png", {W / 2, H / 2});
+    bgTrees[0] = addSetPiece(w, "MWF_Bg_Tree.png", {W / 2, H / 2});
     for (int m = 0; m < 5; ++m)
         addTree(w, "MWF_Round_Tree.png", kForestRoundTrees[m].position, kForestRoundTrees[m].scale,
                 kFoot, kForestRoundTrees[m].sway, m * 0.2f);
@@ -217,10 +209,10 @@ void MowgliMeetWolfFamily::AddTrees() {
                 firstBranches[n].sway, n * 0.2f);
 
     // Panel 2, by the river.
-    addPiece(w, "MWF_Branch_Tree.png", {2 * S + 1357, 446}, 0.8f);
-    addPiece(w, "MMW_Xmas_Tree.png", {2 * S + 916, 446}, 1);
-    addPiece(w, "MMW_Xmas_Tree.png", {2 * S + 574, 503}, 0.5f);
-    addPiece(w, "MMW_Xmas_Tree.png", {2 * S + 242, 520}, 0.7f);
+    addSetPiece(w, "MWF_Branch_Tree.png", {2 * S + 1357, 446}, 0.8f);
+    addSetPiece(w, "MMW_Xmas_Tree.png", {2 * S + 916, 446}, 1);
+    addSetPiece(w, "MMW_Xmas_Tree.png", {2 * S + 574, 503}, 0.5f);
+    addSetPiece(w, "MMW_Xmas_Tree.png", {2 * S + 242, 520}, 0.7f);
     const TreeSpot riverRound[5] = {{{2 * S + 162, 458}, 0.25f, -2},
                                     {{2 * S + 320, 426}, 0.25f, 2},
                                     {{2 * S + 414, 463}, 0.2f, 2},
@@ -241,7 +233,7 @@ void MowgliMeetWolfFamily::AddTrees() {
     for (int p = 3; p <= 6; ++p) {
         const float dx = p * S;
         const float delay = (p - 3) * 0.2f;
-        engine::Sprite* backdrop = addPiece(w, "MWF_Bg_Tree.png", {W / 2 + dx, H / 2});
+        engine::Sprite* backdrop = addSetPiece(w, "MWF_Bg_Tree.png", {W / 2 + dx, H / 2});
         backdrop->setFlippedX(p == 4 || p == 6);
         bgTrees[p - 2] = backdrop;
         for (const TreeSpot& t : kForestRoundTrees)
@@ -256,20 +248,21 @@ void MowgliMeetWolfFamily::AddTrees() {
 void MowgliMeetWolfFamily::AddRoadsAndGrass() {
     const float S = panelStep;
     engine::Node* w = worldLayer;
-    roads[0] = addPiece(w, "MMW_Road1.png", {1154, 0}, 1, kBottomRight);
-    roads[1] = addPiece(w, "MMW_Road2.png", {2 * S + 715, 0}, 1, kBottomLeft);
-    roads[2] = addPiece(w, "MMW_Road3.png", {2 * S + 265, 0}, 1, kBottomRight);
+    roads[0] = addSetPiece(w, "MMW_Road1.png", {1154, 0}, 1, kBottomRight);
+    roads[1] = addSetPiece(w, "MMW_Road2.png", {2 * S + 715, 0}, 1, kBottomLeft);
+    roads[2] = addSetPiece(w, "MMW_Road3.png", {2 * S + 265, 0}, 1, kBottomRight);
     // The far roads lie at panels 4 to 7; those at panels 5 and 7 are mirrored.
     for (int q = 0; q < 4; ++q) {
         roads[3 + q] =
-            addPiece(w, "MMW_Road4.png", {(q + 4) * S + 1154 + roadShift, 0}, 1, kBottomRight);
+            addSetPiece(w, "MMW_Road4.png", {(q + 4) * S + 1154 + roadShift, 0}, 1, kBottomRight);
         roads[3 + q]->setFlippedX(q == 1 || q == 3);
     }
-    grass[0] = addPiece(w, "MMW_Grass1.png", {1154, 185}, 1, kBottomRight);
-    grass[1] = addPiece(w, "MMW_Grass2.png", {2 * S + 715, 185}, 1, kBottomLeft);
-    grass[2] = addPiece(w, "MMW_Grass3.png", {2 * S + 265, 185}, 1, kBottomRight);
+    grass[0] = addSetPiece(w, "MMW_Grass1.png", {1154, 185}, 1, kBottomRight);
+    grass[1] = addSetPiece(w, "MMW_Grass2.png", {2 * S + 715, 185}, 1, kBottomLeft);
+    grass[2] = addSetPiece(w, "MMW_Grass3.png", {2 * S + 265, 185}, 1, kBottomRight);
     for (int p = 3; p <= 6; ++p) {
-        grass[p] = addPiece(w, "MMW_Grass4.png", {p * S + 1154 + roadShift, 185}, 1, kBottomRight);
+        grass[p] =
+            addSetPiece(w, "MMW_Grass4.png", {p * S + 1154 + roadShift, 185}, 1, kBottomRight);
         grass[p]->setFlippedX(p == 3 || p == 5);
     }
 }
@@ -279,29 +272,29 @@ void MowgliMeetWolfFamily::AddCaveRiverAndNight() {
     const float H = visibleSize.height;
     const float S = panelStep;
     engine::Node* w = worldLayer;
-    cave = addPiece(w, "MMW_Cave.png", {S + 37, 460});
+    cave = addSetPiece(w, "MMW_Cave.png", {S + 37, 460});
     // The cave's upper rim (z 2) covers whoever stands in the cave mouth; its dark twin is faded
     // in at night.
-    caveFront = addPiece(w, "MMW_Cave_Upper.png", {S + 37, 460}, 1, kCentre, 2);
-    caveDark = addPiece(w, "MMW_Cave_upper_Dark.png", {S - 75, 460}, 1, kCentre, 2);
+    caveFront = addSetPiece(w, "MMW_Cave_Upper.png", {S + 37, 460}, 1, kCentre, 2);
+    caveDark = addSetPiece(w, "MMW_Cave_upper_Dark.png", {S - 75, 460}, 1, kCentre, 2);
     caveDark->setOpacity(0);
 
     water = app::addSkeleton(w, *this, "water", "Water", {2 * S + 306, 0}, 1, 1, 1);
     water->setAnimation(0, "Idle_1", true);
-    riverBridge = addPiece(w, "MMW_River_Bridge.png", {2 * S + 466, 258});
+    riverBridge = addSetPiece(w, "MMW_River_Bridge.png", {2 * S + 466, 258});
     riverBridge->setScaleY(1.1f);
 
-    splashes[0] = addPiece(w, "MMW_Water.png", {2 * S - 3, 150}, 0.4f);
-    splashes[1] = addPiece(w, "MMW_Water.png", {2 * S + 874, 252}, 0.4f);
+    splashes[0] = addSetPiece(w, "MMW_Water.png", {2 * S - 3, 150}, 0.4f);
+    splashes[1] = addSetPiece(w, "MMW_Water.png", {2 * S + 874, 252}, 0.4f);
     splashes[1]->setRotation(-20);
-    leaves[0] = addPiece(w, "MMW_Leaves.png", {2 * S + 31, 160}, 0.7f);
+    leaves[0] = addSetPiece(w, "MMW_Leaves.png", {2 * S + 31, 160}, 0.7f);
     leaves[0]->setRotation(-20);
-    leaves[1] = addPiece(w, "MMW_Leaves.png", {2 * S + 929, 250}, 0.7f);
+    leaves[1] = addSetPiece(w, "MMW_Leaves.png", {2 * S + 929, 250}, 0.7f);
     for (auto* n : splashes) n->setVisible(false);
     for (auto* n : leaves) n->setVisible(false);
 
     // The night tint comes after the trees and before the wolves: it darkens the set, not them.
-    nightImage = addPiece(w, "MMW_NightImage.png", {W / 2 + S, H / 2});
+    nightImage = addSetPiece(w, "MMW_NightImage.png", {W / 2 + S, H / 2});
     nightImage->setOpacity(0);
 }
 

@@ -7,12 +7,15 @@
 #include "app/Globals.h"
 #include "app/Narration.h"
 #include "engine/Director.h"
+#include "story/JungleDressing.h"
 
 namespace episodes {
 
 using namespace engine;
 
 namespace {
+
+using story::addSetPiece;
 
 const char* const kScene = "AllAnimalsHappy";
 const char* const kSunMoods = "SunRandomAnim";
@@ -36,19 +39,7 @@ story::FrameConfig frame() {
     return config;
 }
 
-const Vec2 kCentre{0.5f, 0.5f};
 const Vec2 kFoot{0.5f, 0.1f};
-
-// A piece of the set in `parent`, drawn at global z 1 like the whole clearing.
-Sprite* addPiece(Node* parent, const std::string& picture, Vec2 position, float scale = 1,
-                 Vec2 anchor = kCentre) {
-    auto sprite = Sprite::create(picture);
-    sprite->setPosition(position);
-    sprite->setAnchorPoint(anchor);
-    sprite->setScale(scale);
-    sprite->setGlobalZOrder(1);
-    return parent->add(std::move(sprite));
-}
 
 // A swaying tree of the set: place, size, first angle of its sway and the sway's delay.
 struct Tree {
@@ -156,43 +147,44 @@ void AllAnimalsHappy::AddSet() {
     const float s = panelStep();
     Node* world = worldLayer;
 
-    mountains[0] = addPiece(world, "MMW_Mountain.png", {w / 2, 345});
+    mountains[0] = addSetPiece(world, "MMW_Mountain.png", {w / 2, 345});
     mountains[0]->setFlippedX(true);
-    mountains[1] = addPiece(world, "MMW_Mountain.png", {w / 2 - s, 345});
+    mountains[1] = addSetPiece(world, "MMW_Mountain.png", {w / 2 - s, 345});
 
     // Panel 1, round the cave: the far hillside.
-    addPiece(world, "MMW_Xmas_Tree.png", {233 - s, 539}, 1);
-    addPiece(world, "MMW_Xmas_Tree.png", {574 - s, 466}, 0.7f);
-    addPiece(world, "MMW_Xmas_Tree.png", {932 - s, 489}, 0.9f);
+    addSetPiece(world, "MMW_Xmas_Tree.png", {233 - s, 539}, 1);
+    addSetPiece(world, "MMW_Xmas_Tree.png", {574 - s, 466}, 0.7f);
+    addSetPiece(world, "MMW_Xmas_Tree.png", {932 - s, 489}, 0.9f);
     const Tree hillRound[5] = {{{322 - s, 450}, 0.3f, -2, 0},
                                {{605 - s, 450}, 0.2f, 2, 0.2f},
                                {{728 - s, 480}, 0.2f, 2, 0.4f},
                                {{929 - s, 465}, 0.25f, 2, 0.6f},
                                {{933 - s, 343}, 0.5f, -2, 0.8f}};
     for (const Tree& t : hillRound) {
-        story::Sway(addPiece(world, "MWF_Round_Tree.png", t.position, t.scale), t.sway, t.delay);
+        story::Sway(addSetPiece(world, "MWF_Round_Tree.png", t.position, t.scale), t.sway, t.delay);
     }
     const Tree hillBranch[2] = {{{467 - s, 460}, 0.3f, 1, 0}, {{759 - s, 449}, 0.5f, -1, 0.2f}};
     for (const Tree& t : hillBranch) {
-        story::Sway(addPiece(world, "MWF_Branch_Tree.png", t.position, t.scale), t.sway, t.delay);
+        story::Sway(addSetPiece(world, "MWF_Branch_Tree.png", t.position, t.scale), t.sway,
+                    t.delay);
     }
 
     // Panel 0: the forest edge the three come out of.
-    bgTree = addPiece(world, "MWF_Bg_Tree.png", {w / 2, h / 2});
+    bgTree = addSetPiece(world, "MWF_Bg_Tree.png", {w / 2, h / 2});
     const Tree forestRound[5] = {{{401, 199}, 0.7f, -1, 0},
                                  {{890, 183}, 0.7f, -1, 0.2f},
                                  {{200, 185}, 1.0f, 1, 0.4f},
                                  {{678, 241}, 0.8f, 1, 0.6f},
                                  {{1070, 233}, 1.0f, 1, 0.8f}};
     for (const Tree& t : forestRound) {
-        story::Sway(addPiece(world, "MWF_Round_Tree.png", t.position, t.scale, kFoot), t.sway,
+        story::Sway(addSetPiece(world, "MWF_Round_Tree.png", t.position, t.scale, kFoot), t.sway,
                     t.delay);
     }
     const Tree forestBranch[3] = {{{-128 - sideShift, 175}, 1.0f, 1, 0},
                                   {{478, 155}, 0.85f, -1, 0.2f},
                                   {{857, 204}, 0.7f, 1, 0.4f}};
     for (const Tree& t : forestBranch) {
-        story::Sway(addPiece(world, "MWF_Branch_Tree.png", t.position, t.scale, kFoot), t.sway,
+        story::Sway(addSetPiece(world, "MWF_Branch_Tree.png", t.position, t.scale, kFoot), t.sway,
                     t.delay);
     }
 
@@ -201,11 +193,11 @@ void AllAnimalsHappy::AddSet() {
                             kaaBlink, "Idle", "Idle_EB", 1.9f)
               .node;
 
-    roads[0] = addPiece(world, "MMW_Road1.png", {1154, 0}, 1, {1, 0});
-    roads[1] = addPiece(world, "MMW_Road2.png", {715 - 2 * s, 0}, 1, {0, 0});
-    grass[0] = addPiece(world, "MMW_Grass1.png", {1154, 185}, 1, {1, 0});
-    grass[1] = addPiece(world, "MMW_Grass2.png", {715 - 2 * s, 185}, 1, {0, 0});
-    cave = addPiece(world, "MMW_Cave.png", {47 - s, 460});
+    roads[0] = addSetPiece(world, "MMW_Road1.png", {1154, 0}, 1, {1, 0});
+    roads[1] = addSetPiece(world, "MMW_Road2.png", {715 - 2 * s, 0}, 1, {0, 0});
+    grass[0] = addSetPiece(world, "MMW_Grass1.png", {1154, 185}, 1, {1, 0});
+    grass[1] = addSetPiece(world, "MMW_Grass2.png", {715 - 2 * s, 185}, 1, {0, 0});
+    cave = addSetPiece(world, "MMW_Cave.png", {47 - s, 460});
 }
 
 void AllAnimalsHappy::AddCast() {
