@@ -7,7 +7,7 @@ namespace app {
 
 namespace {
 
-std::vector<SkeletonSpec> makeSkeletons() {
+std::vector<SkeletonEntry> makeSkeletons() {
     return {
         {"Mowgli.json",
          "Mowgli.atlas",
@@ -348,8 +348,8 @@ std::vector<ScreenAssets> makeScreens() {
 
 }  // namespace
 
-const std::vector<SkeletonSpec>& skeletonTable() {
-    static const std::vector<SkeletonSpec> table = makeSkeletons();
+const std::vector<SkeletonEntry>& skeletonTable() {
+    static const std::vector<SkeletonEntry> table = makeSkeletons();
     return table;
 }
 
@@ -358,7 +358,7 @@ const std::vector<ScreenAssets>& screenTable() {
     return table;
 }
 
-const SkeletonSpec* findSkeleton(const std::string& dataFile) {
+const SkeletonEntry* findSkeleton(const std::string& dataFile) {
     for (const auto& s : skeletonTable())
         if (s.data == dataFile) return &s;
     return nullptr;
@@ -371,14 +371,14 @@ const ScreenAssets* assetsFor(const std::string& screen) {
 }
 
 bool skeletonHasAnimation(const std::string& dataFile, const std::string& animation) {
-    const SkeletonSpec* s = findSkeleton(dataFile);
+    const SkeletonEntry* s = findSkeleton(dataFile);
     if (!s) return false;
     return std::any_of(s->animations.begin(), s->animations.end(),
-                       [&](const AnimationSpec& a) { return a.name == animation; });
+                       [&](const AnimationEntry& a) { return a.name == animation; });
 }
 
 bool skeletonHasSlot(const std::string& dataFile, const std::string& slot) {
-    const SkeletonSpec* s = findSkeleton(dataFile);
+    const SkeletonEntry* s = findSkeleton(dataFile);
     if (!s) return false;
     return std::find(s->hiddenSlots.begin(), s->hiddenSlots.end(), slot) != s->hiddenSlots.end();
 }
@@ -392,8 +392,8 @@ std::vector<AssetFile> allAssetFiles() {
         for (const auto& f : s.music) files.emplace(f, AssetKind::Music);
         for (const auto& f : s.skeletons) {
             files.emplace(f, AssetKind::SkeletonData);
-            if (const SkeletonSpec* spec = findSkeleton(f))
-                files.emplace(spec->atlas, AssetKind::SkeletonAtlas);
+            if (const SkeletonEntry* entry = findSkeleton(f))
+                files.emplace(entry->atlas, AssetKind::SkeletonAtlas);
         }
     }
     std::vector<AssetFile> out;

@@ -10,15 +10,15 @@ namespace app {
 // One animation of a skeleton, with the length the generator gives it (seconds). The blink twins
 // ("Walk" and "Walk_EB", Akela's "Idle" and "Idle_Eb") have equal lengths, at least the longest
 // eye-blink interval used with them; beats timed against an animation set its length here.
-struct AnimationSpec {
+struct AnimationEntry {
     std::string name;
     float seconds = 1.0f;
 };
 
-struct SkeletonSpec {
+struct SkeletonEntry {
     std::string data;   // "Mowgli.json"
     std::string atlas;  // "Mowgli.atlas"
-    std::vector<AnimationSpec> animations;
+    std::vector<AnimationEntry> animations;
     std::vector<std::string> hiddenSlots;  // slots the screens hide with HideSlot
 };
 
@@ -26,17 +26,17 @@ struct SkeletonSpec {
 struct ScreenAssets {
     std::string screen;                  // class name, "MowgliWithFather"
     std::vector<std::string> pictures;   // ".png", frame animation frames included
-    std::vector<std::string> skeletons;  // data files (".json"); the atlas is in the SkeletonSpec
+    std::vector<std::string> skeletons;  // data files (".json"); the atlas is in the SkeletonEntry
     std::vector<std::string> fonts;      // ".TTF", ".otf"
     std::vector<std::string> effects;    // sound effects (".mp3", the ambient ".wav")
     std::vector<std::string> music;      // background music: menu music and voice tracks
 };
 
-const std::vector<SkeletonSpec>& skeletonTable();
+const std::vector<SkeletonEntry>& skeletonTable();
 const std::vector<ScreenAssets>& screenTable();
 
-// The spec of a skeleton by its data file, or null.
-const SkeletonSpec* findSkeleton(const std::string& dataFile);
+// The entry of a skeleton by its data file, or null.
+const SkeletonEntry* findSkeleton(const std::string& dataFile);
 // The files of a screen by class name, or null.
 const ScreenAssets* assetsFor(const std::string& screen);
 bool skeletonHasAnimation(const std::string& dataFile, const std::string& animation);

@@ -87,10 +87,10 @@ class Checker {
     }
 
     void skeleton(const std::string& dataFile) {
-        const app::SkeletonSpec* spec = app::findSkeleton(dataFile);
+        const app::SkeletonEntry* entry = app::findSkeleton(dataFile);
         auto json = read(dataFile);
-        if (!spec || !json) return;
-        auto atlasText = read(spec->atlas);
+        if (!entry || !json) return;
+        auto atlasText = read(entry->atlas);
         if (!atlasText) return;
         std::string error, warning;
         auto atlas = skel::Atlas::parse(
@@ -101,10 +101,10 @@ class Checker {
             },
             error, warning);
         if (!atlas) {
-            fail(spec->atlas, error);
+            fail(entry->atlas, error);
             return;
         }
-        if (!warning.empty()) fail(spec->atlas, warning);
+        if (!warning.empty()) fail(entry->atlas, warning);
         std::string missingRegion;
         auto data = skel::SkeletonData::parse(
             std::string_view(reinterpret_cast<const char*>(json->data()), json->size()), atlas,
@@ -117,9 +117,9 @@ class Checker {
         if (!missingRegion.empty()) fail(dataFile, missingRegion);
         // The names the screens use must be in the file.
         std::string lacking;
-        for (const auto& a : spec->animations)
+        for (const auto& a : entry->animations)
             if (!data->findAnimation(a.name)) lacking += " animation \"" + a.name + "\"";
-        for (const auto& s : spec->hiddenSlots)
+        for (const auto& s : entry->hiddenSlots)
             if (data->findSlot(s) < 0) lacking += " slot \"" + s + "\"";
         if (!lacking.empty()) fail(dataFile, "lacks" + lacking);
     }

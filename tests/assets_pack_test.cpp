@@ -185,19 +185,19 @@ double lastKeyTime(const nlohmann::json& anim) {
 }
 
 TEST_P(SkeletonFile, HasTheTablesAnimationsAndSlots) {
-    const app::SkeletonSpec* spec = app::findSkeleton(GetParam());
-    ASSERT_NE(spec, nullptr);
-    auto bytes = readFile(testPack() / spec->data);
+    const app::SkeletonEntry* entry = app::findSkeleton(GetParam());
+    ASSERT_NE(entry, nullptr);
+    auto bytes = readFile(testPack() / entry->data);
     auto doc = nlohmann::json::parse(bytes.begin(), bytes.end());
     std::set<std::string> slots;
     for (const auto& s : doc["slots"]) slots.insert(s["name"].get<std::string>());
-    for (const auto& hidden : spec->hiddenSlots) EXPECT_TRUE(slots.count(hidden)) << hidden;
-    for (const auto& a : spec->animations) {
+    for (const auto& hidden : entry->hiddenSlots) EXPECT_TRUE(slots.count(hidden)) << hidden;
+    for (const auto& a : entry->animations) {
         ASSERT_TRUE(doc["animations"].contains(a.name)) << a.name;
         const auto& anim = doc["animations"][a.name];
         EXPECT_NEAR(lastKeyTime(anim), a.seconds, 1e-3) << a.name;
         // A hidden slot stays hidden: no animation keys an attachment on it.
-        for (const auto& hidden : spec->hiddenSlots)
+        for (const auto& hidden : entry->hiddenSlots)
             EXPECT_FALSE(anim.contains("slots") && anim["slots"].contains(hidden))
                 << a.name << " keys " << hidden;
     }
@@ -206,11 +206,11 @@ TEST_P(SkeletonFile, HasTheTablesAnimationsAndSlots) {
 // An animation and its blink twin start and end in the same pose, so the eye-blink cycle never
 // jumps when it switches between them.
 TEST_P(SkeletonFile, BlinkTwinsLoopInOnePose) {
-    const app::SkeletonSpec* spec = app::findSkeleton(GetParam());
-    ASSERT_NE(spec, nullptr);
-    auto bytes = readFile(testPack() / spec->data);
+    const app::SkeletonEntry* entry = app::findSkeleton(GetParam());
+    ASSERT_NE(entry, nullptr);
+    auto bytes = readFile(testPack() / entry->data);
     auto doc = nlohmann::json::parse(bytes.begin(), bytes.end());
-    for (const auto& a : spec->animations) {
+    for (const auto& a : entry->animations) {
         const auto& n = a.name;
         if (n.size() < 4 || (n.substr(n.size() - 3) != "_EB" && n.substr(n.size() - 3) != "_Eb"))
             continue;

@@ -140,7 +140,7 @@ TEST(AssetsTable, BlinkPairsCoverTheirIntervals) {
         {"Monkey_King.json", "Idle", 1.6f},   {"Snek.json", "Idle_EB", 1.9f},
     };
     for (const auto& c : cases) {
-        const app::SkeletonSpec* s = app::findSkeleton(c.data);
+        const app::SkeletonEntry* s = app::findSkeleton(c.data);
         ASSERT_NE(s, nullptr) << c.data;
         bool found = false;
         for (const auto& a : s->animations) {

@@ -565,14 +565,14 @@ void animate(Animation& a, const Geo& g) {
 }  // namespace
 
 void buildBiped(SkeletonBuilder& b, const BipedLook& look,
-                const std::vector<app::AnimationSpec>& animations) {
+                const std::vector<app::AnimationEntry>& animations) {
     const Geo g = geometry(look);
     b.bone("root", "", 0, 0);
     addParts(b, g, "root", 0, g.L);
-    for (const auto& spec : animations) animate(b.animation(spec.name, spec.seconds), g);
+    for (const auto& entry : animations) animate(b.animation(entry.name, entry.seconds), g);
 }
 
-void buildVineBoy(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animations) {
+void buildVineBoy(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations) {
     // The boy hangs from a vine that swings about its top.
     BipedLook look{300, 1.0, 1, rgb(0xc68642), rgb(0xc0392b), rgb(0x1e1410), BipedLook::Head::Boy};
     const Geo g = geometry(look);
@@ -587,13 +587,13 @@ void buildVineBoy(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& ani
     b.attach("vine", "vine", rope / 2, 0);
     // Hands on the grip with both arms up: the hip hangs an arm and a torso below.
     addParts(b, g, "grip", 0, -(g.A + g.T * 0.86));
-    for (const auto& spec : animations) {
-        Animation& a = b.animation(spec.name, spec.seconds);
+    for (const auto& entry : animations) {
+        Animation& a = b.animation(entry.name, entry.seconds);
         const double d = a.duration;
         keyEyes(a, "eyes", "eyes_open", "eyes_closed");
         a.rotateAt("arm l", {{0, 180}, {d, 180}});
         a.rotateAt("arm r", {{0, 180}, {d, 180}});
-        const std::string& n = spec.name;
+        const std::string& n = entry.name;
         if (n == "Ep_5_Idle_Jumppose") {
             a.swing("pivot", 4);
             a.swing("leg l", 8);

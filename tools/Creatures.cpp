@@ -20,9 +20,9 @@ void keyEyes(Animation& a, const std::string& slot, const std::string& open,
     a.show(slot, mid + 0.08, open);
 }
 
-bool writeSkeleton(const app::SkeletonSpec& spec, const std::string& dir, std::string& error) {
-    const std::string base = spec.data.substr(0, spec.data.size() - 5);
-    const auto& anims = spec.animations;
+bool writeSkeleton(const app::SkeletonEntry& entry, const std::string& dir, std::string& error) {
+    const std::string base = entry.data.substr(0, entry.data.size() - 5);
+    const auto& anims = entry.animations;
     SkeletonBuilder b;
     using H = BipedLook::Head;
     using K = QuadLook::Kind;

@@ -1,5 +1,5 @@
 #pragma once
-// The skeleton characters and animated things of the asset table, each built from its spec's
+// The skeleton characters and animated things of the asset table, each built from its entry's
 // animation list: bipeds (boys, the father, the bear, monkeys), four-legged animals, the snake,
 // and the sky, water, honeycomb and bee.
 #include <string>
@@ -11,8 +11,8 @@
 
 namespace gen {
 
-// Writes <base>.json, <base>.atlas and <base>.png for the spec into dir.
-bool writeSkeleton(const app::SkeletonSpec& spec, const std::string& dir, std::string& error);
+// Writes <base>.json, <base>.atlas and <base>.png for the entry into dir.
+bool writeSkeleton(const app::SkeletonEntry& entry, const std::string& dir, std::string& error);
 
 // What a biped looks like; facing +1 is right, -1 left (the setup pose).
 struct BipedLook {
@@ -34,18 +34,18 @@ struct QuadLook {
 };
 
 void buildBiped(SkeletonBuilder& b, const BipedLook& look,
-                const std::vector<app::AnimationSpec>& animations);
+                const std::vector<app::AnimationEntry>& animations);
 void buildQuadruped(SkeletonBuilder& b, const QuadLook& look,
-                    const std::vector<app::AnimationSpec>& animations);
-void buildFight(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animations);
-void buildVineBoy(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animations);
-void buildSnake(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animations);
-void buildSun(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animations);
-void buildCloud(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animations);
-void buildMoon(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animations);
-void buildWater(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animations);
-void buildHoneyComb(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animations);
-void buildBee(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animations);
+                    const std::vector<app::AnimationEntry>& animations);
+void buildFight(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations);
+void buildVineBoy(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations);
+void buildSnake(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations);
+void buildSun(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations);
+void buildCloud(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations);
+void buildMoon(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations);
+void buildWater(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations);
+void buildHoneyComb(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations);
+void buildBee(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations);
 
 // Name tests shared by the builders.
 bool isBlinkTwin(const std::string& name);  // "..._EB" or "..._Eb"

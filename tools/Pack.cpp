@@ -58,9 +58,9 @@ bool writeSkeletons(const std::string& dir, std::string& error) {
     std::set<std::string> used;
     for (const auto& f : app::allAssetFiles())
         if (f.kind == app::AssetKind::SkeletonData) used.insert(f.name);
-    for (const auto& spec : app::skeletonTable()) {
-        if (!used.count(spec.data)) continue;
-        if (!writeSkeleton(spec, dir, error)) return false;
+    for (const auto& entry : app::skeletonTable()) {
+        if (!used.count(entry.data)) continue;
+        if (!writeSkeleton(entry, dir, error)) return false;
     }
     return true;
 }

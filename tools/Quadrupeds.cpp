@@ -250,14 +250,14 @@ void animate(Animation& a, const Quad& q) {
 }  // namespace
 
 void buildQuadruped(SkeletonBuilder& b, const QuadLook& look,
-                    const std::vector<app::AnimationSpec>& animations) {
+                    const std::vector<app::AnimationEntry>& animations) {
     const Quad q = geometry(look);
     b.bone("root", "", 0, 0);
     addQuad(b, q, "root", 0, 0);
-    for (const auto& spec : animations) animate(b.animation(spec.name, spec.seconds), q);
+    for (const auto& entry : animations) animate(b.animation(entry.name, entry.seconds), q);
 }
 
-void buildFight(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animations) {
+void buildFight(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations) {
     // The tiger on the left facing right, the father on the right facing left with his torch.
     // The scene shows the pair at half size where the tiger stood alone at full size, with the
     // father 500 to the right: the tiger is drawn twice as large and the father 1000 away.
@@ -296,10 +296,10 @@ void buildFight(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& anima
     b.attach("man head", "man_head", 45, 0, -90);
     b.slot("man arm", "man arm", "man_arm");
     b.attach("man arm", "man_arm", 65, 0);
-    for (const auto& spec : animations) {
-        Animation& a = b.animation(spec.name, spec.seconds);
+    for (const auto& entry : animations) {
+        Animation& a = b.animation(entry.name, entry.seconds);
         const double d = a.duration;
-        const std::string& n = spec.name;
+        const std::string& n = entry.name;
         keyEyes(a, P(tiger, "eyes"), P(tiger, "eyes_open"), P(tiger, "eyes_closed"));
         if (n == "Fight_1") {
             // The tiger strikes and the father falls on his back.

@@ -64,7 +64,7 @@ void blinkFace(Animation& a, const std::string& open) {
 
 }  // namespace
 
-void buildSnake(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animations) {
+void buildSnake(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations) {
     // A coiled body with the neck rising on the left (the setup pose faces left).
     const Colour green = rgb(0x6a8d3a), belly = rgb(0xc8d88a);
     b.bone("root", "", 0, 0);
@@ -114,19 +114,19 @@ void buildSnake(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& anima
     b.slot("eyes", "head", "eyes_open");
     b.attach("eyes", "eyes_open", 0, 14, 180);
     b.attach("eyes", "eyes_closed", 0, 14, 180);
-    for (const auto& spec : animations) {
-        Animation& a = b.animation(spec.name, spec.seconds);
+    for (const auto& entry : animations) {
+        Animation& a = b.animation(entry.name, entry.seconds);
         const double d = a.duration;
         keyEyes(a, "eyes", "eyes_open", "eyes_closed");
         a.show("tongue", 0, std::nullopt);
-        if (spec.name == "Random") {
+        if (entry.name == "Random") {
             // Rears up, sways and flicks the tongue (with the hiss).
             a.rotateAt("neck1", {{0, 0}, {d * 0.3, -15}, {d * 0.7, 10}, {d, 0}});
             a.swing("neck2", 12, 2);
             a.swing("neck3", 10, 2, 0.5);
             a.show("tongue", d * 0.2, std::string("tongue"));
             a.show("tongue", d * 0.6, std::nullopt);
-        } else if (spec.name == "Talk") {
+        } else if (entry.name == "Talk") {
             a.swing("neck3", 6, 3);
             for (int i = 0; i < 3; ++i) {
                 a.show("tongue", d * i / 3 + 0.01, std::string("tongue"));
@@ -140,7 +140,7 @@ void buildSnake(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& anima
     }
 }
 
-void buildSun(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animations) {
+void buildSun(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations) {
     // A round face with rays, about 220 units across: easy to hit with a finger.
     b.bone("root", "", 0, 0);
     b.bone("rays", "root", 0, 0);
@@ -164,9 +164,9 @@ void buildSun(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animati
     b.slot("face", "face", "face");
     b.attach("face", "face", 0, 0);
     addFace(b, "face", 14, -28, 110);
-    for (const auto& spec : animations) {
-        Animation& a = b.animation(spec.name, spec.seconds);
-        const std::string& n = spec.name;
+    for (const auto& entry : animations) {
+        Animation& a = b.animation(entry.name, entry.seconds);
+        const std::string& n = entry.name;
         const double d = a.duration;
         const bool happy = has(n, "Happy") || has(n, "Tap");
         blinkFace(a, happy ? "eyes_happy" : "eyes_open");
@@ -191,7 +191,7 @@ void buildSun(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animati
     }
 }
 
-void buildCloud(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animations) {
+void buildCloud(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations) {
     b.bone("root", "", 0, 0);
     b.bone("cloud", "root", 0, 0);
     b.region("cloud", 240, 130, [](Canvas& cv) {
@@ -205,12 +205,12 @@ void buildCloud(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& anima
     b.slot("cloud", "cloud", "cloud");
     b.attach("cloud", "cloud", 0, 0);
     addFace(b, "cloud", 4, -22, 90);
-    for (const auto& spec : animations) {
-        Animation& a = b.animation(spec.name, spec.seconds);
+    for (const auto& entry : animations) {
+        Animation& a = b.animation(entry.name, entry.seconds);
         const double d = a.duration;
         blinkFace(a, "eyes_open");
         a.show("mouth", 0, std::string("mouth_smile"));
-        if (spec.name == "Tap") {
+        if (entry.name == "Tap") {
             // Squashes and stretches with a giggle.
             a.scaleAt("cloud", {{0, 1, 1},
                                 {d * 0.25, 1.2, 0.85},
@@ -227,7 +227,7 @@ void buildCloud(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& anima
     }
 }
 
-void buildMoon(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animations) {
+void buildMoon(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations) {
     b.bone("root", "", 0, 0);
     b.bone("moon", "root", 0, 0);
     b.region("moon", 170, 170, [](Canvas& cv) {
@@ -239,12 +239,12 @@ void buildMoon(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animat
     b.slot("moon", "moon", "moon");
     b.attach("moon", "moon", 0, 0);
     addFace(b, "moon", 8, -22, 90);
-    for (const auto& spec : animations) {
-        Animation& a = b.animation(spec.name, spec.seconds);
+    for (const auto& entry : animations) {
+        Animation& a = b.animation(entry.name, entry.seconds);
         const double d = a.duration;
         blinkFace(a, "eyes_open");
         a.show("mouth", 0, std::string("mouth_smile"));
-        if (spec.name == "Tap") {
+        if (entry.name == "Tap") {
             a.rotateAt("moon", {{0, 0}, {d * 0.25, 15}, {d * 0.5, -15}, {d * 0.75, 8}, {d, 0}});
             a.show("eyes", 0.01, std::string("eyes_happy"));
             a.show("mouth", 0.01, std::string("mouth_open"));
@@ -256,7 +256,7 @@ void buildMoon(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animat
     }
 }
 
-void buildWater(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animations) {
+void buildWater(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations) {
     // The river between the banks: its root stands at the left bank, on the bottom edge.
     b.bone("root", "", 0, 0);
     b.bone("river", "root", 190, 140);
@@ -287,9 +287,9 @@ void buildWater(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& anima
     }
     b.slot("splash", "splash", "");
     b.attach("splash", "splash", 0, 0);
-    for (const auto& spec : animations) {
-        Animation& a = b.animation(spec.name, spec.seconds);
-        const bool rough = spec.name == "Idle_2";
+    for (const auto& entry : animations) {
+        Animation& a = b.animation(entry.name, entry.seconds);
+        const bool rough = entry.name == "Idle_2";
         a.bob("wave1", rough ? 30 : 15, rough ? 6 : 2);
         a.bob("wave2", rough ? -30 : -15, rough ? 6 : 2, 1, 0.3);
         a.bob("wave3", rough ? 30 : 15, rough ? 6 : 2, 1, 0.6);
@@ -298,7 +298,7 @@ void buildWater(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& anima
     }
 }
 
-void buildHoneyComb(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animations) {
+void buildHoneyComb(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations) {
     // Hangs from its stem at the root; Idle_4 drops it 540 units to the ground, where it breaks.
     const double ground = -540;
     b.bone("root", "", 0, 0);
@@ -320,9 +320,9 @@ void buildHoneyComb(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& a
     b.attach("half l", "half", 0, 0, 90);
     b.slot("half r", "half r", "");
     b.attach("half r", "half", 0, 0, -90);
-    for (const auto& spec : animations) {
-        Animation& a = b.animation(spec.name, spec.seconds);
-        const std::string& n = spec.name;
+    for (const auto& entry : animations) {
+        Animation& a = b.animation(entry.name, entry.seconds);
+        const std::string& n = entry.name;
         const double d = a.duration;
         const bool broken = n.rfind("Break", 0) == 0;
         a.show("comb", 0, broken ? std::nullopt : std::optional<std::string>("comb"));
@@ -348,7 +348,7 @@ void buildHoneyComb(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& a
     }
 }
 
-void buildBee(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animations) {
+void buildBee(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations) {
     b.bone("root", "", 0, 0);
     b.bone("body", "root", 0, 0);
     b.bone("wings", "body", 10, 50);
@@ -366,8 +366,8 @@ void buildBee(SkeletonBuilder& b, const std::vector<app::AnimationSpec>& animati
     b.attach("body", "body", 0, 0);
     b.slot("wings", "wings", "wings");
     b.attach("wings", "wings", 0, 0);
-    for (const auto& spec : animations) {
-        Animation& a = b.animation(spec.name, spec.seconds);
+    for (const auto& entry : animations) {
+        Animation& a = b.animation(entry.name, entry.seconds);
         a.pulse("wings", 1.0, 0.3, 4);
         a.bob("body", 40, 30, 1);
     }
