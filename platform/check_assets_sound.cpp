@@ -71,7 +71,8 @@ bool probeWav(const std::vector<uint8_t>& d, std::string& error) {
             }
             return true;
         }
-        at += 8 + size + (size & 1);
+        // In size_t: a chunk size near 4 GiB must not wrap the step to zero (an endless loop).
+        at += 8 + size_t(size) + (size & 1);
     }
     error = "WAV file without format or data chunk";
     return false;

@@ -91,6 +91,8 @@ class FreeTypeFace : public engine::FontFace {
         out.bearingY = slot->bitmap_top;
         out.advance = slot->advance.x / 64.0f;
         out.alpha.assign(static_cast<size_t>(out.width) * out.height, 0);
+        // A broken font can give rows of zero width and no buffer: nothing to copy then.
+        if (!bitmap.buffer || out.width == 0) return true;
         for (int row = 0; row < out.height; ++row) {
             const unsigned char* src = bitmap.pitch >= 0
                                            ? bitmap.buffer + row * bitmap.pitch

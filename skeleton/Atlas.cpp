@@ -60,10 +60,11 @@ void computeUVs(AtlasRegion& r, const AtlasPage& page) {
     int h = r.rotated ? r.width : r.height;
     float pw = page.width > 0 ? float(page.width) : 1.0f;
     float ph = page.height > 0 ? float(page.height) : 1.0f;
-    r.u = r.x / pw;
-    r.v = r.y / ph;
-    r.u2 = (r.x + w) / pw;
-    r.v2 = (r.y + h) / ph;
+    // In float: a region at the largest coordinates must not overflow the int sum.
+    r.u = float(r.x) / pw;
+    r.v = float(r.y) / ph;
+    r.u2 = (float(r.x) + float(w)) / pw;
+    r.v2 = (float(r.y) + float(h)) / ph;
 }
 
 bool insidePage(const AtlasRegion& r, const AtlasPage& page) {

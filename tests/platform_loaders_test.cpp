@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/check_assets.h"
 #include "platform/files_folder.h"
 #include "platform/freetype_fonts.h"
 #include "platform/png_decoder.h"
@@ -162,6 +163,49 @@ TEST(FreeTypeFontsTest, NarrationFontOfThePackHasTheStoryLinePitch) {
     auto face = loader.load(readFile(font), 55, error);
     ASSERT_NE(face, nullptr) << error;
     EXPECT_NEAR(face->lineHeight() + 5, 72, 0.5);
+}
+
+// A face whose glyphs have rows but no bitmap buffer renders them empty instead of copying
+// from nowhere (found by fuzzing the font loader).
+TEST(FreeTypeFontsTest, GlyphsWithoutABufferRenderEmpty) {
+    platform::FreeTypeFontLoader loader;
+    std::string error;
+    auto face = loader.load(readFile(kData / "font_empty_glyph_rows.otf"), 35, error);
+    ASSERT_NE(face, nullptr) << error;
+    for (char32_t cp : {U'A', U'g', U'0', U','}) {
+        engine::GlyphBitmap glyph;
+        if (!face->render(cp, glyph)) continue;
+        EXPECT_EQ(glyph.alpha.size(), static_cast<size_t>(glyph.width) * glyph.height);
+    }
+}
+
+// The sound header probes refuse broken files with a reason and always finish.
+TEST(SoundProbeTest, RefusesBrokenHeaders) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+        bool wav, mp3;  // what each probe says
+    };
+    const std::vector<uint8_t> tap = readFile(kData / "audio_tone.mp3");
+    const std::vector<uint8_t> beep = readFile(kData / "audio_beep.wav");
+    const Case cases[] = {
+        {"empty", {}, false, false},
+        {"good WAV", beep, true, false},
+        {"good MP3", tap, false, true},
+        {"WAV header only", {beep.begin(), beep.begin() + 12}, false, false},
+        {"chunk size that wraps the step to zero", readFile(kData / "audio_chunk_size_wraps.wav"),
+         false, false},
+        {"bad MP3", readFile(kData / "audio_bad.mp3"), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(platform::probeWav(c.data, error), c.wav);
+        EXPECT_EQ(error.empty(), c.wav);
+        error.clear();
+        EXPECT_EQ(platform::probeMp3(c.data, error), c.mp3);
+        EXPECT_EQ(error.empty(), c.mp3);
+    }
 }
 
 }  // namespace

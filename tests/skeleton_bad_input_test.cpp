@@ -90,6 +90,11 @@ const BadCase kCases[] = {
      Then::DrawsNothing,
      {"bad bad/region_outside.atlas: region open lies outside its page",
       "bad bad/ok.json: the atlas has no region open"}},
+    {"region at the largest coordinates",
+     "bad/ok.json",
+     "bad/region_huge.atlas",
+     Then::DrawsNothing,
+     {"missing huge.png"}},
     {"unknown animation", "bad/ok.json", "basic.atlas", Then::UnknownAnimation, {}},
 };
 
