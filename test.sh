@@ -3,6 +3,9 @@
 #   ./test.sh             the normal build and its tests, then the sanitizer build and its tests
 #   ./test.sh --sanitize  only the sanitizer build (clang 14, ASan + UBSan + LeakSanitizer)
 #   ./test.sh --quick     only the normal build
+# The sanitizer build also holds the fuzz targets and the monkey: after its tests, every fuzz
+# target runs for FERNDRIFT_FUZZ_SECONDS (default 60), two at a time, and the monkey plays
+# 30 simulated minutes (seed FERNDRIFT_MONKEY_SEED, default 12).
 set -euo pipefail
 cd "$(dirname "$0")"
 mode="${1:-all}"
@@ -28,8 +31,13 @@ if [ "$mode" = "all" ] || [ "$mode" = "--sanitize" ]; then
     # The sanitizer run borrows the normal build's asset pack (made here when missing).
     [ "$mode" = "--sanitize" ] && scripts/setup.sh
     export CC=clang-14 CXX=clang++-14
+    # A sanitizer build configured before the fuzz targets existed gets them now.
+    if [ -f build-sanitize/CMakeCache.txt ] &&
+       ! grep -q '^FERNDRIFT_FUZZ:BOOL=ON' build-sanitize/CMakeCache.txt; then
+        cmake -S . -B build-sanitize -DFERNDRIFT_FUZZ=ON >&2
+    fi
     FERNDRIFT_BUILD_DIR=build-sanitize FERNDRIFT_ASSETS_FROM=build/assets \
-        scripts/setup.sh -DFERNDRIFT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+        scripts/setup.sh -DFERNDRIFT_SANITIZE=ON -DFERNDRIFT_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
@@ -37,5 +45,16 @@ if [ "$mode" = "all" ] || [ "$mode" = "--sanitize" ]; then
     export LD_PRELOAD="$PWD/build-sanitize/libkeeploaded.so"
     # The slow whole-story runs are covered by the normal build.
     run_tests build-sanitize -E 'Slow'
+
+    # Short fuzz runs, two at a time (CI has two cores); each prints its runs and coverage.
+    ./fuzz.sh --list | xargs -P 2 -I{} ./fuzz.sh {} "${FERNDRIFT_FUZZ_SECONDS:-60}" || status=1
+    # The monkey: random input with the invariants checked after every frame, sanitizers on.
+    # Its standard error (the system log of every launch, any sanitizer report) is shown when
+    # it fails.
+    if ! build-sanitize/ferndrift-monkey --seed "${FERNDRIFT_MONKEY_SEED:-12}" --hours 0.5 \
+        2>build-sanitize/monkey.log; then
+        grep -v '^D/' build-sanitize/monkey.log | tail -n 60 >&2
+        status=1
+    fi
 fi
 exit $status
