@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unordered_set>
+#include <map>
 
 #include "app/Globals.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/Trace.h"
 
 namespace monkey {
@@ -29,6 +31,30 @@ size_t treeSize(const engine::Node* root) {
     size_t n = 1;
     for (const auto& child : root->getChildren()) n += treeSize(child.get());
     return n;
+}
+
+// The nodes of a tree by kind: a sprite's picture file, "label", or "node".
+void countKinds(const engine::Node* node, std::map<std::string, int>& out) {
+    if (auto* sprite = dynamic_cast<const engine::Sprite*>(node)) {
+        ++out[sprite->getPictureFile().empty() ? "empty sprite" : sprite->getPictureFile()];
+    } else if (dynamic_cast<const engine::Label*>(node)) {
+        ++out["label"];
+    } else {
+        ++out["node"];
+    }
+    for (const auto& child : node->getChildren()) countKinds(child.get(), out);
+}
+
+// "+2 Close_Btn.png, +1 label": what `now` has beyond `before`.
+std::string kindsBeyond(const std::map<std::string, int>& now,
+                        const std::map<std::string, int>& before) {
+    std::string out;
+    for (const auto& [kind, n] : now) {
+        auto it = before.find(kind);
+        const int extra = n - (it == before.end() ? 0 : it->second);
+        if (extra > 0) out += (out.empty() ? "+" : ", +") + std::to_string(extra) + " " + kind;
+    }
+    return out;
 }
 
 }  // namespace
@@ -199,22 +225,28 @@ void InvariantChecker::checkLevelReturn(double dt) {
         return;
     }
     levelTime_ += dt;
-    if (levelChecked_ || levelTime_ < kLevelSettle || app::settingOpen) return;
+    // A popup open or still closing (it clears the flag at the press of its close button, and
+    // the pointer when it goes) is no growth: the count waits until it has gone.
+    if (levelChecked_ || levelTime_ < kLevelSettle || app::settingOpen || app::LS_setting) return;
     levelChecked_ = true;
     trackNodes(running);
     const size_t tree = treeSize(running);
     const size_t live = liveTracked();
+    std::map<std::string, int> kinds;
+    countKinds(running, kinds);
     if (!haveBaseline_) {
         haveBaseline_ = true;
         baselineTree_ = tree;
         baselineLive_ = live;
+        baselineKinds_ = kinds;
         return;
     }
     if (tree > baselineTree_ || live > baselineLive_) {
         violate("node-growth", "LevelScreen has " + std::to_string(tree) + " nodes (first return " +
-                                   std::to_string(baselineTree_) + "), " + std::to_string(live) +
-                                   " nodes alive (first return " + std::to_string(baselineLive_) +
-                                   ")");
+                                   std::to_string(baselineTree_) + ": " +
+                                   kindsBeyond(kinds, baselineKinds_) + "), " +
+                                   std::to_string(live) + " nodes alive (first return " +
+                                   std::to_string(baselineLive_) + ")");
         // The new figures become the reference, so one leak is reported once.
         baselineTree_ = std::max(baselineTree_, tree);
         baselineLive_ = std::max(baselineLive_, live);

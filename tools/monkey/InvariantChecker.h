@@ -5,8 +5,9 @@
 //   input-off    input is never off for more than 3 s of screen time at a stretch
 //   leave-audio  no music or effect is started on behalf of a screen after the frame in which
 //                it began to leave
-//   node-growth  the nodes alive at each settled return to LevelScreen (no popup, entries
-//                still) are no more than at the first return
+//   node-growth  the nodes alive at each settled return to LevelScreen (entries still, no popup
+//                open or closing) are no more than at the first return
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -66,6 +67,7 @@ class InvariantChecker {
     bool levelChecked_ = false;
     bool haveBaseline_ = false;
     size_t baselineTree_ = 0, baselineLive_ = 0;
+    std::map<std::string, int> baselineKinds_;
 };
 
 }  // namespace monkey

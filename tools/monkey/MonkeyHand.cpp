@@ -55,7 +55,12 @@ bool windowBox(engine::Director& director, const engine::Node& node, Target& out
 void collect(engine::Director& director, const engine::Node& node, std::vector<Target>& out) {
     if (!node.isVisible()) return;
     Target t;
-    if (isControl(node) && windowBox(director, node, t)) out.push_back(t);
+    // Controls still waiting outside the frame (a button before its entrance) are no target.
+    const engine::Size frame = director.getFrameSize();
+    if (isControl(node) && windowBox(director, node, t) && t.center.x >= 0 && t.center.y >= 0 &&
+        t.center.x <= frame.width && t.center.y <= frame.height) {
+        out.push_back(t);
+    }
     for (const auto& child : node.getChildren()) collect(director, *child, out);
 }
 
@@ -112,8 +117,8 @@ const MonkeyHand::Mood MonkeyHand::kWatch = {"watch", 1e9, 1e9, 1e9};
 void MonkeyHand::pickMood(double now) {
     // Watching lets scenes play to their hand-offs; mashing finds races between presses.
     static const Mood kMoods[] = {
-        {"watch", 1e9, 1e9, 1e9}, {"calm", 6.0, 400, 900}, {"normal", 0.9, 45, 300},
-        {"busy", 0.3, 20, 120},   {"mash", 0.05, 6, 60},
+        {"watch", 1e9, 1e9, 1e9}, {"calm", 6.0, 400, 900}, {"normal", 0.9, 90, 300},
+        {"busy", 0.3, 40, 120},   {"mash", 0.05, 15, 60},
     };
     static const double kWeights[] = {0.05, 0.15, 0.35, 0.3, 0.15};
     double roll = dice_.unit();

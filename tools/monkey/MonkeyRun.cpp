@@ -93,6 +93,10 @@ bool launch(const Options& options, platform::PlayerServices& services, Dice& di
     }
     checker.detach();
     app::StoryApplication::shutdown();
+    // The rating service and the audio backend go before the director: a popup still open when
+    // the screens are released must not reach them.
+    director.setRatingService(nullptr);
+    director.audio().setBackend(nullptr);
     return timeLeft;
 }
 
