@@ -144,6 +144,10 @@ bool LevelScreen::holdsPopup() const {
 
 void LevelScreen::onKeyReleased(int keyCode) {
     if (keyCode != kKeyBack) return;
+    // The gate's back key replaced this screen and then reaches it in the same dispatch: the
+    // screen leaves with that fade, so nothing it still runs may act during it.
+    const Scene* scene = getScene();
+    if (scene && scene == Director::get()->getOutgoingScene()) beginLeave();
     if (app::settingOpen && holdsPopup()) {
         app::settingOpen = false;
         Node* popup = app::LS_setting;

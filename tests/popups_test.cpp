@@ -442,7 +442,15 @@ const std::vector<Row> kRows = {
      {.popupOpen = false, .replaces = {"MainScreen 1"}}},
     {"BackKeyInTheGateGoesToLevelScreenThenMainScreen",
      "LevelScreen",
-     {tap(0.1, kRate), back(1.0), check(1.05, expectNoPopup), back(3.0)},
+     {tap(0.1, kRate), back(1.0), check(1.05, expectNoPopup),
+      // The screen the gate's key replaced is leaving for the whole fade.
+      check(1.05,
+            [](World& w) {
+                const engine::Scene* outgoing = w.h.director().getOutgoingScene();
+                ASSERT_NE(outgoing, nullptr);
+                EXPECT_TRUE(outgoing->isLeaving());
+            }),
+      back(3.0)},
      {.popupOpen = false, .replaces = {"LevelScreen 1", "MainScreen 1"}}},
     {"BackKeyOverMainScreenEndsTheApplication", "MainScreen", {back(0.5)}, {.appEnds = true}},
     {"BackKeyInTheGateOverMainScreenEndsTheApplication",
