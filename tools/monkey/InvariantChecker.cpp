@@ -99,15 +99,17 @@ void InvariantChecker::violate(const std::string& invariant, const std::string& 
 void InvariantChecker::onTraceLine(const std::string& line) {
     const size_t nameAt = line.find(' ');
     if (nameAt == std::string::npos) return;
-    const size_t fieldsAt = line.find(' ', nameAt + 1);
-    if (fieldsAt == std::string::npos) return;
+    size_t fieldsAt = line.find(' ', nameAt + 1);
+    if (fieldsAt == std::string::npos) fieldsAt = line.size();
     const std::string_view name(line.data() + nameAt + 1, fieldsAt - nameAt - 1);
-    const std::string screen = line.substr(fieldsAt + 1);
+    const std::string screen = fieldsAt < line.size() ? line.substr(fieldsAt + 1) : "";
     if (name == "scene.enter") {
         liveScreens_.push_back(screen);
         lastEntered_ = screen;
         ++report_.screensEntered[screen];
         if (screen == "LevelScreen") ++report_.levelReturns;
+    } else if (name == "rating.show") {
+        ++report_.ratingPrompts;
     } else if (name == "scene.exit") {
         auto it = std::find(liveScreens_.begin(), liveScreens_.end(), screen);
         if (it == liveScreens_.end()) {
@@ -181,6 +183,7 @@ void InvariantChecker::checkInput(double dt) {
         return;
     }
     inputOff_ += dt;
+    report_.longestInputOff = std::max(report_.longestInputOff, inputOff_);
     if (inputOff_ > kMaxInputOff + kEpsilon && !inputOffReported_) {
         inputOffReported_ = true;
         const engine::Scene* running = director_->getRunningScene();

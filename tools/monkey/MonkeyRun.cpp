@@ -170,9 +170,10 @@ void printReport(const Report& r, const Options& options, std::FILE* out) {
                  r.seed, r.frameSeconds / 3600, r.frames, r.backgroundSeconds);
     std::fprintf(out,
                  "monkey: %ld taps (%ld on controls), %ld moves, %ld back keys, %ld other keys, "
-                 "%ld background trips, %ld launches, %ld gate answers typed\n",
+                 "%ld background trips, %ld launches, %ld gate answers typed, %ld rating prompts, "
+                 "input off at most %.2f s at a stretch\n",
                  r.taps, r.controlTaps, r.moves, r.backKeys, r.otherKeys, r.backgrounds, r.launches,
-                 r.gateAnswers);
+                 r.gateAnswers, r.ratingPrompts, r.longestInputOff);
     std::fprintf(out, "monkey: screens entered:");
     for (const auto& [screen, count] : r.screensEntered)
         std::fprintf(out, " %s %ld", screen.c_str(), count);
