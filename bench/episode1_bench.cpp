@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/Globals.h"
+#include "bench/bench_stage.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "platform/headless_audio.h"
@@ -16,20 +17,7 @@ namespace {
 constexpr double kStep = 1.0 / 60;
 constexpr int kFramesToHandOff = 7662;  // 127.7 s
 
-struct Stage {
-    engine::Director director;
-    platform::PlayerServices services{std::filesystem::path(FERNDRIFT_BINARY_DIR) / "assets"};
-    platform::HeadlessAudio audio;
-    Stage() {
-        platform::Options options;
-        platform::preparePlayer(director, services, options);
-        director.audio().setBackend(&audio);
-        director.setDesignResolutionExactFit(1024, 768);
-        app::resetGlobals();
-        app::isIphone5 = true;
-        app::i5Width = 130;
-    }
-};
+using bench::Stage;
 
 void BM_SetUp(benchmark::State& state, const char* screen) {
     Stage stage;

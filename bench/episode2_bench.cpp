@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/Globals.h"
+#include "bench/bench_stage.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "platform/headless_audio.h"
@@ -19,20 +20,7 @@ constexpr const char* kScene = "MowgliMeetWolfFamily";
 constexpr double kStep = 1.0 / 60;
 constexpr int kFramesToHandOff = 16926;  // 282.1 s
 
-struct Stage {
-    engine::Director director;
-    platform::PlayerServices services{std::filesystem::path(FERNDRIFT_BINARY_DIR) / "assets"};
-    platform::HeadlessAudio audio;
-    Stage() {
-        platform::Options options;
-        platform::preparePlayer(director, services, options);
-        director.audio().setBackend(&audio);
-        director.setDesignResolutionExactFit(1024, 768);
-        app::resetGlobals();
-        app::isIphone5 = true;
-        app::i5Width = 130;
-    }
-};
+using bench::Stage;
 
 size_t countNodes(const engine::Node* n) {
     size_t count = 1;

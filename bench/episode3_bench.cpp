@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/Globals.h"
+#include "bench/bench_stage.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "platform/headless_audio.h"
@@ -17,20 +18,7 @@ namespace {
 constexpr double kStep = 1.0 / 60;
 constexpr int kFramesToHandOff = 9060;  // 151 s
 
-struct Stage {
-    engine::Director director;
-    platform::PlayerServices services{std::filesystem::path(FERNDRIFT_BINARY_DIR) / "assets"};
-    platform::HeadlessAudio audio;
-    Stage() {
-        platform::Options options;
-        platform::preparePlayer(director, services, options);
-        director.audio().setBackend(&audio);
-        director.setDesignResolutionExactFit(1024, 768);
-        app::resetGlobals();
-        app::isIphone5 = true;
-        app::i5Width = 130;
-    }
-};
+using bench::Stage;
 
 void BM_Episode3SetUp(benchmark::State& state, const char* scene) {
     Stage stage;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/Globals.h"
+#include "bench/bench_stage.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "platform/headless_audio.h"
@@ -27,20 +28,7 @@ const SceneRow kScenes[] = {
     {"AllAnimalsHappy", 24.2},
 };
 
-struct Stage {
-    engine::Director director;
-    platform::PlayerServices services{std::filesystem::path(FERNDRIFT_BINARY_DIR) / "assets"};
-    platform::HeadlessAudio audio;
-    Stage() {
-        platform::Options options;
-        platform::preparePlayer(director, services, options);
-        director.audio().setBackend(&audio);
-        director.setDesignResolutionExactFit(1024, 768);
-        app::resetGlobals();
-        app::isIphone5 = true;
-        app::i5Width = 130;
-    }
-};
+using bench::Stage;
 
 void BM_Episode45SetUp(benchmark::State& state) {
     const SceneRow& row = kScenes[state.range(0)];
