@@ -1,7 +1,11 @@
 #pragma once
 // A director wired to the real asset pack (build/assets) and the headless services, standard
 // profile, no drawing: what the per-episode benchmarks set their screens up on.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "app/Globals.h"
 #include "engine/Director.h"
@@ -24,5 +28,23 @@ struct Stage {
         app::i5Width = 130;
     }
 };
+
+// Plays `scene` from its set-up for `frames` frames of 1/60 s in every iteration (the set-up is
+// not timed) and reports the seconds per frame.
+inline void playSceneFrames(benchmark::State& state, const std::string& scene, int frames) {
+    constexpr double kStep = 1.0 / 60;
+    Stage stage;
+    int64_t stepped = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        stage.director.runWithScene(stage.director.registry().create(scene));
+        state.ResumeTiming();
+        for (int f = 1; f < frames; ++f) stage.director.stepFrame(kStep, f * kStep);
+        stepped += frames - 1;
+    }
+    state.counters["seconds_per_frame"] = benchmark::Counter(
+        static_cast<double>(stepped), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+        benchmark::Counter::OneK::kIs1000);
+}
 
 }  // namespace bench

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60;
 constexpr int kFramesToHandOff = 7662;  // 127.7 s
 
 using bench::Stage;
@@ -31,18 +30,7 @@ BENCHMARK_CAPTURE(BM_SetUp, LevelScreen, "LevelScreen")->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_SetUp, MowgliWithFather, "MowgliWithFather")->Unit(benchmark::kMillisecond);
 
 void BM_Episode1FrameStep(benchmark::State& state) {
-    Stage stage;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        stage.director.runWithScene(stage.director.registry().create("MowgliWithFather"));
-        state.ResumeTiming();
-        for (int f = 1; f < kFramesToHandOff; ++f) stage.director.stepFrame(kStep, f * kStep);
-        frames += kFramesToHandOff - 1;
-    }
-    state.counters["seconds_per_frame"] = benchmark::Counter(
-        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-        benchmark::Counter::OneK::kIs1000);
+    bench::playSceneFrames(state, "MowgliWithFather", kFramesToHandOff);
 }
 BENCHMARK(BM_Episode1FrameStep)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60;
 constexpr int kFramesToHandOff = 9060;  // 151 s
 
 using bench::Stage;
@@ -32,18 +31,7 @@ BENCHMARK_CAPTURE(BM_Episode3SetUp, MowgliHelpsBhalu, "MowgliHelpsBhalu")
 BENCHMARK_CAPTURE(BM_Episode3SetUp, TempleView, "TempleView")->Unit(benchmark::kMillisecond);
 
 void BM_Episode3FrameStep(benchmark::State& state) {
-    Stage stage;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        stage.director.runWithScene(stage.director.registry().create("MowgliHelpsBhalu"));
-        state.ResumeTiming();
-        for (int f = 1; f < kFramesToHandOff; ++f) stage.director.stepFrame(kStep, f * kStep);
-        frames += kFramesToHandOff - 1;
-    }
-    state.counters["seconds_per_frame"] = benchmark::Counter(
-        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-        benchmark::Counter::OneK::kIs1000);
+    bench::playSceneFrames(state, "MowgliHelpsBhalu", kFramesToHandOff);
 }
 BENCHMARK(BM_Episode3FrameStep)->Unit(benchmark::kMillisecond)->Iterations(3);
 
