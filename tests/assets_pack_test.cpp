@@ -15,10 +15,10 @@
 
 #include "app/AssetLists.h"
 #include "app/Narration.h"
-#include "platform/check_assets.h"
-#include "platform/freetype_fonts.h"
-#include "platform/png_decoder.h"
-#include "tests/assets_mp3.h"
+#include "commands/CheckAssets.h"
+#include "platform/io/FreeTypeFontLoader.h"
+#include "platform/io/PngDecoder.h"
+#include "tests/support/mp3_support.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ const fs::path& testPack() {
 
 TEST(AssetsPack, EveryFileOfTheTableLoads) {
     int checked = 0;
-    auto problems = platform::checkAssets(testPack().string(), checked);
+    auto problems = commands::checkAssets(testPack().string(), checked);
     EXPECT_EQ(checked, int(app::allAssetFiles().size()));
     for (const auto& p : problems) ADD_FAILURE() << p.file << ": " << p.reason;
 }
@@ -102,7 +102,7 @@ TEST(AssetsPack, CheckFindsMissingAndBrokenFiles) {
             fs::remove(dir / c.file);
         int checked = 0;
         std::map<std::string, std::string> found;
-        for (const auto& p : platform::checkAssets(dir.string(), checked)) found[p.file] = p.reason;
+        for (const auto& p : commands::checkAssets(dir.string(), checked)) found[p.file] = p.reason;
         EXPECT_EQ(found.size(), 1u);
         ASSERT_TRUE(found.count(c.reported));
         if (!c.content) {
