@@ -11,8 +11,11 @@ namespace {
 void collect(Node* node, const Affine& parentWorld, float parentOpacity,
              std::vector<Director::Impl::DrawItem>& out) {
     if (!node->isVisible()) return;
-    const Affine world = parentWorld * node->getNodeToParentTransform();
     const float opacity = parentOpacity * (node->getOpacity() / 255.0f);
+    // Every node draws with its displayed opacity, and a child's is its parent's times its own:
+    // a node at opacity 0 and its whole subtree cannot show.
+    if (opacity <= 0) return;
+    const Affine world = parentWorld * node->getNodeToParentTransform();
     node->sortChildren();
     const auto& kids = node->getChildren();
     size_t i = 0;
