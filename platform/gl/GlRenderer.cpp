@@ -1,12 +1,57 @@
 #include "platform/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace platform {
 namespace {
 
 constexpr uint32_t kMaxVertices = 65535;
+
+struct Point {
+    double x, y;
+};
+
+// The area of a triangle (frame pixels) inside a rectangle: the triangle cut by each of the
+// rectangle's four edges in turn.
+double areaInside(Point a, Point b, Point c, const PixelRect& r) {
+    Point poly[12] = {a, b, c}, next[12];
+    int n = 3;
+    auto cut = [&](auto inside, auto cross) {
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const Point p = poly[i], q = poly[(i + 1) % n];
+            const bool pin = inside(p), qin = inside(q);
+            if (pin) next[m++] = p;
+            if (pin != qin) next[m++] = cross(p, q);
+        }
+        n = m;
+        std::copy(next, next + m, poly);
+    };
+    auto atX = [](double x) {
+        return [x](Point p, Point q) {
+            const double t = (x - p.x) / (q.x - p.x);
+            return Point{x, p.y + t * (q.y - p.y)};
+        };
+    };
+    auto atY = [](double y) {
+        return [y](Point p, Point q) {
+            const double t = (y - p.y) / (q.y - p.y);
+            return Point{p.x + t * (q.x - p.x), y};
+        };
+    };
+    cut([&](Point p) { return p.x >= r.x0; }, atX(r.x0));
+    cut([&](Point p) { return p.x <= r.x1; }, atX(r.x1));
+    cut([&](Point p) { return p.y >= r.y0; }, atY(r.y0));
+    cut([&](Point p) { return p.y <= r.y1; }, atY(r.y1));
+    double twice = 0;
+    for (int i = 0; i < n; ++i) {
+        const Point p = poly[i], q = poly[(i + 1) % n];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return std::fabs(twice) / 2;
+}
 
 }  // namespace
 
@@ -21,6 +66,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(int frameW, int frameH, std::stri
     r->ibo_ = makeBuffer();
     r->designW_ = designW;
     r->designH_ = designH;
+    r->tracker_.setFrame(frameW, frameH, designW, designH);
     return r;
 }
 
@@ -68,6 +114,25 @@ void GlRenderer::bindVertices(const void* data, size_t count) {
                           reinterpret_cast<const void*>(offsetof(engine::Vertex, r)));
 }
 
+void GlRenderer::setScissor(const PixelRect* box) {
+    if (box == nullptr) {
+        if (scissorOn_) glDisable(GL_SCISSOR_TEST);
+        scissorOn_ = false;
+        return;
+    }
+    if (!scissorOn_) glEnable(GL_SCISSOR_TEST);
+    if (!scissorOn_ || !(scissor_ == *box)) {
+        glScissor(box->x0, box->y0, box->x1 - box->x0, box->y1 - box->y0);
+    }
+    scissorOn_ = true;
+    scissor_ = *box;
+}
+
+void GlRenderer::setTracking(bool on) {
+    if (on != tracking_) tracker_.forget();
+    tracking_ = on;
+}
+
 void GlRenderer::drawChunk() {
     if (!ops_.empty()) {
         bindVertices(chunkVerts_.data(), chunkVerts_.size());
@@ -82,9 +147,10 @@ void GlRenderer::drawChunk() {
             }
             setBlending(!op.opaque);
             if (!op.opaque) setBlend(op.blend);
+            setScissor(op.clipped ? &op.scissor : nullptr);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(op.count), GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(op.first * sizeof(uint16_t)));
-            ++drawCalls_;
+            ++stats_.drawCalls;
         }
     }
     chunkVerts_.clear();
@@ -105,17 +171,82 @@ void GlRenderer::drawQuad(GLuint texture, float x0, float y0, float x1, float y1
         boundTexture_ = texture;
     }
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++drawCalls_;
+    ++stats_.drawCalls;
 }
 
-void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
-    drawCalls_ = 0;
+void GlRenderer::gather(const engine::RenderQueue& queue, uint32_t first, uint32_t count,
+                        const Run& run) {
+    const auto& verts = queue.vertices();
+    const auto& indices = queue.indices();
+    const uint32_t end = std::min<uint32_t>(first + count, static_cast<uint32_t>(indices.size()));
+    const PixelRect area = run.scissor ? *run.scissor : tracker_.frame();
+    const double sx = target_->width() / designW_, sy = target_->height() / designH_;
+    for (uint32_t i = first; i + 3 <= end; i += 3) {
+        const uint32_t tri[3] = {indices[i], indices[i + 1], indices[i + 2]};
+        if (tri[0] >= verts.size() || tri[1] >= verts.size() || tri[2] >= verts.size()) {
+            continue;
+        }
+        if (run.skipHidden && !FrameTracker::shows(verts, indices, i)) continue;
+        uint32_t fresh = 0;
+        bool opaque = run.canBeOpaque;
+        for (uint32_t v : tri) {
+            fresh += stamp_[v] != part_ ? 1 : 0;
+            opaque = opaque && verts[v].a == 255;
+        }
+        if (chunkVerts_.size() + fresh > kMaxVertices) drawChunk();
+        const bool clipped = run.scissor != nullptr;
+        if (ops_.empty() || ops_.back().texture != run.texture || ops_.back().blend != run.blend ||
+            ops_.back().opaque != opaque || ops_.back().clipped != clipped ||
+            (clipped && !(ops_.back().scissor == *run.scissor))) {
+            ops_.push_back({run.texture, run.blend, opaque, clipped,
+                            clipped ? *run.scissor : PixelRect{},
+                            static_cast<uint32_t>(chunkIndices_.size()), 0});
+        }
+        for (uint32_t v : tri) {
+            if (stamp_[v] != part_) {
+                stamp_[v] = part_;
+                slot_[v] = static_cast<uint32_t>(chunkVerts_.size());
+                chunkVerts_.push_back(verts[v]);
+            }
+            chunkIndices_.push_back(static_cast<uint16_t>(slot_[v]));
+        }
+        ops_.back().count += 3;
+        if (countFill_) {
+            const auto at = [&](uint32_t v) { return Point{verts[v].x * sx, verts[v].y * sy}; };
+            stats_.filled += areaInside(at(tri[0]), at(tri[1]), at(tri[2]), area);
+        }
+    }
+}
+
+void GlRenderer::beginFrame() {
+    stats_ = FrameStats{};
     target_->bind();
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
+    scissorOn_ = false;
     glClearColor(0, 0, 0, 1);
+}
+
+void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
+    const uint8_t fadeAlpha =
+        fade > 0 ? static_cast<uint8_t>(std::min(fade, 1.0f) * 255.0f + 0.5f) : 0;
+    if (tracking_) {
+        drawTracked(queue, fadeAlpha);
+    } else {
+        drawWhole(queue, fade);
+    }
+    textures_.endFrame();
+}
+
+void GlRenderer::drawWhole(const engine::RenderQueue& queue, float fade) {
+    beginFrame();
     glClear(GL_COLOR_BUFFER_BIT);
+    const PixelRect frame = tracker_.frame();
+    if (countFill_) stats_.filled += static_cast<double>(frame.area());
+    stats_.changed = true;
+    stats_.rects = 1;
+    damage_.assign(1, frame);
     glEnable(GL_BLEND);
     blending_ = 1;
     blend_ = -1;
@@ -127,20 +258,7 @@ void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
     glEnableVertexAttribArray(program_->positionAttrib());
     glEnableVertexAttribArray(program_->texCoordAttrib());
     glEnableVertexAttribArray(program_->colorAttrib());
-
-    const auto& verts = queue.vertices();
-    const auto& indices = queue.indices();
-    if (slot_.size() < verts.size()) {
-        slot_.resize(verts.size());
-        stamp_.resize(verts.size(), 0);
-    }
-    // A new stamp for every part of every frame; wrapping around would be needed only after
-    // four billion parts, and then the stamps restart from a clean table.
-    if (part_ > 0xfffffff0u) {
-        std::fill(stamp_.begin(), stamp_.end(), 0);
-        part_ = 0;
-    }
-    ++part_;
+    startBatch(queue);
     for (const engine::DrawCommand& cmd : queue.commands()) {
         // No texture: a plain colour fill.
         bool texOpaque = false;
@@ -149,53 +267,110 @@ void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
                 ? textures_.white()
                 : textures_.get(*cmd.texture,
                                 cmd.premultipliedTexture || cmd.texture->premultiplied, &texOpaque);
+        if (tex == 0) continue;
         // An opaque picture at full alpha in the normal mode covers what is below exactly as
         // blending would: llvmpipe draws it much faster without.
-        const bool canBeOpaque = texOpaque && cmd.blend == engine::BlendMode::Normal;
-        if (tex == 0) continue;
-        const uint32_t end = std::min<uint32_t>(cmd.firstIndex + cmd.indexCount,
-                                                static_cast<uint32_t>(indices.size()));
-        for (uint32_t i = cmd.firstIndex; i + 3 <= end; i += 3) {
-            const uint32_t tri[3] = {indices[i], indices[i + 1], indices[i + 2]};
-            if (tri[0] >= verts.size() || tri[1] >= verts.size() || tri[2] >= verts.size()) {
-                continue;
-            }
-            uint32_t fresh = 0;
-            bool opaque = canBeOpaque;
-            for (uint32_t v : tri) {
-                fresh += stamp_[v] != part_ ? 1 : 0;
-                opaque = opaque && verts[v].a == 255;
-            }
-            if (chunkVerts_.size() + fresh > kMaxVertices) drawChunk();
-            if (ops_.empty() || ops_.back().texture != tex || ops_.back().blend != cmd.blend ||
-                ops_.back().opaque != opaque) {
-                ops_.push_back(
-                    {tex, cmd.blend, opaque, static_cast<uint32_t>(chunkIndices_.size()), 0});
-            }
-            for (uint32_t v : tri) {
-                if (stamp_[v] != part_) {
-                    stamp_[v] = part_;
-                    slot_[v] = static_cast<uint32_t>(chunkVerts_.size());
-                    chunkVerts_.push_back(verts[v]);
-                }
-                chunkIndices_.push_back(static_cast<uint16_t>(slot_[v]));
-            }
-            ops_.back().count += 3;
-        }
+        const Run run{tex, cmd.blend, texOpaque && cmd.blend == engine::BlendMode::Normal, false,
+                      nullptr};
+        gather(queue, cmd.firstIndex, cmd.indexCount, run);
     }
     drawChunk();
-
     if (fade > 0) {
         const float a = std::min(fade, 1.0f);
         setBlending(true);
         setBlend(engine::BlendMode::Normal);
         drawQuad(textures_.white(), 0, 0, designW_, designH_, 0,
                  static_cast<uint8_t>(a * 255.0f + 0.5f), 0, 0, 1, 1);
+        if (countFill_) stats_.filled += static_cast<double>(frame.area());
     }
-    textures_.endFrame();
+}
+
+void GlRenderer::drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha) {
+    tracker_.update(queue, fadeAlpha, textures_);
+    const std::vector<PixelRect>& damage = tracker_.damage();
+    damage_.assign(damage.begin(), damage.end());
+    if (damage.empty()) {
+        stats_ = FrameStats{};
+        return;  // the frame target holds this frame already
+    }
+    beginFrame();
+    stats_.changed = true;
+    stats_.rects = static_cast<int>(damage.size());
+    for (const PixelRect& d : damage) {
+        setScissor(&d);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (countFill_) stats_.filled += static_cast<double>(d.area());
+    }
+    glEnable(GL_BLEND);
+    blending_ = 1;
+    blend_ = -1;
+    boundTexture_ = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    program_->use();
+    program_->setViewSize(designW_, designH_);
+    glEnableVertexAttribArray(program_->positionAttrib());
+    glEnableVertexAttribArray(program_->texCoordAttrib());
+    glEnableVertexAttribArray(program_->colorAttrib());
+    startBatch(queue);
+    const auto& items = queue.items();
+    for (const PixelRect& d : damage) {
+        for (const FrameTracker::Piece& p : tracker_.pieces()) {
+            if (!overlaps(p.bounds, d)) continue;
+            const engine::RenderItem& item = items[p.item];
+            const PixelRect* covers = tracker_.covers(p);
+            if (p.ownScissor) {
+                for (uint32_t c = 0; c < p.coverCount; ++c) {
+                    const PixelRect box = intersect(covers[c], d);
+                    if (box.empty()) continue;
+                    gather(queue, item.firstIndex, item.indexCount,
+                           {p.texture, p.blend, p.canBeOpaque, true, &box});
+                }
+                continue;
+            }
+            bool touches = false;
+            for (uint32_t c = 0; c < p.coverCount && !touches; ++c) {
+                touches = overlaps(covers[c], d);
+            }
+            if (touches) {
+                gather(queue, item.firstIndex, item.indexCount,
+                       {p.texture, p.blend, p.canBeOpaque, true, &d});
+            }
+        }
+    }
+    drawChunk();
+    if (fadeAlpha > 0) {
+        setBlending(true);
+        setBlend(engine::BlendMode::Normal);
+        for (const PixelRect& d : damage) {
+            setScissor(&d);
+            drawQuad(textures_.white(), 0, 0, designW_, designH_, 0, fadeAlpha, 0, 0, 1, 1);
+            if (countFill_) stats_.filled += static_cast<double>(d.area());
+        }
+    }
+    setScissor(nullptr);
+}
+
+void GlRenderer::startBatch(const engine::RenderQueue& queue) {
+    const size_t n = queue.vertices().size();
+    if (slot_.size() < n) {
+        slot_.resize(n);
+        stamp_.resize(n, 0);
+    }
+    // A new stamp for every part of every frame; wrapping around would be needed only after
+    // four billion parts, and then the stamps restart from a clean table.
+    if (part_ > 0xfffffff0u) {
+        std::fill(stamp_.begin(), stamp_.end(), 0);
+        part_ = 0;
+    }
+    ++part_;
 }
 
 void GlRenderer::present(int drawableW, int drawableH) {
+    present(drawableW, drawableH, {tracker_.frame()});
+}
+
+void GlRenderer::present(int drawableW, int drawableH, const std::vector<PixelRect>& rects) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableW, drawableH);
     glDisable(GL_BLEND);
@@ -204,8 +379,28 @@ void GlRenderer::present(int drawableW, int drawableH) {
     glEnableVertexAttribArray(program_->positionAttrib());
     glEnableVertexAttribArray(program_->texCoordAttrib());
     glEnableVertexAttribArray(program_->colorAttrib());
-    // The frame texture holds row 0 at the bottom, as the default framebuffer does.
-    drawQuad(target_->colorTexture(), 0, 0, 1, 1, 255, 255, 0, 0, 1, 1);
+    const PixelRect frame = tracker_.frame();
+    const PixelRect drawable{0, 0, drawableW, drawableH};
+    const double sx = static_cast<double>(drawableW) / frame.x1;
+    const double sy = static_cast<double>(drawableH) / frame.y1;
+    for (const PixelRect& r : rects) {
+        if (r == frame) {
+            setScissor(nullptr);
+        } else {
+            // A frame pixel reaches the window pixels whose samples read it: one frame pixel
+            // around the rectangle, taken to window pixels outwards.
+            const PixelRect box = intersect({static_cast<int>(std::floor((r.x0 - 1) * sx)) - 1,
+                                             static_cast<int>(std::floor((r.y0 - 1) * sy)) - 1,
+                                             static_cast<int>(std::ceil((r.x1 + 1) * sx)) + 1,
+                                             static_cast<int>(std::ceil((r.y1 + 1) * sy)) + 1},
+                                            drawable);
+            if (box.empty()) continue;
+            setScissor(&box);
+        }
+        // The frame texture holds row 0 at the bottom, as the default framebuffer does.
+        drawQuad(target_->colorTexture(), 0, 0, 1, 1, 255, 255, 0, 0, 1, 1);
+    }
+    setScissor(nullptr);
     glEnable(GL_BLEND);
     blending_ = 1;
     boundTexture_ = 0;

@@ -1,0 +1,145 @@
+#include "platform/gl/FrameDamage.h"
+
+namespace platform {
+namespace {
+
+constexpr int kTile = 32;
+
+}  // namespace
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+bool overlaps(const PixelRect& a, const PixelRect& b) {
+    return !intersect(a, b).empty();
+}
+
+void addDisjoint(std::vector<PixelRect>& rects, const PixelRect& r, size_t from) {
+    if (r.empty()) return;
+    for (size_t k = from; k < rects.size(); ++k) {
+        const PixelRect o = rects[k];
+        const PixelRect i = intersect(r, o);
+        if (i.empty()) continue;
+        // The parts of r outside o: below, above, then left and right within o's rows; each is
+        // cut by the rectangles after o in turn.
+        const size_t after = k + 1;
+        if (r.y0 < i.y0) addDisjoint(rects, {r.x0, r.y0, r.x1, i.y0}, after);
+        if (i.y1 < r.y1) addDisjoint(rects, {r.x0, i.y1, r.x1, r.y1}, after);
+        if (r.x0 < i.x0) addDisjoint(rects, {r.x0, i.y0, i.x0, i.y1}, after);
+        if (i.x1 < r.x1) addDisjoint(rects, {i.x1, i.y0, r.x1, i.y1}, after);
+        return;
+    }
+    rects.push_back(r);
+}
+
+void DamageGrid::reset(int frameW, int frameH) {
+    w_ = frameW;
+    h_ = frameH;
+    all_ = false;
+    added_.clear();
+}
+
+void DamageGrid::add(const PixelRect& r) {
+    const PixelRect c = intersect(r, {0, 0, w_, h_});
+    if (!c.empty()) added_.push_back(c);
+}
+
+const std::vector<PixelRect>& DamageGrid::rects() {
+    out_.clear();
+    if (all_) {
+        if (w_ > 0 && h_ > 0) out_.push_back({0, 0, w_, h_});
+        return out_;
+    }
+    if (added_.empty()) return out_;
+    for (int tile = kTile;; tile *= 2) {
+        const int cols = (w_ + tile - 1) / tile, rows = (h_ + tile - 1) / tile;
+        tiles_.assign(static_cast<size_t>(cols) * rows, 0);
+        for (const PixelRect& r : added_) {
+            for (int ty = r.y0 / tile; ty <= (r.y1 - 1) / tile; ++ty) {
+                for (int tx = r.x0 / tile; tx <= (r.x1 - 1) / tile; ++tx) {
+                    tiles_[static_cast<size_t>(ty) * cols + tx] = 1;
+                }
+            }
+        }
+        // Runs of touched tiles along each row; a run with the same columns as one that ended
+        // on the row below grows it instead.
+        runs_.clear();
+        open_.clear();
+        for (int ty = 0; ty < rows; ++ty) {
+            stillOpen_.clear();
+            for (int tx = 0; tx < cols;) {
+                if (!tiles_[static_cast<size_t>(ty) * cols + tx]) {
+                    ++tx;
+                    continue;
+                }
+                const int tx0 = tx;
+                while (tx < cols && tiles_[static_cast<size_t>(ty) * cols + tx]) ++tx;
+                Run run{tx0, tx, ty, ty + 1};
+                for (auto it = open_.begin(); it != open_.end(); ++it) {
+                    if (it->tx0 == tx0 && it->tx1 == tx) {
+                        run.ty0 = it->ty0;
+                        open_.erase(it);
+                        break;
+                    }
+                }
+                stillOpen_.push_back(run);
+            }
+            runs_.insert(runs_.end(), open_.begin(), open_.end());
+            open_.swap(stillOpen_);
+        }
+        runs_.insert(runs_.end(), open_.begin(), open_.end());
+        if (runs_.size() > kMaxRects && tile < std::max(w_, h_)) continue;
+        // Each run narrowed to the box around what was added inside it.
+        for (const Run& run : runs_) {
+            const PixelRect area{run.tx0 * tile, run.ty0 * tile, std::min(w_, run.tx1 * tile),
+                                 std::min(h_, run.ty1 * tile)};
+            PixelRect box{area.x1, area.y1, area.x0, area.y0};
+            for (const PixelRect& r : added_) {
+                const PixelRect i = intersect(r, area);
+                if (i.empty()) continue;
+                box = {std::min(box.x0, i.x0), std::min(box.y0, i.y0), std::max(box.x1, i.x1),
+                       std::max(box.y1, i.y1)};
+            }
+            if (!box.empty()) out_.push_back(box);
+        }
+        return out_;
+    }
+}
+
+void SwapHistory::reset(int frameW, int frameH) {
+    w_ = frameW;
+    h_ = frameH;
+    pending_.reset(frameW, frameH);
+    grid_.reset(frameW, frameH);
+    history_.clear();
+}
+
+void SwapHistory::drawn(const std::vector<PixelRect>& damage) {
+    for (const PixelRect& r : damage) pending_.add(r);
+}
+
+const std::vector<PixelRect>& SwapHistory::toCopy(int age) {
+    grid_.reset(w_, h_);
+    if (age < 1 || age > kFrames || static_cast<size_t>(age - 1) > history_.size()) {
+        grid_.addAll();
+    } else {
+        for (const PixelRect& r : pending_.rects()) grid_.add(r);
+        for (int k = 0; k < age - 1; ++k) {
+            for (const PixelRect& r : history_[static_cast<size_t>(k)]) grid_.add(r);
+        }
+    }
+    const std::vector<PixelRect>& rects = grid_.rects();
+    copy_.assign(rects.begin(), rects.end());
+    return copy_;
+}
+
+void SwapHistory::shown() {
+    const std::vector<PixelRect>& rects = pending_.rects();
+    if (history_.size() < static_cast<size_t>(kFrames)) history_.emplace_back();
+    std::rotate(history_.rbegin(), history_.rbegin() + 1, history_.rend());
+    history_.front().assign(rects.begin(), rects.end());
+    pending_.reset(w_, h_);
+}
+
+}  // namespace platform
