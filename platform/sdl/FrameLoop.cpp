@@ -1,10 +1,12 @@
 #include "platform/sdl/FrameLoop.h"
 
+#include <algorithm>
+
 #include "engine/Director.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
-#include "platform/sdl/SdlAudio.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlGlContext.h"
 #include "platform/sdl/SdlRating.h"
 
@@ -24,6 +26,7 @@ double seconds(Uint64 from, Uint64 to) {
 FrameLoop::FrameLoop(const Parts& parts, Limits limits)
     : p_(parts), limits_(std::move(limits)), input_(parts.director), clock_(limits_.speed) {
     remap();
+    history_.reset(p_.renderer.frameWidth(), p_.renderer.frameHeight());
 }
 
 void FrameLoop::remap() {
@@ -118,7 +121,7 @@ bool FrameLoop::step(int steps) {
         p_.director.stepFrame(FrameClock::kStep, now_);
         if (p_.shots.wantsFrame(now_)) {
             // The frame of the screenshot's time, even inside a catch-up.
-            p_.director.drawFrame();
+            draw();
             p_.shots.frameDrawn(p_.renderer, now_);
         }
         const engine::Scene* running = p_.director.getRunningScene();
@@ -130,12 +133,42 @@ bool FrameLoop::step(int steps) {
     return !over();
 }
 
-void FrameLoop::present() {
+void FrameLoop::draw() {
     p_.director.drawFrame();
+    history_.drawn(p_.renderer.lastDamage());
+    ++stats_.drawn;
+}
+
+void FrameLoop::present() {
+    draw();
+    // A frame equal to the one shown is not shown again.
+    if (history_.pending() || exposed_ || !p_.renderer.tracking()) show(exposed_);
+}
+
+void FrameLoop::show(bool whole) {
     int dw = 0, dh = 0;
     p_.context.drawableSize(dw, dh);
-    p_.renderer.present(dw, dh);
+    // Without tracking every frame is new everywhere; a new drawable has no old frame.
+    int age = -1;
+    if (p_.renderer.tracking() && !whole && dw == shownW_ && dh == shownH_) {
+        age = p_.context.bufferAge();
+    }
+    const std::vector<PixelRect>& rects = history_.toCopy(age);
+    const double frame = static_cast<double>(p_.renderer.frameWidth()) * p_.renderer.frameHeight();
+    if (rects.size() == 1 &&
+        rects[0] == PixelRect{0, 0, p_.renderer.frameWidth(), p_.renderer.frameHeight()}) {
+        p_.renderer.present(dw, dh);
+        stats_.copied += 1;
+    } else {
+        p_.renderer.present(dw, dh, rects);
+        for (const PixelRect& r : rects) stats_.copied += static_cast<double>(r.area()) / frame;
+    }
     p_.context.swap();
+    history_.shown();
+    shownW_ = dw;
+    shownH_ = dh;
+    ++stats_.shown;
+    exposed_ = false;
 }
 
 void FrameLoop::run() {
@@ -158,16 +191,17 @@ void FrameLoop::run() {
         const int steps = paused_ ? 0 : clock_.advance(seconds(last_, t));
         last_ = t;
         if (steps == 0 && drawn) {
-            if (exposed_) {
-                // The last frame again, as it was (nothing stepped).
-                int dw = 0, dh = 0;
-                p_.context.drawableSize(dw, dh);
-                p_.renderer.present(dw, dh);
-                p_.context.swap();
-                exposed_ = false;
-            }
+            // The last frame again, as it was (nothing stepped).
+            if (exposed_) show(true);
             SDL_Delay(1);
             continue;
+        }
+        ++stats_.passes;
+        stats_.steps += steps;
+        stats_.mostSteps = std::max(stats_.mostSteps, steps);
+        if (steps > 1) {
+            ++stats_.behind;
+            stats_.skipped += steps - 1;
         }
         step(steps);
         const Uint64 stepped = SDL_GetPerformanceCounter();

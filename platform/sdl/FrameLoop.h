@@ -3,10 +3,16 @@
 // presenting, background and foreground, the developer's pause, the rating box between frames,
 // screenshots at their frames. The trace clock is the step count over 60 plus the time spent in
 // the background.
+//
+// With the renderer tracking what changed, a frame equal to the last one shown is not shown
+// again (no copy, no swap), and a frame that is shown copies to the window only what changed
+// since the frame its back buffer holds (the buffer age), or the whole frame where the driver
+// does not tell the age.
 #include <SDL2/SDL.h>
 
 #include <string>
 
+#include "platform/gl/FrameDamage.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlInput.h"
 
@@ -53,6 +59,19 @@ class FrameLoop {
     // --until-scene screen.
     void run();
 
+    // What the loop did (for measuring it).
+    struct Stats {
+        long passes = 0;  // passes that stepped
+        long steps = 0;
+        long behind = 0;    // passes that had to run more than one step (frames not drawn)
+        long skipped = 0;   // steps whose frame was not drawn
+        int mostSteps = 0;  // in one pass
+        long drawn = 0;     // frames drawn
+        long shown = 0;     // frames copied to the window and swapped in
+        double copied = 0;  // window pixels copied, in frames
+    };
+    const Stats& stats() const { return stats_; }
+
   private:
     void handle(const SDL_Event& e);
     void enterBackground();
@@ -61,7 +80,10 @@ class FrameLoop {
     void remap();
     // Runs up to `steps` steps; false when the run is over.
     bool step(int steps);
+    void draw();
     void present();
+    // Copies what the window's back buffer lacks (all of the frame when `whole`) and swaps.
+    void show(bool whole);
     bool over() const;
 
     Parts p_;
@@ -75,6 +97,9 @@ class FrameLoop {
     bool sceneEntered_ = false;
     bool exposed_ = false;  // the window needs its picture again (paused, or between steps)
     Uint64 last_ = 0, backgroundSince_ = 0;
+    SwapHistory history_;
+    int shownW_ = 0, shownH_ = 0;  // the drawable of the last frame shown
+    Stats stats_;
 };
 
 }  // namespace platform

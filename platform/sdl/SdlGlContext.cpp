@@ -1,11 +1,126 @@
 #include "platform/sdl/SdlGlContext.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#define FERNDRIFT_BUFFER_AGE 1
+#endif
 
 #include "platform/sdl/DriverResidency.h"
 
 namespace platform {
+
+// The buffer-age query of the API the context was made with. SDL loads EGL or GLX itself and
+// does not say which: the one already in the process whose current context is SDL's is it.
+// Its functions come from that library, so none is ever called on the other API.
+struct SdlGlContext::AgeQuery {
+    bool found = false;
+    void* library = nullptr;
+    void* display = nullptr;
+    void* surface = nullptr;     // EGL
+    unsigned long drawable = 0;  // GLX
+    unsigned (*eglQuerySurface)(void*, void*, int, int*) = nullptr;
+    void (*glXQueryDrawable)(void*, unsigned long, int, unsigned*) = nullptr;
+
+    explicit AgeQuery(SDL_GLContext current);
+    ~AgeQuery();
+    int age() const;
+};
+
+#ifdef FERNDRIFT_BUFFER_AGE
+namespace {
+
+bool listed(const char* list, const char* name) {
+    if (list == nullptr) return false;
+    const size_t n = std::strlen(name);
+    for (const char* p = std::strstr(list, name); p; p = std::strstr(p + n, name)) {
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+    }
+    return false;
+}
+
+template <class Fn>
+Fn symbol(void* library, const char* name) {
+    return reinterpret_cast<Fn>(dlsym(library, name));
+}
+
+}  // namespace
+
+SdlGlContext::AgeQuery::AgeQuery(SDL_GLContext current) {
+    if (current == nullptr) return;
+    using GetPointer = void* (*)();
+    if (void* egl = dlopen("libEGL.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
+        constexpr int kExtensions = 0x3055, kDraw = 0x3059;
+        auto context = symbol<GetPointer>(egl, "eglGetCurrentContext");
+        auto display = symbol<GetPointer>(egl, "eglGetCurrentDisplay");
+        auto surfaceOf = symbol<void* (*)(int)>(egl, "eglGetCurrentSurface");
+        auto extensions = symbol<const char* (*)(void*, int)>(egl, "eglQueryString");
+        eglQuerySurface = symbol<unsigned (*)(void*, void*, int, int*)>(egl, "eglQuerySurface");
+        if (context && display && surfaceOf && extensions && eglQuerySurface &&
+            context() == current) {
+            this->display = display();
+            surface = surfaceOf(kDraw);
+            found = listed(extensions(this->display, kExtensions), "EGL_EXT_buffer_age");
+        }
+        if (!found) {
+            eglQuerySurface = nullptr;
+            dlclose(egl);
+        } else {
+            library = egl;
+            return;
+        }
+    }
+    void* glx = dlopen("libGLX.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (glx == nullptr) glx = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (glx == nullptr) return;
+    auto context = symbol<GetPointer>(glx, "glXGetCurrentContext");
+    auto display = symbol<GetPointer>(glx, "glXGetCurrentDisplay");
+    auto drawableOf = symbol<unsigned long (*)()>(glx, "glXGetCurrentDrawable");
+    auto extensions = symbol<const char* (*)(void*, int)>(glx, "glXQueryExtensionsString");
+    glXQueryDrawable =
+        symbol<void (*)(void*, unsigned long, int, unsigned*)>(glx, "glXQueryDrawable");
+    if (context && display && drawableOf && extensions && glXQueryDrawable &&
+        context() == current) {
+        this->display = display();
+        drawable = drawableOf();
+        found = listed(extensions(this->display, 0), "GLX_EXT_buffer_age");
+    }
+    if (!found) {
+        glXQueryDrawable = nullptr;
+        dlclose(glx);
+    } else {
+        library = glx;
+    }
+}
+
+SdlGlContext::AgeQuery::~AgeQuery() {
+    if (library != nullptr) dlclose(library);
+}
+
+int SdlGlContext::AgeQuery::age() const {
+    if (eglQuerySurface != nullptr) {
+        constexpr int kBufferAge = 0x313D;
+        int age = -1;
+        return eglQuerySurface(display, surface, kBufferAge, &age) ? age : -1;
+    }
+    if (glXQueryDrawable != nullptr) {
+        constexpr int kBackBufferAge = 0x20F4;
+        unsigned age = 0;
+        glXQueryDrawable(display, drawable, kBackBufferAge, &age);
+        return static_cast<int>(age);
+    }
+    return -1;
+}
+#else
+SdlGlContext::AgeQuery::AgeQuery(SDL_GLContext) {}
+SdlGlContext::AgeQuery::~AgeQuery() = default;
+int SdlGlContext::AgeQuery::age() const {
+    return -1;
+}
+#endif
 
 SdlSubsystem::SdlSubsystem(Uint32 flags) : flags_(flags), ok_(SDL_InitSubSystem(flags) == 0) {}
 
@@ -110,6 +225,11 @@ void SdlGlContext::drawableSize(int& w, int& h) const {
 
 void SdlGlContext::swap() {
     SDL_GL_SwapWindow(window_);
+}
+
+int SdlGlContext::bufferAge() {
+    if (!age_) age_ = std::make_unique<AgeQuery>(context_);
+    return age_->age();
 }
 
 }  // namespace platform

@@ -44,6 +44,10 @@ class SdlGlContext {
     SDL_Window* window() const { return window_; }
     void drawableSize(int& w, int& h) const;
     void swap();
+    // How many swaps ago the back buffer now to be drawn was shown (1: it holds the last frame
+    // shown), or 0 when its content is undefined, or -1 when the driver does not say (no
+    // buffer-age extension of EGL or GLX, whichever SDL made the context with).
+    int bufferAge();
     // The context's attributes as granted ("alpha 8 depth 24 ..."): for the trace of a window.
     const std::string& granted() const { return granted_; }
     // Which of the requested attributes were given up.
@@ -56,7 +60,9 @@ class SdlGlContext {
     SdlGlContext(Key, bool offscreen);
 
   private:
+    struct AgeQuery;
     std::unique_ptr<SdlSubsystem> video_;
+    std::unique_ptr<AgeQuery> age_;  // found at the first bufferAge()
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::string granted_, fallback_;
