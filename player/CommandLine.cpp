@@ -108,6 +108,10 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             o.continueMode = true;
             continue;
         }
+        if (arg == "--full-redraw") {
+            o.fullRedraw = true;
+            continue;
+        }
         // Options with one value.
         if (i + 1 >= argc) {
             error = arg.rfind("--", 0) == 0 ? arg + " needs a value or is unknown"
@@ -173,7 +177,7 @@ std::string usageText() {
            "                 [--trace FILE|-] [--tap T:X,Y]... [--back T]... [--background "
            "T:D]...\n"
            "                 [--rating-answer rate|later|decline]\n"
-           "                 [--window] [--shot T:FILE.png]... [--speed F]\n"
+           "                 [--window] [--shot T:FILE.png]... [--speed F] [--full-redraw]\n"
            "  --headless        no window: fixed 1/60 s steps of simulated time, no sleeping\n"
            "  --assets DIR      asset folder (default: assets/ next to the executable)\n"
            "  --frame-size WxH  device frame size in pixels (default 1024x768)\n"
@@ -190,7 +194,9 @@ std::string usageText() {
            "                    it answers without showing the prompt)\n"
            "  --window          play in a window (the default without --headless)\n"
            "  --shot T:FILE.png write the frame drawn at second T as a PNG of the frame size\n"
-           "  --speed F         window only: play F times as fast (0.05 to 100)\n";
+           "  --speed F         window only: play F times as fast (0.05 to 100)\n"
+           "  --full-redraw     draw every frame whole instead of only what changed (the same\n"
+           "                    pixels; for tests and comparison)\n";
 }
 
 }  // namespace player

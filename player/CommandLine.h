@@ -4,7 +4,7 @@
 //             [--seed N] [--until SECONDS] [--until-scene CLASS] [--trace FILE|-]
 //             [--tap T:X,Y]... [--back T]... [--background T:D]...
 //             [--rating-answer rate|later|decline]
-//             [--window] [--shot T:FILE.png]... [--speed F]
+//             [--window] [--shot T:FILE.png]... [--speed F] [--full-redraw]
 // Times are simulated seconds on the trace clock; tap points are window pixels, origin top-left.
 #include <cstdint>
 #include <optional>
@@ -45,6 +45,7 @@ struct Options {
     bool window = false;             // --window: the window (also the default without --headless)
     std::vector<Shot> shots;         // --shot T:FILE.png, on the trace clock
     double speed = 1;                // --speed F: the window plays F times as fast
+    bool fullRedraw = false;         // --full-redraw: draw every frame whole (no damage tracking)
 };
 
 // Parses argv[1..argc-1]. False with a one-line reason on a malformed command line.

@@ -7,9 +7,9 @@
 #include "app/StoryApplication.h"
 #include "engine/Scene.h"
 #include "platform/headless/HeadlessAudio.h"
-#include "player/TraceFile.h"
 #include "platform/headless/HeadlessRating.h"
 #include "player/ScreenshotTaker.h"
+#include "player/TraceFile.h"
 
 namespace player {
 
@@ -80,7 +80,8 @@ int runHeadless(const Options& options, PlayerServices& services) {
     ScreenshotPlan shotPlan;
     for (const Shot& s : options.shots) shotPlan.add(s);
     ScreenshotTaker shots(std::move(shotPlan), static_cast<int>(options.frameWidth),
-                          static_cast<int>(options.frameHeight), director.trace());
+                          static_cast<int>(options.frameHeight), director.trace(),
+                          !options.fullRedraw);
     const double limit = std::min(options.until.value_or(kMaxRunSeconds), kMaxRunSeconds);
     double backgroundTime = 0;  // trace time spent in the background so far
 

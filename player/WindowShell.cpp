@@ -2,18 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/StoryApplication.h"
 #include "engine/Scene.h"
-#include "platform/sdl/SdlAudio.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/sdl/FrameLoop.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlGlContext.h"
+#include "platform/sdl/SdlRating.h"
 #include "player/ExitStatus.h"
 #include "player/ScreenshotTaker.h"
 #include "player/TraceFile.h"
-#include "platform/sdl/FrameLoop.h"
-#include "platform/sdl/SdlGlContext.h"
-#include "platform/sdl/SdlRating.h"
 
 namespace player {
 namespace {
@@ -81,6 +82,7 @@ int runWindow(const Options& options, PlayerServices& services) {
         std::fprintf(stderr, "ferndrift: the display gave %s (without %s)\n",
                      context->granted().c_str(), context->fallback().c_str());
     }
+    renderer->setTracking(!options.fullRedraw);
     renderer->textures().setBadPictureHandler(
         [&director](const std::string& file, const std::string& reason) {
             director.assets().reportBad(file, reason);
@@ -105,8 +107,18 @@ int runWindow(const Options& options, PlayerServices& services) {
     limits.until = std::min(options.until.value_or(kMaxRunSeconds), kMaxRunSeconds);
     limits.untilScene = options.untilScene;
     limits.speed = options.speed;
-    platform::FrameLoop loop({director, application, *context, *renderer, audio, rating, shots}, limits);
+    platform::FrameLoop loop({director, application, *context, *renderer, audio, rating, shots},
+                             limits);
     loop.run();
+    if (std::getenv("FERNDRIFT_LOOP_STATS") != nullptr) {
+        // For measuring the window (bench/window_cpu.sh); not part of the output otherwise.
+        const platform::FrameLoop::Stats& s = loop.stats();
+        std::fprintf(stderr,
+                     "ferndrift: loop: passes %ld steps %ld behind %ld skipped %ld most %d "
+                     "drawn %ld shown %ld copied %.1f\n",
+                     s.passes, s.steps, s.behind, s.skipped, s.mostSteps, s.drawn, s.shown,
+                     s.copied);
+    }
 
     traceFile.flush();
     director.setRenderer(nullptr);
