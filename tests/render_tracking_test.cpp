@@ -121,6 +121,11 @@ class Tracking : public ::testing::Test {
             addPicture(q, sprite.get(), BlendMode::Normal, x, y, 96 * 1.5f, 64 * 1.5f,
                        i == 3 ? n * 7.0f : 0, {255, 255, 255, alpha});
         }
+        // An opaque panel over some of them, now and then: what it covers is not drawn.
+        if (n % 5 != 0) {
+            addPicture(q, background.get(), BlendMode::Normal, 650, 330, 420, 260, 0,
+                       {255, 255, 255, 255});
+        }
         if (n % 7 < 4) {
             addMesh(q, nullptr, BlendMode::Multiply, 600 + n * 3.0f, 300, 90, n * 0.1f, 200);
         }

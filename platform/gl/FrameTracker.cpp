@@ -133,6 +133,25 @@ bool FrameTracker::quadCover(const engine::Vertex* quad, const engine::Texture& 
     return true;
 }
 
+PixelRect FrameTracker::solidPixels(const engine::Vertex* quad) const {
+    const engine::Vertex &bl = quad[0], &br = quad[1], &tl = quad[2], &tr = quad[3];
+    for (int k = 0; k < 4; ++k) {
+        if (quad[k].a != 255 || !finite(quad[k])) return {};
+    }
+    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x) return {};
+    const float minX = std::min(bl.x, br.x) * sx_, maxX = std::max(bl.x, br.x) * sx_;
+    const float minY = std::min(bl.y, tl.y) * sy_, maxY = std::max(bl.y, tl.y) * sy_;
+    // Pixels whose centres are well inside (a pixel more on every side than needed).
+    auto inward = [](float v, int hi) {
+        return std::clamp(v, -2.0f, static_cast<float>(hi) + 2.0f);
+    };
+    const PixelRect r{static_cast<int>(std::ceil(inward(minX, frameW_))) + 1,
+                      static_cast<int>(std::ceil(inward(minY, frameH_))) + 1,
+                      static_cast<int>(std::floor(inward(maxX, frameW_))) - 1,
+                      static_cast<int>(std::floor(inward(maxY, frameH_))) - 1};
+    return intersect(r, frame());
+}
+
 FrameTracker::Key FrameTracker::keyOf(const engine::RenderQueue& queue,
                                       const engine::RenderItem& item) const {
     Key k{};
@@ -208,9 +227,13 @@ void FrameTracker::update(const engine::RenderQueue& queue, uint8_t fadeAlpha,
         if (tex == 0) continue;
         PixelRect box;
         if (!bounds(queue, item, box)) continue;
-        Piece p{tex,   item.blend, texOpaque && item.blend == engine::BlendMode::Normal,
-                false, n,          static_cast<uint32_t>(covers_.size()),
-                0,     box};
+        Piece p{};
+        p.texture = tex;
+        p.blend = item.blend;
+        p.canBeOpaque = texOpaque && item.blend == engine::BlendMode::Normal;
+        p.item = n;
+        p.firstCover = static_cast<uint32_t>(covers_.size());
+        p.bounds = box;
         const bool shaped = item.quad && item.texture != nullptr && item.vertexCount == 4 &&
                             item.premultipliedTexture == item.texture->premultiplied &&
                             quadCover(&queue.vertices()[item.firstVertex], *item.texture, box);
@@ -221,6 +244,9 @@ void FrameTracker::update(const engine::RenderQueue& queue, uint8_t fadeAlpha,
         for (uint32_t c = 0; c < p.coverCount; ++c) coverArea += covers_[p.firstCover + c].area();
         p.ownScissor = shaped && box.area() - coverArea >= kOwnScissorSaving &&
                        coverArea * 100 <= box.area() * kOwnScissorPercent;
+        if (p.canBeOpaque && item.quad && item.vertexCount == 4 && item.indexCount == 6) {
+            p.solid = solidPixels(&queue.vertices()[item.firstVertex]);
+        }
         pieces_.push_back(p);
         keys_.push_back(keyOf(queue, item));
     }

@@ -29,6 +29,7 @@ class FrameTracker {
         uint32_t item;     // index in the queue's items
         uint32_t firstCover, coverCount;
         PixelRect bounds;  // around the triangles that can show
+        PixelRect solid;   // pixels it replaces whatever was below (an opaque upright quad)
     };
 
     // Frame size in pixels and the design area stretched over it.
@@ -79,6 +80,8 @@ class FrameTracker {
     // picture quad (the cover is then its bounds).
     bool quadCover(const engine::Vertex* quad, const engine::Texture& texture,
                    const PixelRect& bounds);
+    // The pixels an opaque upright quad surely covers (empty for anything else).
+    PixelRect solidPixels(const engine::Vertex* quad) const;
     PixelRect toPixels(float minX, float minY, float maxX, float maxY) const;
     Key keyOf(const engine::RenderQueue& queue, const engine::RenderItem& item) const;
     bool same(const Key& a, const std::vector<engine::Vertex>& av, const std::vector<uint32_t>& ai,

@@ -296,10 +296,24 @@ void GlRenderer::drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha
     beginFrame();
     stats_.changed = true;
     stats_.rects = static_cast<int>(damage.size());
-    for (const PixelRect& d : damage) {
-        setScissor(&d);
+    // In each rectangle, drawing starts at the last opaque picture that covers all of it (what
+    // is below does not show); with none, from a clear.
+    const auto& pieces = tracker_.pieces();
+    firstPiece_.assign(damage.size(), 0);
+    for (size_t r = 0; r < damage.size(); ++r) {
+        for (size_t n = pieces.size(); n-- > 0;) {
+            if (intersect(pieces[n].solid, damage[r]) == damage[r]) {
+                firstPiece_[r] = n;
+                break;
+            }
+        }
+        if (firstPiece_[r] > 0 ||
+            (!pieces.empty() && intersect(pieces[0].solid, damage[r]) == damage[r])) {
+            continue;
+        }
+        setScissor(&damage[r]);
         glClear(GL_COLOR_BUFFER_BIT);
-        if (countFill_) stats_.filled += static_cast<double>(d.area());
+        if (countFill_) stats_.filled += static_cast<double>(damage[r].area());
     }
     glEnable(GL_BLEND);
     blending_ = 1;
@@ -314,8 +328,10 @@ void GlRenderer::drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha
     glEnableVertexAttribArray(program_->colorAttrib());
     startBatch(queue);
     const auto& items = queue.items();
-    for (const PixelRect& d : damage) {
-        for (const FrameTracker::Piece& p : tracker_.pieces()) {
+    for (size_t r = 0; r < damage.size(); ++r) {
+        const PixelRect& d = damage[r];
+        for (size_t n = firstPiece_[r]; n < pieces.size(); ++n) {
+            const FrameTracker::Piece& p = pieces[n];
             if (!overlaps(p.bounds, d)) continue;
             const engine::RenderItem& item = items[p.item];
             const PixelRect* covers = tracker_.covers(p);

@@ -127,6 +127,7 @@ class GlRenderer : public engine::Renderer {
     FrameTracker tracker_;
     FrameStats stats_;
     std::vector<PixelRect> damage_;
+    std::vector<size_t> firstPiece_;  // per damage rectangle: where its drawing starts
 };
 
 }  // namespace platform
