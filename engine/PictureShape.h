@@ -4,7 +4,8 @@
 // a texel, so a pixel outside the grown boxes samples only transparent texels and changes
 // nothing). Found when the picture is decoded, so any picture in the pack benefits and nothing
 // stored can go stale. A large, mostly empty picture (a row of trees, an overlay) gets a box per
-// part; a small or well filled one gets one box; a fully transparent one none.
+// part (square cells of the picture that hold something, joined into boxes and narrowed to
+// what they hold); a small or well filled one gets one box; a fully transparent one none.
 #include <vector>
 
 #include "engine/Platform.h"

@@ -148,9 +148,11 @@ TEST_F(Tracking, EveryFrameIsTheFullRedrawByteForByte) {
     std::mt19937 random(5);
     int drawnLess = 0;
     for (int n = 0; n < 48; ++n) {
-        // A fade to black and back in the middle, then a stretch where nothing moves.
-        const float fade =
-            n >= 20 && n < 28 ? std::abs(n - 24) < 4 ? 1 - std::abs(n - 24) / 4.0f : 0 : 0;
+        // A fade to black and back in the middle, a fade that holds while things move, then a
+        // stretch where nothing moves.
+        float fade = 0;
+        if (n > 20 && n < 28) fade = 1 - std::abs(n - 24) / 4.0f;
+        if (n >= 28 && n < 32) fade = 0.4f;
         const engine::RenderQueue q = scene(n >= 36 ? 36 : n, random);
         ASSERT_TRUE(drawBoth(q, fade)) << "frame " << n;
         if (tracked->lastFrame().filled < gl.renderer->lastFrame().filled) ++drawnLess;

@@ -118,18 +118,8 @@ bool FrameTracker::quadCover(const engine::Vertex* quad, const engine::Texture& 
         }
         addDisjoint(covers_, intersect(toPixels(minX, minY, maxX, maxY), bounds), first);
     };
-    // Boxes stay apart on the screen only while the picture's axes stay the screen's.
-    const bool upright = (uy == 0 && vx == 0) || (ux == 0 && vy == 0);
-    if (upright || shape.boxes.size() <= 1) {
-        for (const engine::TexelBox& box : shape.boxes) add(box);
-    } else {
-        engine::TexelBox all = shape.boxes.front();
-        for (const engine::TexelBox& b : shape.boxes) {
-            all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1),
-                   std::max(all.y1, b.y1)};
-        }
-        add(all);
-    }
+    // Turned boxes overlap a little on the screen: each adds only what the others leave.
+    for (const engine::TexelBox& box : shape.boxes) add(box);
     return true;
 }
 
@@ -210,8 +200,7 @@ bool FrameTracker::same(const Key& a, const std::vector<engine::Vertex>& av,
     return true;
 }
 
-void FrameTracker::update(const engine::RenderQueue& queue, uint8_t fadeAlpha,
-                          GlTextureCache& textures) {
+void FrameTracker::update(const engine::RenderQueue& queue, GlTextureCache& textures) {
     pieces_.clear();
     keys_.clear();
     covers_.clear();
@@ -252,7 +241,7 @@ void FrameTracker::update(const engine::RenderQueue& queue, uint8_t fadeAlpha,
     }
 
     grid_.reset(frameW_, frameH_);
-    havePaired_ = havePrevious_ && fadeAlpha == fadeAlpha_;
+    havePaired_ = havePrevious_;
     if (!havePaired_) {
         grid_.addAll();
     } else {
@@ -285,7 +274,6 @@ void FrameTracker::update(const engine::RenderQueue& queue, uint8_t fadeAlpha,
     previous_.vertices.assign(queue.vertices().begin(), queue.vertices().end());
     previous_.indices.assign(queue.indices().begin(), queue.indices().end());
     havePrevious_ = true;
-    fadeAlpha_ = fadeAlpha;
 }
 
 }  // namespace platform

@@ -37,8 +37,8 @@ class FrameTracker {
     // The next frame starts from nothing (everything is damage).
     void forget() { havePrevious_ = false; }
     // Reads this frame's queue (textures resolved and uploaded through `textures`), pairs it
-    // with the last frame read, and finds the damage. `fadeAlpha` is the fade overlay's alpha.
-    void update(const engine::RenderQueue& queue, uint8_t fadeAlpha, GlTextureCache& textures);
+    // with the last frame read, and finds the damage.
+    void update(const engine::RenderQueue& queue, GlTextureCache& textures);
 
     const std::vector<Piece>& pieces() const { return pieces_; }
     const PixelRect* covers(const Piece& p) const { return &covers_[p.firstCover]; }
@@ -92,7 +92,6 @@ class FrameTracker {
     float sx_ = 1, sy_ = 1;  // design units to frame pixels
     bool havePrevious_ = false;
     bool havePaired_ = false;  // this frame was paired with the last
-    uint8_t fadeAlpha_ = 0;
     std::vector<Piece> pieces_;
     std::vector<Key> keys_;
     std::vector<PixelRect> covers_;

@@ -131,6 +131,7 @@ void GlRenderer::setScissor(const PixelRect* box) {
 void GlRenderer::setTracking(bool on) {
     if (on != tracking_) tracker_.forget();
     tracking_ = on;
+    composing_ = false;
 }
 
 void GlRenderer::drawChunk() {
@@ -218,14 +219,24 @@ void GlRenderer::gather(const engine::RenderQueue& queue, uint32_t first, uint32
     }
 }
 
-void GlRenderer::beginFrame() {
-    stats_ = FrameStats{};
-    target_->bind();
+void GlRenderer::beginFrame(const GlFrameTarget& into) {
+    into.bind();
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     scissorOn_ = false;
     glClearColor(0, 0, 0, 1);
+    glEnable(GL_BLEND);
+    blending_ = 1;
+    blend_ = -1;
+    boundTexture_ = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    program_->use();
+    program_->setViewSize(designW_, designH_);
+    glEnableVertexAttribArray(program_->positionAttrib());
+    glEnableVertexAttribArray(program_->texCoordAttrib());
+    glEnableVertexAttribArray(program_->colorAttrib());
 }
 
 void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
@@ -240,24 +251,14 @@ void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
 }
 
 void GlRenderer::drawWhole(const engine::RenderQueue& queue, float fade) {
-    beginFrame();
+    stats_ = FrameStats{};
+    beginFrame(*target_);
     glClear(GL_COLOR_BUFFER_BIT);
     const PixelRect frame = tracker_.frame();
     if (countFill_) stats_.filled += static_cast<double>(frame.area());
     stats_.changed = true;
     stats_.rects = 1;
     damage_.assign(1, frame);
-    glEnable(GL_BLEND);
-    blending_ = 1;
-    blend_ = -1;
-    boundTexture_ = 0;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    program_->use();
-    program_->setViewSize(designW_, designH_);
-    glEnableVertexAttribArray(program_->positionAttrib());
-    glEnableVertexAttribArray(program_->texCoordAttrib());
-    glEnableVertexAttribArray(program_->colorAttrib());
     startBatch(queue);
     for (const engine::DrawCommand& cmd : queue.commands()) {
         // No texture: a plain colour fill.
@@ -286,46 +287,83 @@ void GlRenderer::drawWhole(const engine::RenderQueue& queue, float fade) {
 }
 
 void GlRenderer::drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha) {
-    tracker_.update(queue, fadeAlpha, textures_);
-    const std::vector<PixelRect>& damage = tracker_.damage();
-    damage_.assign(damage.begin(), damage.end());
-    if (damage.empty()) {
-        stats_ = FrameStats{};
-        return;  // the frame target holds this frame already
+    stats_ = FrameStats{};
+    const PixelRect frame = tracker_.frame();
+    const bool fading = fadeAlpha > 0;
+    if (fading && !scene_) {
+        std::string error;
+        scene_ = GlFrameTarget::create(frame.x1, frame.y1, error);
+        if (!scene_) {
+            // No room for a second frame: this fade is drawn whole.
+            tracker_.forget();
+            drawWhole(queue, fadeAlpha / 255.0f);
+            return;
+        }
     }
-    beginFrame();
-    stats_.changed = true;
-    stats_.rects = static_cast<int>(damage.size());
+    tracker_.update(queue, textures_);
+    const std::vector<PixelRect>& damage = tracker_.damage();
+    damage_.clear();
+    // While a fade runs the scene is kept apart from the frame, which is the scene under the
+    // fade; before and after, the frame is the scene. It moves whole when a fade starts or ends.
+    if (fading != composing_) {
+        copyFrame(fading ? *target_ : *scene_, fading ? *scene_ : *target_, frame);
+        composing_ = fading;
+        if (!fading) damage_.assign(1, frame);
+    }
+    if (!damage.empty()) drawDamage(queue, damage, composing_ ? *scene_ : *target_);
+    if (composing_) {
+        // The frame again where the scene changed, or all of it for another fade.
+        if (fadeAlpha != fadeAlpha_) {
+            damage_.assign(1, frame);
+        } else {
+            damage_.assign(damage.begin(), damage.end());
+        }
+        for (const PixelRect& r : damage_) copyFrame(*scene_, *target_, r);
+        if (!damage_.empty()) {
+            beginFrame(*target_);
+            setBlend(engine::BlendMode::Normal);
+            for (const PixelRect& r : damage_) {
+                setScissor(&r);
+                drawQuad(textures_.white(), 0, 0, designW_, designH_, 0, fadeAlpha, 0, 0, 1, 1);
+                if (countFill_) stats_.filled += static_cast<double>(r.area());
+            }
+            setScissor(nullptr);
+        }
+    } else if (damage_.empty()) {
+        damage_.assign(damage.begin(), damage.end());
+    }
+    fadeAlpha_ = fadeAlpha;
+    stats_.changed = !damage_.empty();
+    stats_.rects = static_cast<int>(damage_.size());
+}
+
+void GlRenderer::copyFrame(const GlFrameTarget& from, const GlFrameTarget& to, const PixelRect& r) {
+    // A copy of the bytes, no drawing: the same pixels in the other target.
+    from.bind();
+    glBindTexture(GL_TEXTURE_2D, to.colorTexture());
+    boundTexture_ = to.colorTexture();
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, r.x0, r.y0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    if (countFill_) stats_.filled += static_cast<double>(r.area());
+}
+
+void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
+                            const GlFrameTarget& into) {
+    beginFrame(into);
     // In each rectangle, drawing starts at the last opaque picture that covers all of it (what
     // is below does not show); with none, from a clear.
     const auto& pieces = tracker_.pieces();
     firstPiece_.assign(damage.size(), 0);
     for (size_t r = 0; r < damage.size(); ++r) {
-        for (size_t n = pieces.size(); n-- > 0;) {
-            if (intersect(pieces[n].solid, damage[r]) == damage[r]) {
-                firstPiece_[r] = n;
-                break;
-            }
+        bool covered = false;
+        for (size_t n = pieces.size(); n-- > 0 && !covered;) {
+            covered = intersect(pieces[n].solid, damage[r]) == damage[r];
+            if (covered) firstPiece_[r] = n;
         }
-        if (firstPiece_[r] > 0 ||
-            (!pieces.empty() && intersect(pieces[0].solid, damage[r]) == damage[r])) {
-            continue;
-        }
+        if (covered) continue;
         setScissor(&damage[r]);
         glClear(GL_COLOR_BUFFER_BIT);
         if (countFill_) stats_.filled += static_cast<double>(damage[r].area());
     }
-    glEnable(GL_BLEND);
-    blending_ = 1;
-    blend_ = -1;
-    boundTexture_ = 0;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    program_->use();
-    program_->setViewSize(designW_, designH_);
-    glEnableVertexAttribArray(program_->positionAttrib());
-    glEnableVertexAttribArray(program_->texCoordAttrib());
-    glEnableVertexAttribArray(program_->colorAttrib());
     startBatch(queue);
     const auto& items = queue.items();
     for (size_t r = 0; r < damage.size(); ++r) {
@@ -355,15 +393,6 @@ void GlRenderer::drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha
         }
     }
     drawChunk();
-    if (fadeAlpha > 0) {
-        setBlending(true);
-        setBlend(engine::BlendMode::Normal);
-        for (const PixelRect& d : damage) {
-            setScissor(&d);
-            drawQuad(textures_.white(), 0, 0, designW_, designH_, 0, fadeAlpha, 0, 0, 1, 1);
-            if (countFill_) stats_.filled += static_cast<double>(d.area());
-        }
-    }
     setScissor(nullptr);
 }
 

@@ -90,10 +90,15 @@ class GlRenderer : public engine::Renderer {
         bool skipHidden;   // leave out triangles of alpha 0 (they change nothing)
         const PixelRect* scissor;  // null: none
     };
-    void beginFrame();
+    // Binds `into` and sets the state every frame starts from.
+    void beginFrame(const GlFrameTarget& into);
     void startBatch(const engine::RenderQueue& queue);
     void drawWhole(const engine::RenderQueue& queue, float fade);
     void drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha);
+    // Draws the tracker's items again inside the damage rectangles, into `into`.
+    void drawDamage(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
+                    const GlFrameTarget& into);
+    void copyFrame(const GlFrameTarget& from, const GlFrameTarget& to, const PixelRect& r);
     // Adds the queue's triangles [first, first + count) to the part being gathered.
     void gather(const engine::RenderQueue& queue, uint32_t first, uint32_t count, const Run& run);
     void drawChunk();
@@ -107,6 +112,10 @@ class GlRenderer : public engine::Renderer {
 
     std::unique_ptr<GlProgram> program_;
     std::unique_ptr<GlFrameTarget> target_;
+    // The scene without the fade while a fade runs (tracking only; made at the first fade).
+    std::unique_ptr<GlFrameTarget> scene_;
+    bool composing_ = false;  // the tracker's last frame is in scene_
+    uint8_t fadeAlpha_ = 0;
     GlTextureCache textures_;
     GlBuffer vbo_, ibo_;
     float designW_ = 1024, designH_ = 768;
