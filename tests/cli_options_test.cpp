@@ -19,7 +19,7 @@ TEST(CliOptionsTest, ParsesEveryOption) {
                "--until",    "12.5",       "--until-scene",   "LevelScreen",  "--trace",
                "-",          "--tap",      "1.5:100,200",     "--tap",        "0.25:3.5,4",
                "--back",     "7",          "--background",    "3:10",         "--rating-answer",
-               "decline"},
+               "decline",    "--full-redraw"},
               o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -44,6 +44,7 @@ TEST(CliOptionsTest, ParsesEveryOption) {
     ASSERT_EQ(o.backgrounds.size(), 1u);
     EXPECT_DOUBLE_EQ(o.backgrounds[0].duration, 10);
     EXPECT_EQ(o.ratingAnswer, engine::RatingAnswer::Decline);
+    EXPECT_TRUE(o.fullRedraw);
 }
 
 TEST(CliOptionsTest, DefaultsWithNoArguments) {
@@ -57,6 +58,7 @@ TEST(CliOptionsTest, DefaultsWithNoArguments) {
     EXPECT_FALSE(o.until.has_value());
     EXPECT_FALSE(o.trace.has_value());
     EXPECT_EQ(o.ratingAnswer, engine::RatingAnswer::Later);
+    EXPECT_FALSE(o.fullRedraw);
 }
 
 TEST(CliOptionsTest, RefusesMalformedCommandLines) {
@@ -108,7 +110,7 @@ TEST(CliOptionsTest, UsageNamesEveryOption) {
     const std::string usage = player::usageText();
     for (const char* opt : {"--headless", "--assets", "--frame-size", "--start", "--continue-mode",
                             "--seed", "--until", "--until-scene", "--trace", "--tap", "--back",
-                            "--background", "--rating-answer"}) {
+                            "--background", "--rating-answer", "--full-redraw"}) {
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
     }
 }

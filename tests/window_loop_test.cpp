@@ -76,6 +76,7 @@ class WindowRealLoop : public ::testing::Test {
             {h.director(), *application, *context, *renderer, audio, rating, shots}, limits);
         loop.run();
         failures = shots.failures();
+        stats = loop.stats();
     }
     // The trace time of the first line of `event`, or -1.
     double timeOf(const std::string& event) const {
@@ -92,6 +93,7 @@ class WindowRealLoop : public ::testing::Test {
     app::StoryApplication* application = nullptr;
     std::string error;
     int failures = 0;
+    platform::FrameLoop::Stats stats;
 };
 
 TEST_F(WindowRealLoop, RunsToItsTimeLimitTakingTheFingerInDesignUnits) {
@@ -119,6 +121,18 @@ TEST_F(WindowRealLoop, ClosingTheWindowEndsTheApplication) {
     run(30);
     EXPECT_EQ(h.events("app.end").size(), 1u);
     EXPECT_LT(h.director().trace().getTime(), 1.0);
+}
+
+TEST_F(WindowRealLoop, WithTrackingAFrameThatDidNotChangeIsNotShownAgain) {
+    // The fixture's picture never moves: drawn every step, shown once (and when exposed).
+    renderer->setTracking(true);
+    run(0.5);
+    EXPECT_GE(stats.drawn, 10);
+    EXPECT_GE(stats.shown, 1);
+    EXPECT_LE(stats.shown, 3);
+    renderer->setTracking(false);
+    run(0.8);
+    EXPECT_EQ(stats.shown, stats.drawn);
 }
 
 TEST_F(WindowRealLoop, AScreenshotIsTheFrameOfItsTime) {

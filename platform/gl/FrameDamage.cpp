@@ -62,38 +62,12 @@ const std::vector<PixelRect>& DamageGrid::rects() {
                 }
             }
         }
-        // Runs of touched tiles along each row; a run with the same columns as one that ended
-        // on the row below grows it instead.
-        runs_.clear();
-        open_.clear();
-        for (int ty = 0; ty < rows; ++ty) {
-            stillOpen_.clear();
-            for (int tx = 0; tx < cols;) {
-                if (!tiles_[static_cast<size_t>(ty) * cols + tx]) {
-                    ++tx;
-                    continue;
-                }
-                const int tx0 = tx;
-                while (tx < cols && tiles_[static_cast<size_t>(ty) * cols + tx]) ++tx;
-                Run run{tx0, tx, ty, ty + 1};
-                for (auto it = open_.begin(); it != open_.end(); ++it) {
-                    if (it->tx0 == tx0 && it->tx1 == tx) {
-                        run.ty0 = it->ty0;
-                        open_.erase(it);
-                        break;
-                    }
-                }
-                stillOpen_.push_back(run);
-            }
-            runs_.insert(runs_.end(), open_.begin(), open_.end());
-            open_.swap(stillOpen_);
-        }
-        runs_.insert(runs_.end(), open_.begin(), open_.end());
+        cells_.cover(tiles_, cols, rows, runs_);
         if (runs_.size() > kMaxRects && tile < std::max(w_, h_)) continue;
         // Each run narrowed to the box around what was added inside it.
-        for (const Run& run : runs_) {
-            const PixelRect area{run.tx0 * tile, run.ty0 * tile, std::min(w_, run.tx1 * tile),
-                                 std::min(h_, run.ty1 * tile)};
+        for (const engine::CellBox& run : runs_) {
+            const PixelRect area{run.x0 * tile, run.y0 * tile, std::min(w_, run.x1 * tile),
+                                 std::min(h_, run.y1 * tile)};
             PixelRect box{area.x1, area.y1, area.x0, area.y0};
             for (const PixelRect& r : added_) {
                 const PixelRect i = intersect(r, area);

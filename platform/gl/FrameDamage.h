@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/CellBoxes.h"
+
 namespace platform {
 
 // Frame pixels x0 <= x < x1, y0 <= y < y1, origin bottom-left (as GL's scissor box).
@@ -44,10 +46,8 @@ class DamageGrid {
     std::vector<PixelRect> added_;
     std::vector<uint8_t> tiles_;
     std::vector<PixelRect> out_;
-    struct Run {
-        int tx0, tx1, ty0, ty1;
-    };
-    std::vector<Run> runs_, open_, stillOpen_;
+    engine::CellBoxes cells_;
+    std::vector<engine::CellBox> runs_;
 };
 
 // Pairs the items of this frame with equal items of the last one, keeping the order of both (a
