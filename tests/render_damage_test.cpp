@@ -74,6 +74,15 @@ TEST(FrameDamage, ASmallChangeStaysSmallAndNothingGivesNothing) {
     EXPECT_EQ(grid.rects()[0], (PixelRect{0, 0, 1024, 768}));
 }
 
+TEST(FrameDamage, TheAreaOfATriangleInsideARectangle) {
+    const PixelRect r{0, 0, 100, 100};
+    EXPECT_DOUBLE_EQ(platform::areaInside({10, 10}, {50, 10}, {10, 50}, r), 800);
+    EXPECT_DOUBLE_EQ(platform::areaInside({-100, 0}, {300, 0}, {-100, 400}, r), 10000);
+    EXPECT_DOUBLE_EQ(platform::areaInside({50, 0}, {150, 0}, {150, 100}, r), 1250);
+    EXPECT_DOUBLE_EQ(platform::areaInside({200, 200}, {300, 200}, {200, 300}, r), 0);
+    EXPECT_DOUBLE_EQ(platform::areaInside({10, 10}, {10, 50}, {50, 10}, r), 800);  // clockwise
+}
+
 TEST(FrameDamage, AddingDisjointKeepsOnlyWhatIsNew) {
     std::mt19937 random(3);
     for (int round = 0; round < 30; ++round) {

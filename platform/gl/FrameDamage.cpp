@@ -1,5 +1,7 @@
 #include "platform/gl/FrameDamage.h"
 
+#include <cmath>
+
 namespace platform {
 namespace {
 
@@ -9,6 +11,44 @@ constexpr int kTile = 32;
 
 PixelRect intersect(const PixelRect& a, const PixelRect& b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+double areaInside(FramePoint a, FramePoint b, FramePoint c, const PixelRect& r) {
+    // The triangle cut by each of the rectangle's four edges in turn (a convex polygon of at
+    // most seven corners), then its area.
+    FramePoint poly[8] = {a, b, c}, next[8];
+    int n = 3;
+    auto cut = [&](auto inside, auto cross) {
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const FramePoint p = poly[i], q = poly[(i + 1) % n];
+            const bool pin = inside(p), qin = inside(q);
+            if (pin) next[m++] = p;
+            if (pin != qin) next[m++] = cross(p, q);
+        }
+        n = m;
+        std::copy(next, next + m, poly);
+    };
+    auto atX = [](double x) {
+        return [x](FramePoint p, FramePoint q) {
+            return FramePoint{x, p.y + (x - p.x) / (q.x - p.x) * (q.y - p.y)};
+        };
+    };
+    auto atY = [](double y) {
+        return [y](FramePoint p, FramePoint q) {
+            return FramePoint{p.x + (y - p.y) / (q.y - p.y) * (q.x - p.x), y};
+        };
+    };
+    cut([&](FramePoint p) { return p.x >= r.x0; }, atX(r.x0));
+    cut([&](FramePoint p) { return p.x <= r.x1; }, atX(r.x1));
+    cut([&](FramePoint p) { return p.y >= r.y0; }, atY(r.y0));
+    cut([&](FramePoint p) { return p.y <= r.y1; }, atY(r.y1));
+    double twice = 0;
+    for (int i = 0; i < n; ++i) {
+        const FramePoint p = poly[i], q = poly[(i + 1) % n];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return std::fabs(twice) / 2;
 }
 
 bool overlaps(const PixelRect& a, const PixelRect& b) {

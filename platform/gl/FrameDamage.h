@@ -19,6 +19,11 @@ struct PixelRect {
 };
 
 PixelRect intersect(const PixelRect& a, const PixelRect& b);
+struct FramePoint {
+    double x, y;
+};
+// The area of a triangle (frame pixels) inside a rectangle.
+double areaInside(FramePoint a, FramePoint b, FramePoint c, const PixelRect& r);
 bool overlaps(const PixelRect& a, const PixelRect& b);
 // Adds the part of `r` that none of `rects` (from index `from` on) covers, as a few rectangles:
 // disjoint rectangles stay disjoint.

@@ -9,50 +9,6 @@ namespace {
 
 constexpr uint32_t kMaxVertices = 65535;
 
-struct Point {
-    double x, y;
-};
-
-// The area of a triangle (frame pixels) inside a rectangle: the triangle cut by each of the
-// rectangle's four edges in turn.
-double areaInside(Point a, Point b, Point c, const PixelRect& r) {
-    Point poly[12] = {a, b, c}, next[12];
-    int n = 3;
-    auto cut = [&](auto inside, auto cross) {
-        int m = 0;
-        for (int i = 0; i < n; ++i) {
-            const Point p = poly[i], q = poly[(i + 1) % n];
-            const bool pin = inside(p), qin = inside(q);
-            if (pin) next[m++] = p;
-            if (pin != qin) next[m++] = cross(p, q);
-        }
-        n = m;
-        std::copy(next, next + m, poly);
-    };
-    auto atX = [](double x) {
-        return [x](Point p, Point q) {
-            const double t = (x - p.x) / (q.x - p.x);
-            return Point{x, p.y + t * (q.y - p.y)};
-        };
-    };
-    auto atY = [](double y) {
-        return [y](Point p, Point q) {
-            const double t = (y - p.y) / (q.y - p.y);
-            return Point{p.x + t * (q.x - p.x), y};
-        };
-    };
-    cut([&](Point p) { return p.x >= r.x0; }, atX(r.x0));
-    cut([&](Point p) { return p.x <= r.x1; }, atX(r.x1));
-    cut([&](Point p) { return p.y >= r.y0; }, atY(r.y0));
-    cut([&](Point p) { return p.y <= r.y1; }, atY(r.y1));
-    double twice = 0;
-    for (int i = 0; i < n; ++i) {
-        const Point p = poly[i], q = poly[(i + 1) % n];
-        twice += p.x * q.y - q.x * p.y;
-    }
-    return std::fabs(twice) / 2;
-}
-
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::create(int frameW, int frameH, std::string& error,
@@ -213,8 +169,11 @@ void GlRenderer::gather(const engine::RenderQueue& queue, uint32_t first, uint32
         }
         ops_.back().count += 3;
         if (countFill_) {
-            const auto at = [&](uint32_t v) { return Point{verts[v].x * sx, verts[v].y * sy}; };
-            stats_.filled += areaInside(at(tri[0]), at(tri[1]), at(tri[2]), area);
+            const auto at = [&](uint32_t v) {
+                return FramePoint{verts[v].x * sx, verts[v].y * sy};
+            };
+            const double a = areaInside(at(tri[0]), at(tri[1]), at(tri[2]), area);
+            if (std::isfinite(a)) stats_.filled += a;
         }
     }
 }
