@@ -3,13 +3,17 @@
 // redraws it whole and by one that tracks damage, each timed to glFinish (the order alternates
 // from frame to frame). Reported for both: the pixels filled per frame in screens (mean, worst)
 // and the draw time (mean, worst over frames that upload no picture); the heaviest frame by
-// pixels covered; and every 30th frame both are read back and compared byte for byte.
+// pixels covered; and every 30th frame both are read back and compared byte for byte. Each
+// scene's means and worst (fill, then time; full, then tracked) go to standard error.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/Render.h"
 #include "platform/gl/GlRenderer.h"
@@ -56,6 +60,14 @@ class BothRenderers : public engine::Renderer {
         whole.add(wholeFill, wholeMs, uploaded);
         tracked.add(tracked_.lastFrame().filled / kScreen, trackedMs, uploaded);
         if (!tracked_.lastFrame().changed) ++unchanged;
+        perScene[scene].first.add(wholeFill, wholeMs, uploaded);
+        perScene[scene].second.add(tracked_.lastFrame().filled / kScreen, trackedMs, uploaded);
+        const double trackedFill = tracked_.lastFrame().filled / kScreen;
+        trackedFills.push_back(trackedFill);
+        if (fade == 0 && trackedFill > worstUnfaded) {
+            worstUnfaded = trackedFill;
+            worstUnfadedAt = at;
+        }
         if (wholeFill > heaviestFill) {
             heaviestFill = wholeFill;
             heaviestTrackedFill = tracked_.lastFrame().filled / kScreen;
@@ -66,8 +78,13 @@ class BothRenderers : public engine::Renderer {
     Figures whole, tracked;
     long unchanged = 0;
     double heaviestFill = 0, heaviestTrackedFill = 0;
-    std::string at;  // scene and time of the frame being drawn
+    std::string at;     // scene and time of the frame being drawn
+    std::string scene;  // the scene of the frame being drawn
     std::string heaviestAt;
+    std::vector<double> trackedFills;  // every frame's
+    double worstUnfaded = 0;           // the worst tracked fill of a frame without a fade
+    std::string worstUnfadedAt;
+    std::map<std::string, std::pair<Figures, Figures>> perScene;  // whole, tracked
 
   private:
     static double timed(platform::GlRenderer& r, const engine::RenderQueue& queue, float fade) {
@@ -118,6 +135,7 @@ void BM_StoryLoopTracking(benchmark::State& state) {
             char at[96];
             std::snprintf(at, sizeof at, "%s at %.2f s", scene.c_str(), run.seconds());
             both.at = at;
+            both.scene = scene;
             run.director().drawFrame();
             if (frame % 30 == 0) {
                 ++compared;
@@ -142,11 +160,28 @@ void BM_StoryLoopTracking(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(both.whole.frames);
     state.counters["unchanged_pct"] =
         100.0 * static_cast<double>(both.unchanged) / std::max(1L, both.whole.frames);
+    std::sort(both.trackedFills.begin(), both.trackedFills.end());
+    if (!both.trackedFills.empty()) {
+        state.counters["tracked_fill_p99"] = both.trackedFills[both.trackedFills.size() * 99 / 100];
+    }
+    state.counters["tracked_fill_worst_unfaded"] = both.worstUnfaded;
+    std::fprintf(stderr, "tracking: worst frame without a fade: %s\n", both.worstUnfadedAt.c_str());
     state.counters["heaviest_full_fill"] = both.heaviestFill;
     state.counters["heaviest_tracked_fill"] = both.heaviestTrackedFill;
     state.counters["compared"] = static_cast<double>(compared);
     state.counters["mismatches"] = static_cast<double>(mismatches);
     state.SetLabel("heaviest: " + both.heaviestAt);
+    std::fprintf(stderr,
+                 "%-26s %7s  fill: full (mean worst) tracked (mean worst)  ms: full "
+                 "(mean worst) tracked (mean worst)\n",
+                 "scene", "frames");
+    for (const auto& [name, f] : both.perScene) {
+        std::fprintf(stderr, "%-26s %7ld %5.2f %5.2f %5.2f %5.2f %5.2f %5.2f %5.2f %5.2f\n",
+                     name.c_str(), f.first.frames, f.first.fillSum / f.first.frames,
+                     f.first.fillWorst, f.second.fillSum / f.second.frames, f.second.fillWorst,
+                     f.first.msSum / std::max(1L, f.first.timed), f.first.msWorst,
+                     f.second.msSum / std::max(1L, f.second.timed), f.second.msWorst);
+    }
 }
 BENCHMARK(BM_StoryLoopTracking)
     ->Unit(benchmark::kSecond)

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     Render, TrackedShots,
     ::testing::Values(
         ShotCase{"title", "", {0.5, 2.2, 3.4, 6, 8.5}},
-        ShotCase{"title_fade", "--tap 9:512,568", {9.1, 9.7, 10.05, 10.4, 10.8, 12}},
+        ShotCase{"title_fade", "--tap 9:512,568", {9.1, 9.7, 10.05, 10.1, 10.4, 10.8, 12}},
         ShotCase{"popups", "--tap 4:{S} --tap 5.2:{R}", {4.2, 4.6, 5.1, 5.4, 6.5}},
         ShotCase{"episode_select", "--start LevelScreen --background 2:4", {1, 1.9, 6.05, 6.5}}),
     [](const auto& info) { return std::string(info.param.name); });

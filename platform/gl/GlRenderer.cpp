@@ -277,13 +277,22 @@ void GlRenderer::drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha
         } else {
             damage_.assign(damage.begin(), damage.end());
         }
-        for (const PixelRect& r : damage_) copyFrame(*scene_, *target_, r);
+        // A fade at its darkest leaves black, as the clear colour is, whatever is below.
+        const bool black = fadeAlpha == 255;
+        if (!black) {
+            for (const PixelRect& r : damage_) copyFrame(*scene_, *target_, r);
+        }
         if (!damage_.empty()) {
             beginFrame(*target_);
             setBlend(engine::BlendMode::Normal);
             for (const PixelRect& r : damage_) {
                 setScissor(&r);
-                drawQuad(textures_.white(), 0, 0, designW_, designH_, 0, fadeAlpha, 0, 0, 1, 1);
+                if (black) {
+                    glClear(GL_COLOR_BUFFER_BIT);
+                } else {
+                    drawQuad(textures_.white(), 0, 0, designW_, designH_, 0, fadeAlpha, 0, 0, 1,
+                             1);
+                }
                 if (countFill_) stats_.filled += static_cast<double>(r.area());
             }
             setScissor(nullptr);
