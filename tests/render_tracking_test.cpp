@@ -207,24 +207,27 @@ TEST_F(Tracking, AMostlyEmptyPictureIsDrawnOnlyWhereItShows) {
 
 TEST_F(Tracking, TheWindowGetsOnlyTheChangedRectanglesAndShowsTheSamePixels) {
     // The offscreen context's own framebuffer stands for the window's back buffer, which here
-    // keeps what it was given (an age of 1).
-    std::mt19937 random(9);
-    auto windowPixels = [&] {
-        std::vector<uint8_t> px(static_cast<size_t>(kW) * kH * 4);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        return px;
-    };
-    tracked->drawFrame(scene(0, random), 0);
-    tracked->present(kW, kH);
-    for (int n = 1; n < 6; ++n) {
-        tracked->drawFrame(scene(n, random), 0);
-        ASSERT_TRUE(tracked->lastFrame().changed);
-        tracked->present(kW, kH, tracked->lastDamage());
-        const std::vector<uint8_t> partly = windowPixels();
-        tracked->present(kW, kH);
-        EXPECT_EQ(partly, windowPixels()) << "frame " << n;
+    // keeps what it was given (an age of 1); the window is the frame's size, or smaller (the
+    // frame is stretched over it).
+    for (const auto& [dw, dh] : {std::pair{kW, kH}, std::pair{251, 187}}) {
+        std::mt19937 random(9);
+        auto windowPixels = [&, dw = dw, dh = dh] {
+            std::vector<uint8_t> px(static_cast<size_t>(dw) * dh * 4);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, dw, dh, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            return px;
+        };
+        tracked->drawFrame(scene(0, random), 0);
+        tracked->present(dw, dh);
+        for (int n = 1; n < 6; ++n) {
+            tracked->drawFrame(scene(n, random), 0);
+            ASSERT_TRUE(tracked->lastFrame().changed);
+            tracked->present(dw, dh, tracked->lastDamage());
+            const std::vector<uint8_t> partly = windowPixels();
+            tracked->present(dw, dh);
+            EXPECT_TRUE(partly == windowPixels()) << dw << "x" << dh << " frame " << n;
+        }
     }
 }
 

@@ -290,8 +290,7 @@ void GlRenderer::drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha
                 if (black) {
                     glClear(GL_COLOR_BUFFER_BIT);
                 } else {
-                    drawQuad(textures_.white(), 0, 0, designW_, designH_, 0, fadeAlpha, 0, 0, 1,
-                             1);
+                    drawQuad(textures_.white(), 0, 0, designW_, designH_, 0, fadeAlpha, 0, 0, 1, 1);
                 }
                 if (countFill_) stats_.filled += static_cast<double>(r.area());
             }
@@ -383,7 +382,9 @@ void GlRenderer::present(int drawableW, int drawableH) {
     present(drawableW, drawableH, {tracker_.frame()});
 }
 
-void GlRenderer::present(int drawableW, int drawableH, const std::vector<PixelRect>& rects) {
+void GlRenderer::present(int drawableW, int drawableH, const std::vector<PixelRect>& rects,
+                         std::vector<PixelRect>* drawn) {
+    if (drawn) drawn->clear();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableW, drawableH);
     glDisable(GL_BLEND);
@@ -399,6 +400,7 @@ void GlRenderer::present(int drawableW, int drawableH, const std::vector<PixelRe
     for (const PixelRect& r : rects) {
         if (r == frame) {
             setScissor(nullptr);
+            if (drawn) drawn->push_back(drawable);
         } else {
             // A frame pixel reaches the window pixels whose samples read it: one frame pixel
             // around the rectangle, taken to window pixels outwards.
@@ -409,6 +411,7 @@ void GlRenderer::present(int drawableW, int drawableH, const std::vector<PixelRe
                                             drawable);
             if (box.empty()) continue;
             setScissor(&box);
+            if (drawn) drawn->push_back(box);
         }
         // The frame texture holds row 0 at the bottom, as the default framebuffer does.
         drawQuad(target_->colorTexture(), 0, 0, 1, 1, 255, 255, 0, 0, 1, 1);

@@ -35,8 +35,10 @@ class GlRenderer : public engine::Renderer {
     // Shows the last frame on the default framebuffer of `drawableW` x `drawableH` pixels.
     void present(int drawableW, int drawableH);
     // Shows only the parts of the last frame inside `rects` (frame pixels) over the default
-    // framebuffer, which must hold the frame these differ from.
-    void present(int drawableW, int drawableH, const std::vector<PixelRect>& rects);
+    // framebuffer, which must hold the frame these differ from; `drawn` gets the rectangles of
+    // the drawable that were drawn.
+    void present(int drawableW, int drawableH, const std::vector<PixelRect>& rects,
+                 std::vector<PixelRect>* drawn = nullptr);
 
     // Tracking (off at first): draw only what changed since the last frame.
     void setTracking(bool on);

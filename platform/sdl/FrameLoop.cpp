@@ -148,22 +148,27 @@ void FrameLoop::present() {
 void FrameLoop::show(bool whole) {
     int dw = 0, dh = 0;
     p_.context.drawableSize(dw, dh);
-    // Without tracking every frame is new everywhere; a new drawable has no old frame.
+    const bool tracking = p_.renderer.tracking();
+    // A new drawable has no old frame; without tracking every frame is new everywhere.
+    const bool sameDrawable = dw == shownW_ && dh == shownH_;
+    const bool parts = tracking && p_.context.canShowParts();
     int age = -1;
-    if (p_.renderer.tracking() && !whole && dw == shownW_ && dh == shownH_) {
+    if (parts) {
+        // Nothing swaps the back buffer: it holds the frame shown last.
+        age = whole || !sameDrawable ? 0 : 1;
+    } else if (tracking && !whole && sameDrawable) {
         age = p_.context.bufferAge();
     }
     const std::vector<PixelRect>& rects = history_.toCopy(age);
-    const double frame = static_cast<double>(p_.renderer.frameWidth()) * p_.renderer.frameHeight();
-    if (rects.size() == 1 &&
-        rects[0] == PixelRect{0, 0, p_.renderer.frameWidth(), p_.renderer.frameHeight()}) {
-        p_.renderer.present(dw, dh);
-        stats_.copied += 1;
-    } else {
-        p_.renderer.present(dw, dh, rects);
-        for (const PixelRect& r : rects) stats_.copied += static_cast<double>(r.area()) / frame;
+    p_.renderer.present(dw, dh, rects, &windowRects_);
+    for (const PixelRect& r : windowRects_) {
+        stats_.copied += static_cast<double>(r.area()) / (static_cast<double>(dw) * dh);
     }
-    p_.context.swap();
+    if (parts) {
+        p_.context.showParts(windowRects_);
+    } else {
+        p_.context.swap();
+    }
     history_.shown();
     shownW_ = dw;
     shownH_ = dh;

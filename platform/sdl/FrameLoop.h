@@ -5,12 +5,15 @@
 // the background.
 //
 // With the renderer tracking what changed, a frame equal to the last one shown is not shown
-// again (no copy, no swap), and a frame that is shown copies to the window only what changed
-// since the frame its back buffer holds (the buffer age), or the whole frame where the driver
-// does not tell the age.
+// again (no copy, no swap), and a frame that is shown copies to the window only what changed:
+// where parts of the back buffer can be put on the window without a swap, the back buffer
+// keeps the last frame and only the changed rectangles go to it and on to the window; else
+// what changed since the frame the back buffer holds (its buffer age) is copied and swapped in,
+// or the whole frame where the driver does not tell the age.
 #include <SDL2/SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/gl/FrameDamage.h"
 #include "platform/sdl/FrameClock.h"
@@ -99,6 +102,7 @@ class FrameLoop {
     Uint64 last_ = 0, backgroundSince_ = 0;
     SwapHistory history_;
     int shownW_ = 0, shownH_ = 0;  // the drawable of the last frame shown
+    std::vector<PixelRect> windowRects_;
     Stats stats_;
 };
 

@@ -6,31 +6,32 @@
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
-#define FERNDRIFT_BUFFER_AGE 1
+#define FERNDRIFT_WINDOW_API 1
 #endif
 
 #include "platform/sdl/DriverResidency.h"
 
 namespace platform {
 
-// The buffer-age query of the API the context was made with. SDL loads EGL or GLX itself and
-// does not say which: the one already in the process whose current context is SDL's is it.
+// What the window's GL API offers beyond a swap: the buffer age (EGL or GLX) and the copy of a
+// part of the back buffer to the window (GLX_MESA_copy_sub_buffer). SDL loads EGL or GLX itself
+// and does not say which: the one already in the process whose current context is SDL's is it.
 // Its functions come from that library, so none is ever called on the other API.
-struct SdlGlContext::AgeQuery {
-    bool found = false;
+struct SdlGlContext::WindowApi {
     void* library = nullptr;
     void* display = nullptr;
     void* surface = nullptr;     // EGL
     unsigned long drawable = 0;  // GLX
     unsigned (*eglQuerySurface)(void*, void*, int, int*) = nullptr;
     void (*glXQueryDrawable)(void*, unsigned long, int, unsigned*) = nullptr;
+    void (*glXCopySubBuffer)(void*, unsigned long, int, int, int, int) = nullptr;
 
-    explicit AgeQuery(SDL_GLContext current);
-    ~AgeQuery();
+    explicit WindowApi(SDL_GLContext current);
+    ~WindowApi();
     int age() const;
 };
 
-#ifdef FERNDRIFT_BUFFER_AGE
+#ifdef FERNDRIFT_WINDOW_API
 namespace {
 
 bool listed(const char* list, const char* name) {
@@ -49,58 +50,57 @@ Fn symbol(void* library, const char* name) {
 
 }  // namespace
 
-SdlGlContext::AgeQuery::AgeQuery(SDL_GLContext current) {
+SdlGlContext::WindowApi::WindowApi(SDL_GLContext current) {
     if (current == nullptr) return;
     using GetPointer = void* (*)();
     if (void* egl = dlopen("libEGL.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
         constexpr int kExtensions = 0x3055, kDraw = 0x3059;
         auto context = symbol<GetPointer>(egl, "eglGetCurrentContext");
-        auto display = symbol<GetPointer>(egl, "eglGetCurrentDisplay");
+        auto displayOf = symbol<GetPointer>(egl, "eglGetCurrentDisplay");
         auto surfaceOf = symbol<void* (*)(int)>(egl, "eglGetCurrentSurface");
         auto extensions = symbol<const char* (*)(void*, int)>(egl, "eglQueryString");
-        eglQuerySurface = symbol<unsigned (*)(void*, void*, int, int*)>(egl, "eglQuerySurface");
-        if (context && display && surfaceOf && extensions && eglQuerySurface &&
-            context() == current) {
-            this->display = display();
+        auto query = symbol<unsigned (*)(void*, void*, int, int*)>(egl, "eglQuerySurface");
+        if (context && displayOf && surfaceOf && extensions && query && context() == current) {
+            display = displayOf();
             surface = surfaceOf(kDraw);
-            found = listed(extensions(this->display, kExtensions), "EGL_EXT_buffer_age");
-        }
-        if (!found) {
-            eglQuerySurface = nullptr;
-            dlclose(egl);
-        } else {
+            if (listed(extensions(display, kExtensions), "EGL_EXT_buffer_age")) {
+                eglQuerySurface = query;
+            }
             library = egl;
             return;
         }
+        dlclose(egl);
     }
     void* glx = dlopen("libGLX.so.0", RTLD_LAZY | RTLD_NOLOAD);
     if (glx == nullptr) glx = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
     if (glx == nullptr) return;
     auto context = symbol<GetPointer>(glx, "glXGetCurrentContext");
-    auto display = symbol<GetPointer>(glx, "glXGetCurrentDisplay");
+    auto displayOf = symbol<GetPointer>(glx, "glXGetCurrentDisplay");
     auto drawableOf = symbol<unsigned long (*)()>(glx, "glXGetCurrentDrawable");
     auto extensions = symbol<const char* (*)(void*, int)>(glx, "glXQueryExtensionsString");
-    glXQueryDrawable =
-        symbol<void (*)(void*, unsigned long, int, unsigned*)>(glx, "glXQueryDrawable");
-    if (context && display && drawableOf && extensions && glXQueryDrawable &&
-        context() == current) {
-        this->display = display();
-        drawable = drawableOf();
-        found = listed(extensions(this->display, 0), "GLX_EXT_buffer_age");
-    }
-    if (!found) {
-        glXQueryDrawable = nullptr;
+    auto procAddress = symbol<void* (*)(const unsigned char*)>(glx, "glXGetProcAddressARB");
+    auto query = symbol<void (*)(void*, unsigned long, int, unsigned*)>(glx, "glXQueryDrawable");
+    if (!(context && displayOf && drawableOf && extensions && procAddress && query &&
+          context() == current)) {
         dlclose(glx);
-    } else {
-        library = glx;
+        return;
+    }
+    library = glx;
+    display = displayOf();
+    drawable = drawableOf();
+    const char* list = extensions(display, 0);
+    if (listed(list, "GLX_EXT_buffer_age")) glXQueryDrawable = query;
+    if (listed(list, "GLX_MESA_copy_sub_buffer")) {
+        glXCopySubBuffer = reinterpret_cast<void (*)(void*, unsigned long, int, int, int, int)>(
+            procAddress(reinterpret_cast<const unsigned char*>("glXCopySubBufferMESA")));
     }
 }
 
-SdlGlContext::AgeQuery::~AgeQuery() {
+SdlGlContext::WindowApi::~WindowApi() {
     if (library != nullptr) dlclose(library);
 }
 
-int SdlGlContext::AgeQuery::age() const {
+int SdlGlContext::WindowApi::age() const {
     if (eglQuerySurface != nullptr) {
         constexpr int kBufferAge = 0x313D;
         int age = -1;
@@ -115,9 +115,9 @@ int SdlGlContext::AgeQuery::age() const {
     return -1;
 }
 #else
-SdlGlContext::AgeQuery::AgeQuery(SDL_GLContext) {}
-SdlGlContext::AgeQuery::~AgeQuery() = default;
-int SdlGlContext::AgeQuery::age() const {
+SdlGlContext::WindowApi::WindowApi(SDL_GLContext) {}
+SdlGlContext::WindowApi::~WindowApi() = default;
+int SdlGlContext::WindowApi::age() const {
     return -1;
 }
 #endif
@@ -227,9 +227,25 @@ void SdlGlContext::swap() {
     SDL_GL_SwapWindow(window_);
 }
 
+SdlGlContext::WindowApi& SdlGlContext::api() {
+    if (!api_) api_ = std::make_unique<WindowApi>(context_);
+    return *api_;
+}
+
 int SdlGlContext::bufferAge() {
-    if (!age_) age_ = std::make_unique<AgeQuery>(context_);
-    return age_->age();
+    return api().age();
+}
+
+bool SdlGlContext::canShowParts() {
+    return api().glXCopySubBuffer != nullptr;
+}
+
+void SdlGlContext::showParts(const std::vector<PixelRect>& rects) {
+    WindowApi& a = api();
+    if (a.glXCopySubBuffer == nullptr) return;
+    for (const PixelRect& r : rects) {
+        a.glXCopySubBuffer(a.display, a.drawable, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    }
 }
 
 }  // namespace platform

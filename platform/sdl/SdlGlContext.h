@@ -8,6 +8,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/gl/FrameDamage.h"
 
 namespace platform {
 
@@ -48,6 +51,13 @@ class SdlGlContext {
     // shown), or 0 when its content is undefined, or -1 when the driver does not say (no
     // buffer-age extension of EGL or GLX, whichever SDL made the context with).
     int bufferAge();
+    // Whether parts of the back buffer can be put on the window without a swap (GLX with
+    // GLX_MESA_copy_sub_buffer, as Mesa's software GLX on any X server has): the back buffer
+    // then keeps what it holds, as long as nothing swaps it.
+    bool canShowParts();
+    // Puts these rectangles of the back buffer (drawable pixels, origin bottom-left) on the
+    // window.
+    void showParts(const std::vector<PixelRect>& rects);
     // The context's attributes as granted ("alpha 8 depth 24 ..."): for the trace of a window.
     const std::string& granted() const { return granted_; }
     // Which of the requested attributes were given up.
@@ -60,9 +70,10 @@ class SdlGlContext {
     SdlGlContext(Key, bool offscreen);
 
   private:
-    struct AgeQuery;
+    struct WindowApi;
+    WindowApi& api();  // found at the first use
     std::unique_ptr<SdlSubsystem> video_;
-    std::unique_ptr<AgeQuery> age_;  // found at the first bufferAge()
+    std::unique_ptr<WindowApi> api_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::string granted_, fallback_;
