@@ -123,7 +123,9 @@ void BM_StoryLoopTracking(benchmark::State& state) {
     long mismatches = 0, compared = 0;
     BothRenderers both(*whole, *tracked);
     for (auto _ : state) {
-        bench::StoryRun run("MowgliWithFather");
+        // FERNDRIFT_BENCH_START starts the loop at another scene.
+        const char* start = std::getenv("FERNDRIFT_BENCH_START");
+        bench::StoryRun run(start ? start : "MowgliWithFather");
         run.director().setRenderer(&both);
         bool lastSceneSeen = false;
         engine::Image a, b;
@@ -132,11 +134,21 @@ void BM_StoryLoopTracking(benchmark::State& state) {
             const std::string scene = run.sceneName();
             if (scene == "AllAnimalsHappy") lastSceneSeen = true;
             if (lastSceneSeen && scene == "MowgliWithFather") break;  // the loop is closed
+            if (start && std::string(start) != "MowgliWithFather" && scene == "MowgliWithFather") {
+                lastSceneSeen = true;
+            }
             char at[96];
             std::snprintf(at, sizeof at, "%s at %.2f s", scene.c_str(), run.seconds());
             both.at = at;
             both.scene = scene;
             run.director().drawFrame();
+            if (std::getenv("FERNDRIFT_BENCH_TRACE") && frame % 30 == 0) {
+                long area = 0;
+                for (const auto& r : tracked->lastDamage()) area += r.area();
+                std::fprintf(stderr, "%s: damage %.2f, filled %.2f of %.2f\n", at, area / kScreen,
+                             tracked->lastFrame().filled / kScreen,
+                             whole->lastFrame().filled / kScreen);
+            }
             if (frame % 30 == 0) {
                 ++compared;
                 if (!whole->readPixels(a) || !tracked->readPixels(b) || a.rgba != b.rgba) {
