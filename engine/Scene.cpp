@@ -5,6 +5,7 @@
 namespace engine {
 
 Scene::Scene(std::string className) : className_(std::move(className)) {
+    setSceneRecursive(this);
     setIgnoreAnchorForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
     if (Director* d = Director::current()) setContentSize(d->getVisibleSize());
