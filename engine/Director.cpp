@@ -18,6 +18,7 @@ Director::Director()
     currentDirector = this;
     audio_.setTrace(&trace_);
     audio_.setAssets(&assets_);
+    audio_.setFrameCounter(&impl_->frame);
     random_.setTrace(&trace_);
     assets_.setTrace(&trace_);
 }
@@ -210,6 +211,10 @@ void Director::stepFrame(double dt, double traceTime) {
             impl_->fadeElapsed += dt;
         if (impl_->fadeElapsed >= impl_->fadeDuration - kTimeEpsilon) finishTransition();
     }
+}
+
+uint64_t Director::frameCount() const {
+    return impl_->frame;
 }
 
 void Director::dispatchInput() {

@@ -11,6 +11,11 @@ Scene::Scene(std::string className) : className_(std::move(className)) {
     if (Director* d = Director::current()) setContentSize(d->getVisibleSize());
 }
 
+void Scene::beginLeave() {
+    leaving_ = true;
+    if (Director* d = Director::current()) d->sceneBeganLeaving(*this);
+}
+
 std::shared_ptr<Scene> Scene::create(std::string className) {
     return std::make_shared<Scene>(std::move(className));
 }
