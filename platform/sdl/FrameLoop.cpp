@@ -2,9 +2,10 @@
 
 #include "engine/Director.h"
 #include "engine/Platform.h"
+#include "engine/Reading.h"
 #include "engine/Scene.h"
-#include "platform/sdl/SdlAudio.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlGlContext.h"
 #include "platform/sdl/SdlRating.h"
 
@@ -22,7 +23,10 @@ double seconds(Uint64 from, Uint64 to) {
 }  // namespace
 
 FrameLoop::FrameLoop(const Parts& parts, Limits limits)
-    : p_(parts), limits_(std::move(limits)), input_(parts.director), clock_(limits_.speed) {
+    : p_(parts),
+      limits_(std::move(limits)),
+      input_(parts.reading),
+      clock_(limits_.speed, parts.reading) {
     remap();
 }
 
@@ -47,20 +51,10 @@ void FrameLoop::enterForeground() {
     const Uint64 t = SDL_GetPerformanceCounter();
     backgroundTime_ += seconds(backgroundSince_, t);
     p_.director.trace().setTime(static_cast<double>(frame_) / 60 + backgroundTime_);
-    if (!paused_) p_.audio.resumeAll();
+    if (!p_.reading.paused()) p_.audio.resumeAll();
     p_.application.enteringForeground();
     clock_.restart();
     last_ = t;
-}
-
-void FrameLoop::togglePause() {
-    paused_ = !paused_;
-    if (paused_) {
-        p_.audio.pauseAll();
-    } else {
-        p_.audio.resumeAll();
-        clock_.restart();
-    }
 }
 
 void FrameLoop::handle(const SDL_Event& e) {
@@ -82,7 +76,22 @@ void FrameLoop::handle(const SDL_Event& e) {
             exposed_ = true;
             break;
         case SdlInput::Signal::TogglePause:
-            togglePause();
+            p_.reading.command(engine::ReadingCommand::TogglePause);
+            break;
+        case SdlInput::Signal::PreviousLine:
+            p_.reading.command(engine::ReadingCommand::PreviousLine);
+            break;
+        case SdlInput::Signal::NextLine:
+            p_.reading.command(engine::ReadingCommand::NextLine);
+            break;
+        case SdlInput::Signal::ReplayLine:
+            p_.reading.command(engine::ReadingCommand::ReplayLine);
+            break;
+        case SdlInput::Signal::Slower:
+            p_.reading.command(engine::ReadingCommand::Slower);
+            break;
+        case SdlInput::Signal::Faster:
+            p_.reading.command(engine::ReadingCommand::Faster);
             break;
         default:
             break;
@@ -106,7 +115,7 @@ bool FrameLoop::step(int steps) {
         const bool boxWasUp = p_.rating.poll([this](bool up) {
             if (up) {
                 p_.audio.pauseAll();
-            } else if (!paused_) {
+            } else if (!p_.reading.paused()) {
                 p_.audio.resumeAll();
             }
         });
@@ -115,7 +124,7 @@ bool FrameLoop::step(int steps) {
             clock_.restart();
             last_ = SDL_GetPerformanceCounter();
         }
-        p_.director.stepFrame(FrameClock::kStep, now_);
+        p_.reading.step(FrameClock::kStep, now_);
         if (p_.shots.wantsFrame(now_)) {
             // The frame of the screenshot's time, even inside a catch-up.
             p_.director.drawFrame();
@@ -155,7 +164,7 @@ void FrameLoop::run() {
         if (quit_ || background_) continue;
 
         const Uint64 t = SDL_GetPerformanceCounter();
-        const int steps = paused_ ? 0 : clock_.advance(seconds(last_, t));
+        const int steps = clock_.advance(seconds(last_, t));
         last_ = t;
         if (steps == 0 && drawn) {
             if (exposed_) {
