@@ -7,9 +7,10 @@
 #include "app/StoryApplication.h"
 #include "engine/Scene.h"
 #include "platform/headless/HeadlessAudio.h"
-#include "player/TraceFile.h"
 #include "platform/headless/HeadlessRating.h"
 #include "player/ScreenshotTaker.h"
+#include "player/TraceFile.h"
+#include "story/ReadingControls.h"
 
 namespace player {
 
@@ -21,21 +22,56 @@ constexpr double kMaxRunSeconds = 3600;
 // A scripted time T is reached by the first frame whose time is at or after T.
 constexpr double kTimeEpsilon = 1e-9;
 
+// A scripted reading command at its time; a pause's end is one too.
+struct ReadingStep {
+    double time = 0;
+    bool resume = false;
+    ReadingEvent event;
+};
+
 // The scripted input, each list in time order, consumed as the trace clock reaches it.
 struct Script {
     std::vector<TapEvent> taps;
     std::vector<double> backs;
     std::vector<BackgroundSpan> backgrounds;
-    size_t nextTap = 0, nextBack = 0, nextBackground = 0;
+    std::vector<ReadingStep> reading;
+    size_t nextTap = 0, nextBack = 0, nextBackground = 0, nextReading = 0;
     std::vector<TapEvent> touchesDown;  // began last frame, end this frame
 
     explicit Script(const Options& o) : taps(o.taps), backs(o.backs), backgrounds(o.backgrounds) {
+        for (const ReadingEvent& e : o.reading) {
+            reading.push_back({e.time, false, e});
+            if (e.kind == ReadingEvent::Kind::Pause)
+                reading.push_back({e.time + e.duration, true, e});
+        }
         auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
         std::stable_sort(taps.begin(), taps.end(), byTime);
         std::stable_sort(backgrounds.begin(), backgrounds.end(), byTime);
         std::stable_sort(backs.begin(), backs.end());
+        std::stable_sort(reading.begin(), reading.end(), byTime);
     }
 };
+
+void apply(const ReadingStep& step, story::ReadingControls& controls) {
+    using Kind = ReadingEvent::Kind;
+    switch (step.event.kind) {
+        case Kind::Pause:
+            step.resume ? controls.resume() : controls.pause();
+            break;
+        case Kind::Seek:
+            controls.seekTo(step.event.sceneTime);
+            break;
+        case Kind::PreviousLine:
+            controls.line(story::ReadingControls::Line::Previous);
+            break;
+        case Kind::NextLine:
+            controls.line(story::ReadingControls::Line::Next);
+            break;
+        case Kind::ReplayLine:
+            controls.line(story::ReadingControls::Line::Replay);
+            break;
+    }
+}
 
 bool reached(double scripted, double now) {
     return scripted <= now + kTimeEpsilon;
@@ -69,9 +105,12 @@ int runHeadless(const Options& options, PlayerServices& services) {
     platform::HeadlessRating rating(options.ratingAnswer);
     director.setRatingService(&rating);
 
+    story::ReadingControls controls(director);
+    controls.enableBar(options.bar);
     app::StoryApplication& application = app::StoryApplication::start();
     if (!options.start.empty()) application.setFirstScreen(options.start);
     application.launchFinished();
+    if (options.readingSpeed) controls.setReadingSpeed(*options.readingSpeed);
 
     const bool waitForScene = !options.untilScene.empty();
     bool sceneEntered = waitForScene && sceneIs(director, options.untilScene);
@@ -107,24 +146,28 @@ int runHeadless(const Options& options, PlayerServices& services) {
         }
         if (endedInBackground) break;
 
+        while (script.nextReading < script.reading.size() &&
+               reached(script.reading[script.nextReading].time, now)) {
+            apply(script.reading[script.nextReading++], controls);
+        }
         for (const TapEvent& tap : script.touchesDown) {
-            director.queueTouchEnded({tap.x, tap.y});
+            controls.touchEnded({tap.x, tap.y});
         }
         script.touchesDown.clear();
         while (script.nextTap < script.taps.size() &&
                reached(script.taps[script.nextTap].time, now)) {
             const TapEvent& tap = script.taps[script.nextTap++];
-            director.queueTouchBegan({tap.x, tap.y});
+            controls.touchBegan({tap.x, tap.y});
             script.touchesDown.push_back(tap);
         }
         while (script.nextBack < script.backs.size() &&
                reached(script.backs[script.nextBack], now)) {
             ++script.nextBack;
-            director.queueKeyReleased(engine::kKeyBack);
+            controls.keyReleased(engine::kKeyBack);
         }
 
         rating.poll();
-        director.stepFrame(kFrameStep, now);
+        controls.step(kFrameStep, now);
         shots.afterFrame(director, now);
         if (waitForScene && sceneIs(director, options.untilScene)) sceneEntered = true;
     }
