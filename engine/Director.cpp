@@ -261,14 +261,16 @@ void Director::stepActions(double dt) {
         }
         Node* target = e.target;
         if (!target->isRunning()) continue;
-        const ActionPtr action = e.action;
+        // The entry keeps the action alive for the step: entries are only added meanwhile (which
+        // may move them, not the action), and go after the loop.
+        Action* action = e.action.get();
         {
             ActingScope acting(*this, target->getScene());
             action->step(dt);
         }
         if (action->isDone() && !action->isStopped()) {
             auto& mine = target->runningActions();
-            mine.erase(std::remove(mine.begin(), mine.end(), action), mine.end());
+            std::erase_if(mine, [action](const ActionPtr& a) { return a.get() == action; });
         }
     }
     std::erase_if(list, [](const Impl::ActionEntry& e) {
