@@ -6,8 +6,8 @@
 
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "tests/support/render_gl_support.h"
 #include "tests/support/engine_support.h"
+#include "tests/support/render_gl_support.h"
 
 using rendertest::near;
 using rendertest::pixel;
