@@ -78,6 +78,10 @@ void SceneTimeline::inputPassed(Input input) {
 
 void SceneTimeline::afterStep() {
     if (!tracking() || replaying()) return;
+    if (holdUntil_ >= 0 && frame() >= holdUntil_) {
+        holdUntil_ = -1;
+        director_.dispatcher().setTransitionHold(false);
+    }
     // The fade ends at the end of a step: the outgoing screen goes and input comes back on.
     if (record_->fade && record_->fadeEnd < 0 && !director_.isInTransition()) {
         record_->fadeEnd = frame();
@@ -142,6 +146,12 @@ void SceneTimeline::onDraw() {
 void SceneTimeline::onLeave(const Scene& scene) {
     // The replayed scene begins to leave: its hand-off. It runs traced, from its first step.
     if (replaying() && &scene == replay_->scene) surface(frame());
+    // A scene leaving before the end of the fade it was sought into: its leave brings a fade of
+    // its own.
+    if (holdUntil_ >= 0 && &scene == director_.getRunningScene()) {
+        holdUntil_ = -1;
+        director_.dispatcher().setTransitionHold(false);
+    }
 }
 
 void SceneTimeline::surface(long frame) {
@@ -181,6 +191,7 @@ SceneTimeline::Result SceneTimeline::seek(long to, std::optional<long> nextLineA
     audio.forgetPlaying();
     EventDispatcher& input = director_.dispatcher();
     input.setEnabled(true);
+    holdUntil_ = -1;
     if (old.fade) input.setTransitionHold(true);
     // Its set-up is its frame 0.
     record_->entry = director_.frameCount();
@@ -240,6 +251,7 @@ SceneTimeline::Result SceneTimeline::seek(long to, std::optional<long> nextLineA
     if (reached <= replay_->before) {
         director_.random().moveTo(old.positionAfter(reached, positionNow));
     }
+    if (old.fade && reached < old.fadeEnd) holdUntil_ = old.fadeEnd;
     surface(reached);
     replay_.reset();
     return result;

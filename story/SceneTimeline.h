@@ -109,6 +109,9 @@ class SceneTimeline {
 
     engine::Director& director_;
     std::optional<Record> record_;
+    // A seek to a moment of the fade the scene came in with keeps input off, as the fade did,
+    // until this scene frame (-1: none).
+    long holdUntil_ = -1;
     std::optional<Replay> replay_;
     bool setUpPending_ = false;
     std::vector<Draw> setUpDraws_;

@@ -249,6 +249,20 @@ TEST(ReadingSeek, AfterAFadeTheOutgoingScreensDrawsAreLeftWhereTheyWere) {
     std::remove(seekShot.c_str());
 }
 
+// A seek to a moment of the fade a scene came in with keeps input off until the frame the fade
+// ended in, as it was then (the fade's picture itself is gone with the screen it showed).
+TEST(ReadingSeek, IntoTheFadeASceneCameInWithInputStaysOffUntilItsEnd) {
+    const Playback run =
+        headless::run("--start AllAnimalsHappy --continue-mode --until 40 --seek 35:0.5");
+    const double entry = run.enter("MowgliWithFather");
+    ASSERT_GT(entry, 0);
+    const auto seek = run.first("seek", "MowgliWithFather");
+    ASSERT_TRUE(seek.has_value());
+    const auto on = run.first("input", "on", seek->t);
+    ASSERT_TRUE(on.has_value());
+    EXPECT_EQ(frameOf(on->t), frameOf(35) + 30);
+}
+
 // --- taps before a seek ---
 
 // Episode 2's tap targets, as its own tests place them (standard profile).
