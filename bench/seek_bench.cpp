@@ -5,10 +5,14 @@
 // seek to the middle of the scene.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bench/bench_stage.h"
 #include "engine/Scene.h"
+#include "platform/sdl/TimeStretch.h"
 #include "story/ReadingControls.h"
 
 namespace {
@@ -71,5 +75,25 @@ SEEK_BENCH(TempleView);
 SEEK_BENCH(MowgliMeetKaa);
 SEEK_BENCH(MowgliTrapToKillSherkhan);
 SEEK_BENCH(AllAnimalsHappy);
+
+// The voice's tempo copy: a minute of a stereo 44.1 kHz track at 0.75 and 1.25 (what choosing a
+// speed costs per minute of a screen's voice tracks).
+void BM_TempoCopyMinute(benchmark::State& state) {
+    const double speed = static_cast<double>(state.range(0)) / 100;
+    const size_t frames = 60 * 44100;
+    std::vector<int16_t> track(frames * 2);
+    uint32_t noise = 1;
+    for (size_t f = 0; f < frames; ++f) {
+        noise = noise * 1664525u + 1013904223u;
+        const double voice =
+            6000 * std::sin(2 * M_PI * (140 + 40 * std::sin(f / 9000.0)) * f / 44100);
+        track[f * 2] = track[f * 2 + 1] = static_cast<int16_t>(voice + (noise >> 24) - 128);
+    }
+    for (auto _ : state) {
+        auto copy = platform::stretchTempo(track.data(), frames, 2, 44100, speed);
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_TempoCopyMinute)->Arg(75)->Arg(125)->Unit(benchmark::kMillisecond);
 
 }  // namespace

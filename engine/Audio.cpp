@@ -153,13 +153,13 @@ void Audio::restartPlaying(double framesPerSecond) {
     }
 }
 
-void Audio::setTempo(double speed, double framesPerSecond) {
+void Audio::setTempo(double speed, double framesPerSecond, const std::vector<std::string>& files) {
     if (!backend_ || muted_) return;
     const uint64_t now = frame();
     const double at = !music_.file.empty() && now > music_.frame
                           ? static_cast<double>(now - music_.frame) / framesPerSecond
                           : 0.0;
-    backend_->setTempo(speed, at);
+    backend_->setTempo(speed, at, files);
 }
 
 }  // namespace engine

@@ -40,8 +40,10 @@ class AudioBackend {
     // Moves effect `id`, just started, to `seconds` into its sound (a looping one wraps round).
     virtual void seekEffect(int /*id*/, double /*seconds*/) {}
     // The reading speed: the music (the voice) plays `speed` times as fast from now on; the
-    // current track goes on from `musicSeconds` into it.
-    virtual void setTempo(double /*speed*/, double /*musicSeconds*/) {}
+    // current track goes on from `musicSeconds` into it, after `files` (the tracks the screen on
+    // show may play) are made ready at that tempo (see prepareTempo).
+    virtual void setTempo(double /*speed*/, double /*musicSeconds*/,
+                          const std::vector<std::string>& /*files*/) {}
     // Gets these music files ready at the tempo now (a backend that must make copies for it
     // makes them here, before the story needs them).
     virtual void prepareTempo(const std::vector<std::string>& /*files*/) {}
@@ -79,8 +81,9 @@ class Audio {
     // the looping effects at theirs and the effects begun in this very frame (effect.play with
     // their ids); effects that would be half over are left out. Frames are 1/framesPerSecond s.
     void restartPlaying(double framesPerSecond);
-    // The reading speed of the music (the voice), for the backend; not traced.
-    void setTempo(double speed, double framesPerSecond);
+    // The reading speed of the music (the voice), for the backend, with the tracks the screen on
+    // show may play; not traced.
+    void setTempo(double speed, double framesPerSecond, const std::vector<std::string>& files);
     // Tells the backend the music files the screen coming in may play (see prepareTempo).
     void prepareTempo(const std::vector<std::string>& files) {
         if (backend_ && !muted_) backend_->prepareTempo(files);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/AssetLists.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "story/StoryScene.h"
@@ -41,7 +42,19 @@ engine::Rect levelButtonBox(const engine::Director& director) {
 }  // namespace
 
 ReadingControls::ReadingControls(engine::Director& director)
-    : director_(director), timeline_(director), bar_(director) {}
+    : director_(director),
+      // At a reading speed other than 1 the voice tracks of a screen are made ready before its
+      // set-up starts the first of them.
+      timeline_(director,
+                [this](const std::string& screen) {
+                    if (speed_ != 1) director_.audio().prepareTempo(tracksOf(screen));
+                }),
+      bar_(director) {}
+
+std::vector<std::string> ReadingControls::tracksOf(const std::string& screen) {
+    const app::ScreenAssets* files = app::assetsFor(screen);
+    return files ? files->music : std::vector<std::string>{};
+}
 
 ReadingControls::~ReadingControls() = default;
 
@@ -155,7 +168,8 @@ void ReadingControls::setReadingSpeed(double speed) {
     if (speed == speed_) return;
     speed_ = speed;
     director_.trace().event("reading.speed", engine::Trace::num(speed));
-    director_.audio().setTempo(speed, SceneTimeline::kFramesPerSecond);
+    director_.audio().setTempo(speed, SceneTimeline::kFramesPerSecond,
+                               tracksOf(timeline_.runningClass()));
 }
 
 void ReadingControls::seekTo(double sceneSeconds) {

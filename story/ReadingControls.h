@@ -22,6 +22,7 @@
 //   it. It never shows during a fade, on a leaving screen or outside the story scenes.
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Reading.h"
@@ -83,6 +84,8 @@ class ReadingControls : public engine::ReadingFront {
     // Runs a seek or line command now; false when refused.
     bool jump(const Jump& j, double dt, double traceTime);
     void pass(SceneTimeline::Input::Kind kind, engine::Vec2 pixel, int code = 0);
+    // The music files a screen may play (its voice tracks).
+    static std::vector<std::string> tracksOf(const std::string& screen);
 
     engine::Director& director_;
     SceneTimeline timeline_;

@@ -36,11 +36,16 @@ uint64_t SceneTimeline::Record::positionAfter(long frame, uint64_t now) const {
     return now;
 }
 
-SceneTimeline::SceneTimeline(Director& director) : director_(director) {
+SceneTimeline::SceneTimeline(Director& director,
+                             std::function<void(const std::string&)> beforeSetUp)
+    : director_(director), beforeSetUp_(std::move(beforeSetUp)) {
     director_.trace().setHook(
         [this](std::string_view name, std::string_view fields) { onEvent(name, fields); });
     director_.random().setDrawHook([this] { onDraw(); });
-    director_.registry().setCreateHook([this](const std::string&) { onCreate(); });
+    director_.registry().setCreateHook([this](const std::string& scene) {
+        if (!replaying() && beforeSetUp_) beforeSetUp_(scene);
+        onCreate();
+    });
     director_.setLeaveHook([this](Scene& scene) { onLeave(scene); });
 }
 

@@ -15,6 +15,7 @@
 // the end of the timeline stops at the hand-off, the moment the scene begins to leave, and the
 // hand-off then runs as it would, traced.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,8 +34,10 @@ class SceneTimeline {
   public:
     static constexpr int kFramesPerSecond = 60;
 
-    // Installs its hooks on the director's trace, random source, registry and leaves.
-    explicit SceneTimeline(engine::Director& director);
+    // Installs its hooks on the director's trace, random source, registry and leaves;
+    // `beforeSetUp` hears of every screen's set-up but a seek's own, with the class name.
+    SceneTimeline(engine::Director& director,
+                  std::function<void(const std::string&)> beforeSetUp = nullptr);
     ~SceneTimeline();
     SceneTimeline(const SceneTimeline&) = delete;
     SceneTimeline& operator=(const SceneTimeline&) = delete;
@@ -108,6 +111,7 @@ class SceneTimeline {
     bool replaying() const { return replay_ && !replay_->surfaced; }
 
     engine::Director& director_;
+    std::function<void(const std::string&)> beforeSetUp_;
     std::optional<Record> record_;
     // A seek to a moment of the fade the scene came in with keeps input off, as the fade did,
     // until this scene frame (-1: none).

@@ -136,9 +136,9 @@ TEST_F(SdlAudioTest, AtAReadingSpeedTheMusicPlaysFromATempoCopyOnItsOwnChannel) 
     platform::SdlAudio audio(assets, trace);
     ASSERT_TRUE(audio.isOpen());
     EXPECT_FALSE(audio.tempoCopySeconds("audio_tone.mp3").has_value());  // at 1, none
-    audio.setTempo(0.75, 0);
+    audio.setTempo(0.75, 0, {});
     const auto slow = audio.tempoCopySeconds("audio_tone.mp3");
-    audio.setTempo(1.25, 0);
+    audio.setTempo(1.25, 0, {});
     const auto fast = audio.tempoCopySeconds("audio_tone.mp3");
     ASSERT_TRUE(slow && fast);
     // Each copy lasts the track's time over the speed: what is said at t is heard at t / speed.
@@ -154,7 +154,7 @@ TEST_F(SdlAudioTest, AtAReadingSpeedTheMusicPlaysFromATempoCopyOnItsOwnChannel) 
     EXPECT_EQ(Mix_Paused(-1), 1);
     audio.resumeAll();
     // Back to 1: the mixer's music stream again, from where the voice was.
-    audio.setTempo(1, 0.1);
+    audio.setTempo(1, 0.1, {});
     EXPECT_TRUE(audio.musicPlaying());
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     audio.stopMusic();

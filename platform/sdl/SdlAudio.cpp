@@ -220,7 +220,7 @@ void SdlAudio::seekMusic(double seconds) {
     Mix_SetMusicPosition(seconds);
 }
 
-void SdlAudio::setTempo(double speed, double musicSeconds) {
+void SdlAudio::setTempo(double speed, double musicSeconds, const std::vector<std::string>& files) {
     if (!open_ || !(speed > 0) || speed == tempo_) return;
     const bool playing = musicPlaying();
     const std::string file = musicFile_;
@@ -228,7 +228,12 @@ void SdlAudio::setTempo(double speed, double musicSeconds) {
     Mix_HaltChannel(kVoiceChannel);
     tempo_ = speed;
     tempoCopies_.clear();
-    if (!playing) return;
+    // The copies first, so the voice goes on without a gap once it starts again.
+    prepareTempo(files);
+    if (!playing) {
+        musicFile_.clear();
+        return;
+    }
     playMusic(file, musicLoop_);
     seekMusic(musicSeconds);
 }

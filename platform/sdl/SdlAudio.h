@@ -56,7 +56,8 @@ class SdlAudio : public engine::AudioBackend {
     void resumeAll() override;
     void seekMusic(double seconds) override;
     void seekEffect(int id, double seconds) override;
-    void setTempo(double speed, double musicSeconds) override;
+    void setTempo(double speed, double musicSeconds,
+                  const std::vector<std::string>& files) override;
     void prepareTempo(const std::vector<std::string>& files) override;
 
     // Inspection (tests): whether the effect of `id` still sounds, and whether music plays.

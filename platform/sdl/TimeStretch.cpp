@@ -8,19 +8,29 @@ namespace platform {
 
 namespace {
 
-// How well the input at `candidate` continues the input at `natural` over `length` frames of
-// the mono mix, looking at every `stride`-th frame: their correlation over the candidate's
-// energy, so a loud stretch does not win for its loudness alone.
-double likeness(const std::vector<float>& mono, size_t natural, size_t candidate, size_t length,
-                size_t stride) {
-    double dot = 0, energy = 1e-9;
-    for (size_t i = 0; i < length; i += stride) {
-        const double c = mono[candidate + i];
-        dot += mono[natural + i] * c;
-        energy += c * c;
+// How well `candidate` continues `natural` (`length` samples of a mono mix each): their
+// correlation over the candidate's energy, so a loud stretch does not win for its loudness alone.
+float likeness(const float* natural, const float* candidate, size_t length) {
+    // Eight running sums side by side, which the compiler keeps in one vector register.
+    constexpr size_t kLanes = 8;
+    float dot[kLanes] = {}, energy[kLanes] = {};
+    size_t i = 0;
+    for (; i + kLanes <= length; i += kLanes) {
+        for (size_t k = 0; k < kLanes; ++k) {
+            dot[k] += natural[i + k] * candidate[i + k];
+            energy[k] += candidate[i + k] * candidate[i + k];
+        }
     }
-    return dot / std::sqrt(energy);
+    float d = 0, e = 1e-3f;
+    for (size_t k = 0; k < kLanes; ++k) d += dot[k], e += energy[k];
+    for (; i < length; ++i) {
+        d += natural[i] * candidate[i];
+        e += candidate[i] * candidate[i];
+    }
+    return d / std::sqrt(e);
 }
+
+constexpr size_t kCoarse = 8;  // the coarse search looks at every 8th frame of a smoothed mix
 
 }  // namespace
 
@@ -41,6 +51,13 @@ std::vector<int16_t> stretchTempo(const int16_t* samples, size_t frames, int cha
         float sum = 0;
         for (size_t c = 0; c < ch; ++c) sum += samples[f * ch + c];
         mono[f] = sum / static_cast<float>(ch);
+    }
+    // The mix averaged over runs of 8 frames, for the coarse search.
+    std::vector<float> coarse(frames / kCoarse);
+    for (size_t i = 0; i < coarse.size(); ++i) {
+        float sum = 0;
+        for (size_t k = 0; k < kCoarse; ++k) sum += mono[i * kCoarse + k];
+        coarse[i] = sum / kCoarse;
     }
     // A periodic Hann window: two of them half a frame apart add up to one.
     std::vector<float> window(n);
@@ -63,16 +80,21 @@ std::vector<int16_t> stretchTempo(const int16_t* samples, size_t frames, int cha
             const long hi =
                 std::min(static_cast<long>(lastStart), static_cast<long>(start) + tolerance);
             long best = static_cast<long>(start);
-            double bestScore = -1e300;
-            for (long c = lo; c <= hi; c += 8) {
-                const double s = likeness(mono, natural, static_cast<size_t>(c), half, 8);
-                if (s > bestScore) bestScore = s, best = c;
+            float bestScore = -1e30f;
+            const size_t coarseLength = half / kCoarse;
+            for (long c = lo; c <= hi; c += static_cast<long>(kCoarse)) {
+                const size_t a = natural / kCoarse, b = static_cast<size_t>(c) / kCoarse;
+                if (std::max(a, b) + coarseLength > coarse.size()) continue;
+                const float score = likeness(&coarse[a], &coarse[b], coarseLength);
+                if (score > bestScore) bestScore = score, best = c;
             }
-            const long fineLo = std::max(lo, best - 8), fineHi = std::min(hi, best + 8);
-            bestScore = -1e300;
+            const long fineLo = std::max(lo, best - static_cast<long>(kCoarse));
+            const long fineHi = std::min(hi, best + static_cast<long>(kCoarse));
+            bestScore = -1e30f;
             for (long c = fineLo; c <= fineHi; ++c) {
-                const double s = likeness(mono, natural, static_cast<size_t>(c), half, 2);
-                if (s > bestScore) bestScore = s, best = c;
+                const float score =
+                    likeness(&mono[natural], &mono[static_cast<size_t>(c)], half / 2);
+                if (score > bestScore) bestScore = score, best = c;
             }
             start = static_cast<size_t>(best);
         }
@@ -92,7 +114,8 @@ std::vector<int16_t> stretchTempo(const int16_t* samples, size_t frames, int cha
 
     std::vector<int16_t> result(outFrames * ch);
     for (size_t i = 0; i < result.size(); ++i) {
-        result[i] = static_cast<int16_t>(std::clamp(std::lround(mixed[i]), -32768L, 32767L));
+        const float v = std::clamp(mixed[i], -32768.0f, 32767.0f);
+        result[i] = static_cast<int16_t>(v < 0 ? v - 0.5f : v + 0.5f);
     }
     return result;
 }

@@ -24,7 +24,7 @@ class RecordingAudio : public engine::AudioBackend {
     void seekEffect(int id, double seconds) override {
         calls.push_back("effect.seek " + std::to_string(id) + " " + number(seconds));
     }
-    void setTempo(double speed, double seconds) override {
+    void setTempo(double speed, double seconds, const std::vector<std::string>&) override {
         calls.push_back("tempo " + number(speed) + " " + number(seconds));
     }
     std::vector<std::string> calls;
