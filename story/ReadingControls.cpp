@@ -233,20 +233,7 @@ void ReadingControls::step(double dt, double traceTime) {
     if (!replaced && !paused_) {
         if (director_.isAnimating()) {
             for (const SceneTimeline::Input& input : waiting_) {
-                switch (input.kind) {
-                    case Kind::Began:
-                        director_.queueTouchBegan(input.pixel);
-                        break;
-                    case Kind::Moved:
-                        director_.queueTouchMoved(input.pixel);
-                        break;
-                    case Kind::Ended:
-                        director_.queueTouchEnded(input.pixel);
-                        break;
-                    case Kind::Key:
-                        director_.queueKeyReleased(input.code);
-                        break;
-                }
+                SceneTimeline::queue(director_, input);
                 timeline_.inputPassed(input);
             }
             waiting_.clear();

@@ -75,6 +75,23 @@ const std::vector<long>& SceneTimeline::lineStarts() const {
     return record_ ? record_->lines : kNone;
 }
 
+void SceneTimeline::queue(Director& director, const Input& input) {
+    switch (input.kind) {
+        case Input::Kind::Began:
+            director.queueTouchBegan(input.pixel);
+            break;
+        case Input::Kind::Moved:
+            director.queueTouchMoved(input.pixel);
+            break;
+        case Input::Kind::Ended:
+            director.queueTouchEnded(input.pixel);
+            break;
+        case Input::Kind::Key:
+            director.queueKeyReleased(input.code);
+            break;
+    }
+}
+
 void SceneTimeline::inputPassed(Input input) {
     if (!tracking() || replaying()) return;
     input.frame = frame() + 1;
@@ -220,21 +237,7 @@ SceneTimeline::Result SceneTimeline::seek(long to, std::optional<long> nextLineA
     size_t nextInput = 0;
     for (long k = 1; k <= limit; ++k) {
         for (; nextInput < old.inputs.size() && old.inputs[nextInput].frame <= k; ++nextInput) {
-            const Input& i = old.inputs[nextInput];
-            switch (i.kind) {
-                case Input::Kind::Began:
-                    director_.queueTouchBegan(i.pixel);
-                    break;
-                case Input::Kind::Moved:
-                    director_.queueTouchMoved(i.pixel);
-                    break;
-                case Input::Kind::Ended:
-                    director_.queueTouchEnded(i.pixel);
-                    break;
-                case Input::Kind::Key:
-                    director_.queueKeyReleased(i.code);
-                    break;
-            }
+            queue(director_, old.inputs[nextInput]);
         }
         director_.stepFrame(frameStep, traceTime);
         reached = k;

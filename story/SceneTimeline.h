@@ -57,6 +57,8 @@ class SceneTimeline {
         int code = 0;
         long frame = 0;  // the scene frame whose step dispatches it
     };
+    // Queues `input` on the director for its next step.
+    static void queue(engine::Director& director, const Input& input);
     // A touch or key the controls pass to the director just before the step that dispatches it.
     void inputPassed(Input input);
     // After every step the director takes.

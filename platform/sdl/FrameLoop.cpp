@@ -1,5 +1,8 @@
 #include "platform/sdl/FrameLoop.h"
 
+#include <optional>
+#include <utility>
+
 #include "engine/Director.h"
 #include "engine/Platform.h"
 #include "engine/Reading.h"
@@ -15,6 +18,24 @@ namespace {
 constexpr double kTimeEpsilon = 1e-9;
 // Steps that took longer than this held a screen's set-up; the clock restarts after them.
 constexpr double kLongSetUp = 0.25;
+
+// The reading key a signal stands for.
+std::optional<engine::ReadingCommand> readingCommand(SdlInput::Signal s) {
+    using Signal = SdlInput::Signal;
+    using engine::ReadingCommand;
+    static constexpr std::pair<Signal, ReadingCommand> kKeys[] = {
+        {Signal::TogglePause, ReadingCommand::TogglePause},
+        {Signal::PreviousLine, ReadingCommand::PreviousLine},
+        {Signal::NextLine, ReadingCommand::NextLine},
+        {Signal::ReplayLine, ReadingCommand::ReplayLine},
+        {Signal::Slower, ReadingCommand::Slower},
+        {Signal::Faster, ReadingCommand::Faster},
+    };
+    for (const auto& [signal, command] : kKeys) {
+        if (signal == s) return command;
+    }
+    return std::nullopt;
+}
 
 double seconds(Uint64 from, Uint64 to) {
     return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -58,7 +79,8 @@ void FrameLoop::enterForeground() {
 }
 
 void FrameLoop::handle(const SDL_Event& e) {
-    switch (input_.handle(e)) {
+    const SdlInput::Signal signal = input_.handle(e);
+    switch (signal) {
         case SdlInput::Signal::Quit:
             quit_ = true;
             break;
@@ -75,25 +97,8 @@ void FrameLoop::handle(const SDL_Event& e) {
         case SdlInput::Signal::Exposed:
             exposed_ = true;
             break;
-        case SdlInput::Signal::TogglePause:
-            p_.reading.command(engine::ReadingCommand::TogglePause);
-            break;
-        case SdlInput::Signal::PreviousLine:
-            p_.reading.command(engine::ReadingCommand::PreviousLine);
-            break;
-        case SdlInput::Signal::NextLine:
-            p_.reading.command(engine::ReadingCommand::NextLine);
-            break;
-        case SdlInput::Signal::ReplayLine:
-            p_.reading.command(engine::ReadingCommand::ReplayLine);
-            break;
-        case SdlInput::Signal::Slower:
-            p_.reading.command(engine::ReadingCommand::Slower);
-            break;
-        case SdlInput::Signal::Faster:
-            p_.reading.command(engine::ReadingCommand::Faster);
-            break;
         default:
+            if (auto c = readingCommand(signal)) p_.reading.command(*c);
             break;
     }
 }
