@@ -71,8 +71,4 @@ class Label : public Node {
     std::vector<bool> present_;
 };
 
-// Decodes UTF-8 into code points; invalid bytes become U+FFFD, one per byte.
-std::u32string decodeUtf8(const std::string& s);
-std::string encodeUtf8(const std::u32string& s);
-
 }  // namespace engine
