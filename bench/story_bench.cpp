@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "engine/DirectorImpl.h"
 #include "engine/Scene.h"
 #include "engine/SceneRegistry.h"
 #include "player/Screens.h"
@@ -142,9 +141,10 @@ Snapshot snapshot(bench::StoryRun& run) {
     s.skeletonNodes = static_cast<double>(run.scene() ? skeletonNodes(run.scene()) : 0);
     s.textures = static_cast<double>(d.assets().textureCount());
     s.skeletonData = static_cast<double>(skel::sharedCache().size());
-    s.actions = static_cast<double>(d.impl().actions.size());
-    s.updates = static_cast<double>(d.impl().updates.size());
-    s.calls = static_cast<double>(d.impl().calls.size());
+    const engine::Director::PendingWork work = d.pendingWork();
+    s.actions = static_cast<double>(work.actions);
+    s.updates = static_cast<double>(work.updates);
+    s.calls = static_cast<double>(work.calls);
     return s;
 }
 
