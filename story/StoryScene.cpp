@@ -5,6 +5,7 @@
 
 #include "app/Effects.h"
 #include "app/Globals.h"
+#include "app/Narration.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "story/HandOff.h"
@@ -146,6 +147,46 @@ void StoryScene::HandOff() {
     Director::get()->replaceScene(nextScreen(), kFade);
 }
 
+void StoryScene::ShowLine(int n) {
+    TextShow(app::narrationLine(config_.className, n));
+}
+
+ActionPtr StoryScene::LineAt(int n) {
+    return act::call([this, n]() { ShowLine(n); });
+}
+
+void StoryScene::ShowPortrait(const std::string& picture) {
+    narrationCentered = false;
+    if (!narratorPortrait) return;
+    narratorPortrait->setVisible(true);
+    narratorPortrait->setTexture(picture);
+}
+
+void StoryScene::ShowPortraitAgain() {
+    if (narratorPortrait) narratorPortrait->setVisible(true);
+}
+
+void StoryScene::HidePortrait() {
+    narrationCentered = true;
+    if (narratorPortrait) narratorPortrait->setVisible(false);
+}
+
+void StoryScene::ClearNarration() {
+    if (textPanel) textPanel->setVisible(false);
+    if (narratorPortrait) narratorPortrait->setVisible(false);
+    if (!narrationLabel) return;
+    narrationLabel->setString("");
+    narrationLabel->setTextColor(opaque(kTextNormal));
+}
+
+void StoryScene::PlayVoice(const std::string& file) {
+    Director::get()->audio().playBackgroundMusic(file, false);
+}
+
+void StoryScene::PlayEffect(const std::string& file) {
+    Director::get()->audio().playEffect(file);
+}
+
 void StoryScene::update(float /*dt*/) {
     if (!narrationLabel) return;
     const float w = visibleSize.width;
@@ -225,10 +266,7 @@ void StoryScene::TextMove(int count, const std::string& /*text*/) {
 void StoryScene::EndCheck(int index) {
     if (!narrationLabel) return;
     if (index + 1 != narrationLabel->getStringLength()) return;
-    if (textPanel) textPanel->setVisible(false);
-    if (narratorPortrait) narratorPortrait->setVisible(false);
-    narrationLabel->setString("");
-    narrationLabel->setTextColor(opaque(kTextNormal));
+    ClearNarration();
     Director::get()->trace().event("text.clear");
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Screen.h"
+#include "engine/Action.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 
@@ -48,6 +49,26 @@ class StoryScene : public app::Screen {
     // The end of the timeline: the frame's hand-off, reading isContinueModeOn now. Does nothing
     // when the scene has already begun to leave.
     void HandOff();
+
+    // --- what the timelines do with the narration area, the voice and the sounds ---
+    // Shows narration line n (from 1) of this scene's narration file now.
+    void ShowLine(int n);
+    // The call-back form of ShowLine, for a step of a sequence.
+    engine::ActionPtr LineAt(int n);
+    // The narrator's portrait with `picture`, and the label beside it.
+    void ShowPortrait(const std::string& picture);
+    // The portrait again with the picture it has: a further line of the same speaker, after the
+    // end of the line before hid it.
+    void ShowPortraitAgain();
+    // A plain narrated line: the portrait hidden and the label centred.
+    void HidePortrait();
+    // Empties the narration area (panel and portrait hidden, no text) without the end of a line
+    // being read: nothing is traced.
+    void ClearNarration();
+    // Plays a voice track as the music, once.
+    void PlayVoice(const std::string& file);
+    // Plays a sound effect once (pitch 1, pan 0, gain 1); its id is not kept.
+    void PlayEffect(const std::string& file);
 
     // The pace letters are highlighted with now.
     float pace() const;

@@ -2,7 +2,6 @@
 
 #include "app/Effects.h"
 #include "app/Globals.h"
-#include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/JungleDressing.h"
 
@@ -66,9 +65,9 @@ bool MowgliWithFather::init() {
     buildCast();
 
     addNarrationArea();
-    narrationLabel->runAction(act::sequence({act::wait(1.2), Line(1)}));
+    narrationLabel->runAction(act::sequence({act::wait(1.2), LineAt(1)}));
     // The spoken narration and music of the whole episode; the timeline is timed against it.
-    Director::get()->audio().playBackgroundMusic("Episode1.mp3", false);
+    PlayVoice("Episode1.mp3");
     sequenceCarrier = app::addTimer(this);
     FatherSonWalk();
     finishSetup(backgrounds);
@@ -149,10 +148,6 @@ Vec2 MowgliWithFather::panelPan() const {
     return {1300 + panels.panelExtra, 0};
 }
 
-ActionPtr MowgliWithFather::Line(int n) {
-    return act::call([this, n]() { TextShow(app::narrationLine(kScene, n)); });
-}
-
 void MowgliWithFather::StopEffectSlots() {
     Audio& audio = Director::get()->audio();
     for (int id : effects) {
@@ -213,19 +208,19 @@ void MowgliWithFather::FatherStandsStill() {
 
 void MowgliWithFather::SherkhanAppears() {
     StopEffectSlots();
-    TextShow(app::narrationLine(kScene, 2));
+    ShowLine(2);
 }
 
 void MowgliWithFather::SherkhanRoars() {
-    narrationLabel->runAction(act::sequence({act::wait(0.1), Line(3)}));
+    narrationLabel->runAction(act::sequence({act::wait(0.1), LineAt(3)}));
     // The blink cycle would wipe the roar at its next turn.
     sherkhan.blink->stopAllActions();
     sherkhan.node->clearTracks();
     sherkhan.node->setAnimation(0, "Idle", false);
     sherkhan.node->addAnimation(0, "Roar_1", false);
     sherkhan.node->addAnimation(0, "Idle", true);
-    sequenceCarrier->runAction(act::sequence(
-        {act::wait(1), act::call([]() { Director::get()->audio().playEffect("lion_roar.mp3"); })}));
+    sequenceCarrier->runAction(
+        act::sequence({act::wait(1), act::call([this]() { PlayEffect("lion_roar.mp3"); })}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -233,15 +228,15 @@ void MowgliWithFather::SherkhanRoars() {
 
 void MowgliWithFather::FightWithSherkhan() {
     narrationLabel->runAction(act::sequence({
-        Line(4),
+        LineAt(4),
         act::wait(9.4),
-        Line(5),
+        LineAt(5),
         act::wait(5.1),
-        Line(6),
+        LineAt(6),
         act::wait(7.1),
-        Line(7),
+        LineAt(7),
         act::wait(8),
-        Line(8),
+        LineAt(8),
     }));
 
     sherkhan.node->setVisible(false);
@@ -270,7 +265,7 @@ void MowgliWithFather::FightWithSherkhan() {
         act::wait(27.5),
         act::call([this]() { FightPairFades(); }),
         act::wait(11.2),
-        Line(9),
+        LineAt(9),
         act::wait(6),
         act::call([this]() { NightTurnsToDay(); }),
         act::wait(0),
@@ -302,7 +297,7 @@ void MowgliWithFather::NightTurnsToDay() {
 }
 
 void MowgliWithFather::MowgliComesOut() {
-    TextShow(app::narrationLine(kScene, 10));
+    ShowLine(10);
     mowgli.node->setVisible(true);
     caveMowgli.node->setVisible(false);
 }
@@ -319,7 +314,7 @@ void MowgliWithFather::MowgliTurnsBack() {
 }
 
 void MowgliWithFather::MowgliCallsFather() {
-    TextShow(app::narrationLine(kScene, 11));
+    ShowLine(11);
     // The blink cycle would wipe the sad look at its next turn.
     mowgli.blink->stopAllActions();
     mowgli.node->setAnimation(0, "Sad_EB", false);
@@ -328,7 +323,7 @@ void MowgliWithFather::MowgliCallsFather() {
 }
 
 void MowgliWithFather::BagheeraHears() {
-    TextShow(app::narrationLine(kScene, 12));
+    ShowLine(12);
     characterLayer->runAction(act::moveBy(5, panelPan()));
     worldLayer->runAction(
         act::sequence({act::moveBy(5, panelPan()), act::call([this]() { BagheeraCome(); })}));
@@ -339,7 +334,7 @@ void MowgliWithFather::BagheeraHears() {
 
 void MowgliWithFather::BagheeraCome() {
     bagheera.node->setVisible(true);
-    narrationLabel->runAction(act::sequence({act::wait(6.3), Line(13)}));
+    narrationLabel->runAction(act::sequence({act::wait(6.3), LineAt(13)}));
     bagheera.node->runAction(act::sequence({
         act::moveTo(15, {263, 90}),
         act::wait(0),

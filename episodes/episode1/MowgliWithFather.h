@@ -68,8 +68,6 @@ class MowgliWithFather : public story::StoryScene {
     void buildCast();
     // The pan of the set by one panel (1300, or 1680 on the wide profile), to the right.
     engine::Vec2 panelPan() const;
-    // A call-back that shows narration line n.
-    engine::ActionPtr Line(int n);
     // Stops the effects whose ids are in the ten slots (the ambient loop is not among them).
     void StopEffectSlots();
 

@@ -8,7 +8,6 @@
 #include "app/Cast.h"
 #include "app/Effects.h"
 #include "app/Globals.h"
-#include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/JungleDressing.h"
 #include "story/PortraitFrame.h"
@@ -72,7 +71,7 @@ bool MowgliMeetWolfFamily::init() {
     if (!app::Screen::init()) return false;
 
     // The ambient loop runs until the scene stops all effects (level button, back key, hand-off).
-    engine::Director::get()->audio().playEffect("BgSound.wav", true, 1.0f, 0.0f, 1.0f);
+    engine::Director::get()->audio().playEffect("BgSound.wav", true);
 
     letterDelay = 0.085f;
     panelCount = 7;
@@ -98,7 +97,6 @@ bool MowgliMeetWolfFamily::init() {
     AddCast();
 
     addNarrationArea();
-    narrationCentered = true;
     StartOpeningLines();
     PlayVoice("Episode2_Part1.mp3");
     soundTimer = app::addTimer(this);
@@ -333,41 +331,7 @@ void MowgliMeetWolfFamily::AddCast() {
 }
 
 void MowgliMeetWolfFamily::StartOpeningLines() {
-    narrationLabel->runAction(act::sequence({act::wait(1), act::call([this] { Line(1); }),
-                                             act::wait(9.5), act::call([this] { Line(2); })}));
-}
-
-// --- narration helpers ---
-
-void MowgliMeetWolfFamily::Line(int n) {
-    TextShow(app::narrationLine(kClassName, n));
-}
-
-void MowgliMeetWolfFamily::ShowNarrator(const std::string& picture) {
-    narrationCentered = false;
-    narratorPortrait->setVisible(true);
-    narratorPortrait->setTexture(picture);
-}
-
-void MowgliMeetWolfFamily::ShowNarratorAgain() {
-    narratorPortrait->setVisible(true);
-}
-
-void MowgliMeetWolfFamily::HideNarrator() {
-    narrationCentered = true;
-    narratorPortrait->setVisible(false);
-}
-
-void MowgliMeetWolfFamily::ClearNarration() {
-    textPanel->setVisible(false);
-    narratorPortrait->setVisible(false);
-    narrationLabel->setString("");
-    narrationLabel->setTextColor(
-        {story::kTextNormal.r, story::kTextNormal.g, story::kTextNormal.b, 255});
-}
-
-void MowgliMeetWolfFamily::PlayVoice(const std::string& file) {
-    engine::Director::get()->audio().playBackgroundMusic(file, false);
+    narrationLabel->runAction(act::sequence({act::wait(1), LineAt(1), act::wait(9.5), LineAt(2)}));
 }
 
 }  // namespace episodes

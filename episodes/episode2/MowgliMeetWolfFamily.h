@@ -108,19 +108,6 @@ class MowgliMeetWolfFamily : public story::StoryScene {
     void AddCast();
     void StartOpeningLines();
 
-    // Narration line n of this scene, from the story's line source.
-    void Line(int n);
-    // A line with a narrator: the label moves aside and the portrait shows `picture`.
-    void ShowNarrator(const std::string& picture);
-    // The portrait shows again with the picture it has (a further line of the same narrator).
-    void ShowNarratorAgain();
-    // A plain narrated line: the label centred, the portrait hidden.
-    void HideNarrator();
-    // Empties the narration area: panel and portrait hidden, no text, normal colour.
-    void ClearNarration();
-    // Plays a voice track as background music, not looping.
-    void PlayVoice(const std::string& file);
-
     // Arrival and adoption call-backs.
     void BagheeraSitsDown();
     void BagheeraTellsOfTheCub();

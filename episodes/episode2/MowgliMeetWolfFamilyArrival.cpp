@@ -33,26 +33,26 @@ void MowgliMeetWolfFamily::BagheeraSitsDown() {
 void MowgliMeetWolfFamily::BagheeraTellsOfTheCub() {
     bagheeraBlink->stopAllActions();
     bagheera->setAnimation(0, "Talk", true);
-    ShowNarrator("Narrator_Bagheera.png");
+    ShowPortrait("Narrator_Bagheera.png");
     mowgliOnBack->setVisible(false);
-    Line(3);
+    ShowLine(3);
     narrationLabel->runAction(act::sequence({act::wait(3.5), act::call([this] {
-                                                 ShowNarratorAgain();
-                                                 Line(4);
+                                                 ShowPortraitAgain();
+                                                 ShowLine(4);
                                              }),
                                              act::wait(4.1), act::call([this] {
                                                  letterDelay = 0.065f;
-                                                 ShowNarratorAgain();
-                                                 Line(5);
+                                                 ShowPortraitAgain();
+                                                 ShowLine(5);
                                              })}));
 }
 
 // t = 34.5: the wolf parents gladly take the cub in (line 6).
 void MowgliMeetWolfFamily::WolvesAdoptTheCub() {
     app::EyeBlink(bagheeraBlink, bagheera, "Idle", "Idle_EB", 1.7f);
-    HideNarrator();
+    HidePortrait();
     letterDelay = 0.085f;
-    Line(6);
+    ShowLine(6);
 }
 
 // t = 44.5: the cub walks over to the wolves, Raksha speaks to him, Bagheera thanks the pack and
@@ -74,11 +74,11 @@ void MowgliMeetWolfFamily::ReachedToWolfFamily() {
 
 // t = 44.5: Raksha finds the little one innocent (line 7).
 void MowgliMeetWolfFamily::RakshaTalks() {
-    ShowNarrator("Narrator_Raksha.png");
+    ShowPortrait("Narrator_Raksha.png");
     rakshaBlink->stopAllActions();
     raksha->setAnimation(0, "Talk_1", true);
     letterDelay = 0.12f;
-    Line(7);
+    ShowLine(7);
     narrationLabel->runAction(
         act::sequence({act::wait(3.25), act::call([this] { RakshaSaysHeStays(); }), act::wait(4.95),
                        act::call([this] { RakshaNamesMowgli(); })}));
@@ -88,28 +88,27 @@ void MowgliMeetWolfFamily::RakshaTalks() {
 void MowgliMeetWolfFamily::RakshaSaysHeStays() {
     raksha->clearTracks();
     raksha->setAnimation(0, "Talk_2", true);
-    Line(8);
+    ShowLine(8);
 }
 
 // t = 52.7: she names him Mowgli (line 9).
 void MowgliMeetWolfFamily::RakshaNamesMowgli() {
-    Line(9);
+    ShowLine(9);
 }
 
 // t = 56.5: Bagheera thanks the wolves and goes, but stays close (lines 10 and 11).
 void MowgliMeetWolfFamily::BagheeraThanksAndLeaves() {
     app::EyeBlink(rakshaBlink, raksha, "Idle", "Idle_EB", 1.7f);
-    HideNarrator();
+    HidePortrait();
     letterDelay = 0.085f;
-    Line(10);
+    ShowLine(10);
     narrationLabel->runAction(act::sequence({act::wait(10), act::call([this] {
                                                  letterDelay = 0.1f;
-                                                 Line(11);
+                                                 ShowLine(11);
                                              }),
                                              act::wait(16.6), act::call([this] {
                                                  // t = 83.1: line 11 is read; the panel goes.
-                                                 textPanel->setVisible(false);
-                                                 narrationLabel->setString("");
+                                                 ClearNarration();
                                              })}));
 }
 
@@ -136,7 +135,7 @@ void MowgliMeetWolfFamily::CubsMeet() {
     letterDelay = 0.085f;
     narrationLabel->runAction(act::sequence({act::wait(3.5), act::call([this] {
                                                  PlayVoice("Episode2_Part2.mp3");
-                                                 Line(12);
+                                                 ShowLine(12);
                                              })}));
     mowgliChildBlink->stopAllActions();
     mowgliChild->setScale(0.4f);
@@ -155,7 +154,7 @@ void MowgliMeetWolfFamily::MowgliTabaquiPlay() {
     const float S = panelStep;
     narrationLabel->runAction(act::sequence({act::wait(20), act::call([this] {
                                                  PlayVoice("Episode2_Part4.mp3");
-                                                 Line(13);
+                                                 ShowLine(13);
                                              })}));
     tabaquie->runAction(
         act::sequence({act::call([this] {
@@ -189,8 +188,8 @@ void MowgliMeetWolfFamily::CubsClap() {
     mowgliChild->setAnimation(0, "Clap", true);
     soundTimer->runAction(act::sequence(
         {act::wait(0.5), act::call([this] {
-             loopEffectId = static_cast<unsigned>(engine::Director::get()->audio().playEffect(
-                 "NEW_clap-single.mp3", true, 1.0f, 0.0f, 1.0f));
+             loopEffectId = static_cast<unsigned>(
+                 engine::Director::get()->audio().playEffect("NEW_clap-single.mp3", true));
          }),
          act::wait(1.5), act::call([this] {
              engine::Director::get()->audio().stopEffect(static_cast<int>(loopEffectId));

@@ -13,9 +13,9 @@ namespace act = engine::act;
 // and leaps (lines 22-24).
 void MowgliMeetWolfFamily::SherkhanCome() {
     letterDelay = 0.085f;
-    Line(22);
-    narrationLabel->runAction(act::sequence({act::wait(8.1), act::call([this] { Line(23); }),
-                                             act::wait(8.2), act::call([this] { Line(24); })}));
+    ShowLine(22);
+    narrationLabel->runAction(
+        act::sequence({act::wait(8.1), LineAt(23), act::wait(8.2), LineAt(24)}));
     caveFront->runAction(
         act::sequence({act::wait(7), act::call([this] { CompanionsTakeTheirPlaces(); })}));
     // The two layers pan together, so the set and the companions stay in step.
@@ -50,8 +50,8 @@ void MowgliMeetWolfFamily::CompanionsTakeTheirPlaces() {
 
 // t = 228.4: the tiger roars (the roar loops until he leaps).
 void MowgliMeetWolfFamily::SherkhanRoars() {
-    loopEffectId = static_cast<unsigned>(
-        engine::Director::get()->audio().playEffect("lion_roar.mp3", true, 1.0f, 0.0f, 1.0f));
+    loopEffectId =
+        static_cast<unsigned>(engine::Director::get()->audio().playEffect("lion_roar.mp3", true));
     sherkhan->clearTracks();
     sherkhan->setAnimation(0, "Roar_1", false);
     sherkhan->addAnimation(0, "Roar_2", false, 0);
@@ -68,12 +68,11 @@ void MowgliMeetWolfFamily::SherkhanLeaps() {
 // t = 233.4: the tiger falls short into the river (lines 25, 26); the set pans to the river and
 // Akela speaks (lines 27-29).
 void MowgliMeetWolfFamily::SherkhanJump() {
-    Line(25);
-    narrationLabel->runAction(act::sequence({act::wait(4.5), act::call([this] { Line(26); })}));
+    ShowLine(25);
+    narrationLabel->runAction(act::sequence({act::wait(4.5), LineAt(26)}));
     sherkhan->setAnimation(0, "Jump_In_River", false);
-    soundTimer->runAction(act::sequence({act::wait(0.7), act::call([] {  // t = 234.1
-                                             engine::Director::get()->audio().playEffect(
-                                                 "WaterJump.mp3", false, 1.0f, 0.0f, 1.0f);
+    soundTimer->runAction(act::sequence({act::wait(0.7), act::call([this] {  // t = 234.1
+                                             PlayEffect("WaterJump.mp3");
                                          })}));
     mowgli->runAction(act::sequence({act::wait(0.2), act::call([this] { FamilyDucks(); }),
                                      act::wait(2), act::scaleTo(0, -0.4f, 0.4f),
@@ -115,23 +114,23 @@ void MowgliMeetWolfFamily::WaterSplashes() {
 
 // t = 244.2: Akela says the danger will come back and the boy must leave (lines 27-29).
 void MowgliMeetWolfFamily::AkelaSpeaks() {
-    ShowNarrator("Narrator_Akela.png");
+    ShowPortrait("Narrator_Akela.png");
     letterDelay = 0.1f;
-    Line(27);
+    ShowLine(27);
     narrationLabel->runAction(act::sequence({act::wait(2.6), act::call([this] {
-                                                 ShowNarratorAgain();
-                                                 Line(28);
+                                                 ShowPortraitAgain();
+                                                 ShowLine(28);
                                              }),
                                              act::wait(6.5), act::call([this] {
                                                  letterDelay = 0.095f;
-                                                 ShowNarratorAgain();
-                                                 Line(29);
+                                                 ShowPortraitAgain();
+                                                 ShowLine(29);
                                              })}));
 }
 
 // t = 257.1.
 void MowgliMeetWolfFamily::AkelaFinishes() {
-    HideNarrator();
+    HidePortrait();
     BagheeraMowgliGotoJungle();
 }
 
@@ -140,8 +139,8 @@ void MowgliMeetWolfFamily::AkelaFinishes() {
 void MowgliMeetWolfFamily::BagheeraMowgliGotoJungle() {
     const float e = panelExtra;
     letterDelay = 0.09f;
-    Line(30);
-    narrationLabel->runAction(act::sequence({act::wait(12.2), act::call([this] { Line(31); })}));
+    ShowLine(30);
+    narrationLabel->runAction(act::sequence({act::wait(12.2), LineAt(31)}));
     bagheera->setGlobalZOrder(1);
     bagheera->setScale(-1, 1);
     mowgli->runAction(act::sequence(

@@ -81,10 +81,10 @@ void MowgliMeetWolfFamily::Nightfall() {
 void MowgliMeetWolfFamily::PackHowls() {
     rakshaBlink->stopAllActions();
     raksha->setAnimation(0, "Roar", true);
-    loopEffectId = static_cast<unsigned>(
-        engine::Director::get()->audio().playEffect("Wolf roar.mp3", true, 1.0f, 0.0f, 1.0f));
+    loopEffectId =
+        static_cast<unsigned>(engine::Director::get()->audio().playEffect("Wolf roar.mp3", true));
     PlayVoice("Episode2_Part3.mp3");
-    Line(14);
+    ShowLine(14);
 }
 
 // t = 130.5: the family walks off to the left into the cave; the howl sound ends at 132.5.
@@ -149,7 +149,7 @@ void MowgliMeetWolfFamily::ComeOutFromCave() {
 // t = 161.0: years pass: the cub fades into the older Mowgli and Tabaquie grows.
 void MowgliMeetWolfFamily::MowgliGrownup() {
     PlayVoice("Episode2_Part5.mp3");
-    Line(15);
+    ShowLine(15);
     tabaquie->runAction(act::scaleTo(5, 0.4f));
     mowgliChild->runAction(act::fadeTo(5, 0));
     mowgli->runAction(
@@ -161,8 +161,8 @@ void MowgliMeetWolfFamily::BagheeraCome() {
     const float S = panelStep;
     letterDelay = 0.09f;
     PlayVoice("Episode2_Part6.mp3");
-    narrationLabel->runAction(act::sequence({act::wait(0.5), act::call([this] { Line(16); }),
-                                             act::wait(12), act::call([this] { Line(17); })}));
+    narrationLabel->runAction(
+        act::sequence({act::wait(0.5), LineAt(16), act::wait(12), LineAt(17)}));
     // He comes from where he left, still facing left in his walk cycle; Raksha, still walking
     // too, comes back to her place by the cave.
     app::WalkIn({bagheera, bagheeraBlink}, 0, {870, 163}, 10, "Idle", "Idle_EB", 1.7f);
@@ -177,24 +177,24 @@ void MowgliMeetWolfFamily::BagheeraCome() {
 void MowgliMeetWolfFamily::BagheeraBringsNews() {
     bagheeraBlink->stopAllActions();
     bagheera->setAnimation(0, "Talk", true);
-    ShowNarrator("Narrator_Bagheera.png");
+    ShowPortrait("Narrator_Bagheera.png");
     app::EyeBlink(akelaBlink, akela, "Idle", "Idle_Eb", 1.7f);
     letterDelay = 0.08f;
-    Line(18);
+    ShowLine(18);
     narrationLabel->runAction(act::sequence({act::wait(6.3), act::call([this] {
-                                                 ShowNarrator("Narrator_Bagheera.png");
-                                                 Line(19);
+                                                 ShowPortrait("Narrator_Bagheera.png");
+                                                 ShowLine(19);
                                              })}));
     narrationLabel->runAction(
         act::sequence({act::wait(12), act::call([this] {  // t = 196.8
                            app::EyeBlink(bagheeraBlink, bagheera, "Idle", "Idle_EB", 1.7f);
-                           HideNarrator();
+                           HidePortrait();
                            letterDelay = 0.095f;
-                           Line(20);
+                           ShowLine(20);
                        }),
                        act::wait(8.8), act::call([this] {  // t = 205.6
                            letterDelay = 0.09f;
-                           Line(21);
+                           ShowLine(21);
                        }),
                        act::wait(4), act::call([this] { ClearNarration(); })}));  // t = 209.6
 }

@@ -3,7 +3,6 @@
 #include "app/Cast.h"
 #include "app/Effects.h"
 #include "app/Globals.h"
-#include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/JungleDressing.h"
 #include "story/PictureNames.h"
@@ -107,10 +106,9 @@ bool MowgliHelpsBhalu::init() {
     buildCast();
 
     addNarrationArea();
-    narrationCentered = true;
     narrationLabel->runAction(act::sequence({
         act::wait(1.5),
-        Line(1),
+        LineAt(1),
         act::wait(8.5),
         act::call([this]() { OpeningLineEnds(); }),
     }));
@@ -268,33 +266,11 @@ void MowgliHelpsBhalu::buildCast() {
     }
 }
 
-void MowgliHelpsBhalu::PlayEffect(const std::string& file) {
-    Director::get()->audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
-void MowgliHelpsBhalu::PlayVoice(const std::string& file) {
-    Director::get()->audio().playBackgroundMusic(file, false);
-}
-
-void MowgliHelpsBhalu::ShowLine(int n) {
-    TextShow(app::narrationLine(kScene, n));
-}
-
-ActionPtr MowgliHelpsBhalu::Line(int n) {
-    return act::call([this, n]() { ShowLine(n); });
-}
-
-void MowgliHelpsBhalu::ShowPortrait(const std::string& picture) {
-    narratorPortrait->setVisible(true);
-    narratorPortrait->setTexture(picture);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Beat 1 (0 s): the walk and the meeting with Baloo.
 
 void MowgliHelpsBhalu::OpeningLineEnds() {
-    textPanel->setVisible(false);
-    narrationLabel->setString("");
+    ClearNarration();
 }
 
 void MowgliHelpsBhalu::MowgliBagheeraWalk() {
@@ -366,7 +342,6 @@ void MowgliHelpsBhalu::BalooAgrees() {
 }
 
 void MowgliHelpsBhalu::BalooComplains() {
-    narrationCentered = false;
     ShowPortrait("Narrator_Bhalu.png");
     // Each line's end hides the portrait, so lines 6 and 7 show it again.
     narrationLabel->runAction(act::sequence({
@@ -390,14 +365,14 @@ void MowgliHelpsBhalu::BalooIsHungry() {
 
 void MowgliHelpsBhalu::BalooCannotClimb() {
     letterDelay = 0.075f;
-    narratorPortrait->setVisible(true);
+    ShowPortraitAgain();
     PlayVoice("Episode3_Part1_2.mp3");
     ShowLine(6);
 }
 
 void MowgliHelpsBhalu::BalooHasTried() {
     letterDelay = 0.07f;
-    narratorPortrait->setVisible(true);
+    ShowPortraitAgain();
     ShowLine(7);
 }
 
@@ -413,8 +388,7 @@ void MowgliHelpsBhalu::MowgliPromises() {
 }
 
 void MowgliHelpsBhalu::MowgliLooksForStick() {
-    narrationCentered = true;
-    narratorPortrait->setVisible(false);
+    HidePortrait();
     letterDelay = 0.085f;
     ShowLine(9);
     app::EyeBlink(mowgliBlink, mowgli, "Idle", "Idle_EB", 1.4f);
@@ -437,7 +411,8 @@ void MowgliHelpsBhalu::BreakHoneyComb() {
     mowgli->addAnimation(0, "Stick_Idle", false);
     mowgli->addAnimation(0, "Walk_With_Stick", true);
 
-    narrationLabel->runAction(act::sequence({act::wait(0.5), Line(10), act::wait(6.5), Line(11)}));
+    narrationLabel->runAction(
+        act::sequence({act::wait(0.5), LineAt(10), act::wait(6.5), LineAt(11)}));
     mowgli->runAction(act::sequence({
         act::wait(3.6),
         act::moveTo(2, {345, 108}),
@@ -548,7 +523,7 @@ void MowgliHelpsBhalu::BhaluEatsHoney() {
 }
 
 void MowgliHelpsBhalu::EatingSoundStarts() {
-    eatingSoundId = Director::get()->audio().playEffect("NEW_eating.mp3", true, 1.0f, 0.0f, 1.0f);
+    eatingSoundId = Director::get()->audio().playEffect("NEW_eating.mp3", true);
 }
 
 void MowgliHelpsBhalu::EatingSoundStops() {
@@ -576,14 +551,13 @@ void MowgliHelpsBhalu::BagheeraReturns() {
         act::wait(11),
         act::call([]() {}),
         act::wait(2.5),
-        act::call([this]() { narratorPortrait->setVisible(false); }),
+        act::call([this]() { HidePortrait(); }),
         act::wait(1.5),
         act::call([this]() { BagheeraAsksForMowgli(); }),
     }));
 }
 
 void MowgliHelpsBhalu::BagheeraAsksForMowgli() {
-    narrationCentered = false;
     ShowPortrait("Narrator_Bagheera.png");
     PlayVoice("Episode3_Part3.mp3");
     letterDelay = 0.085f;
@@ -607,9 +581,7 @@ void MowgliHelpsBhalu::BalooAnswers() {
 
 void MowgliHelpsBhalu::BalooFinishes() {
     app::EyeBlink(bhaluBlink, bhalu, "Idle", "Idle_EB", 1.7f);
-    textPanel->setVisible(false);
-    narrationLabel->setString("");
-    narratorPortrait->setVisible(false);
+    ClearNarration();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -618,8 +590,7 @@ void MowgliHelpsBhalu::BalooFinishes() {
 void MowgliHelpsBhalu::MonkeyThrowMowgli() {
     const float u = panelWidth();
     PlayVoice("Episode3_Part4.mp3");
-    narrationCentered = true;
-    narratorPortrait->setVisible(false);
+    HidePortrait();
     letterDelay = 0.09f;
     ShowLine(17);
 
@@ -643,9 +614,9 @@ void MowgliHelpsBhalu::MonkeyThrowMowgli() {
         act::sequence({act::wait(3.54), act::call([this]() { HangingMonkeyThrows(); })}));
     narrationLabel->runAction(act::sequence({
         act::wait(6.5),
-        Line(18),
+        LineAt(18),
         act::wait(10.8),
-        Line(19),
+        LineAt(19),
         act::wait(4),
         act::call([this]() { PairRunsAfterMonkeys(); }),
     }));

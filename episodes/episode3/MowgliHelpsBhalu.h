@@ -99,14 +99,6 @@ class MowgliHelpsBhalu : public story::StoryScene {
     void buildGround();
     void buildMonkeys();
     void buildCast();
-    // Every sound effect of the timeline: once, pitch 1, pan 0, gain 1.
-    void PlayEffect(const std::string& file);
-    void PlayVoice(const std::string& file);
-    // Shows narration line n now; Line(n) is the call-back that does it.
-    void ShowLine(int n);
-    engine::ActionPtr Line(int n);
-    // Shows the narrator portrait with a new picture.
-    void ShowPortrait(const std::string& picture);
 
     // --- beat 1 moments ---
     void OpeningLineEnds();

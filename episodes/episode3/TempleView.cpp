@@ -3,7 +3,6 @@
 #include "app/Cast.h"
 #include "app/Effects.h"
 #include "app/Globals.h"
-#include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/PictureNames.h"
 #include "story/PortraitFrame.h"
@@ -77,7 +76,6 @@ bool TempleView::init() {
     buildCast();
 
     addNarrationArea();
-    narrationCentered = true;
     narrationLabel->runAction(act::sequence({
         act::wait(1),
         act::call([this]() { MonkeysBringMowgli(); }),
@@ -171,19 +169,6 @@ void TempleView::StartMonkeyLoops() {
     }
 }
 
-void TempleView::PlayVoice(const std::string& file) {
-    Director::get()->audio().playBackgroundMusic(file, false);
-}
-
-void TempleView::ShowLine(int n) {
-    TextShow(app::narrationLine(kScene, n));
-}
-
-void TempleView::ShowPortrait(const std::string& picture) {
-    narratorPortrait->setVisible(true);
-    narratorPortrait->setTexture(picture);
-}
-
 // ---------------------------------------------------------------------------------------------
 // The restless monkeys.
 
@@ -248,7 +233,6 @@ void TempleView::MowgliMeetsTheKing() {
 }
 
 void TempleView::KingSpeaks() {
-    narrationCentered = false;
     ShowPortrait("Narrator_MonkeyKing.png");
     narrationLabel->runAction(act::sequence({
         act::call([this]() { ShowLine(4); }),
@@ -280,8 +264,7 @@ void TempleView::MowgliAnswers() {
 
 void TempleView::MowgliCannotTell() {
     app::EyeBlink(mowgliBlink, mowgli, "Idle", "Idle_EB", 1.4f);
-    narrationCentered = true;
-    narratorPortrait->setVisible(false);
+    HidePortrait();
     ShowLine(7);
 }
 

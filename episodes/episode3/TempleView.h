@@ -67,9 +67,6 @@ class TempleView : public story::StoryScene {
     void buildMonkeys();
     void buildCast();
     void StartMonkeyLoops();
-    void PlayVoice(const std::string& file);
-    void ShowLine(int n);
-    void ShowPortrait(const std::string& picture);
 
     // --- narration moments ---
     void MonkeysBringMowgli();

@@ -5,7 +5,6 @@
 #include "app/Cast.h"
 #include "app/Effects.h"
 #include "app/Globals.h"
-#include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/JungleDressing.h"
 #include "story/PictureNames.h"
@@ -50,7 +49,7 @@ std::shared_ptr<Scene> MowgliMeetKaa::createScene() {
 bool MowgliMeetKaa::init() {
     if (!app::Screen::init()) return false;
     // The ambient loop keeps no id: only stopping all effects ends it.
-    Director::get()->audio().playEffect("BgSound.wav", true, 1.0f, 0.0f, 1.0f);
+    Director::get()->audio().playEffect("BgSound.wav", true);
     panelCount = kPanelCount;
     letterDelay = 0.085f;
     if (app::isIphoneXS) panelExtra = 380;
@@ -79,7 +78,6 @@ bool MowgliMeetKaa::init() {
     BuildCast();
 
     addNarrationArea();
-    narrationCentered = true;
     StartOpening();
     soundTimer = app::addTimer(this);
     MowgliWalk();
@@ -178,18 +176,6 @@ void MowgliMeetKaa::StartOpening() {
         act::wait(11),
         act::call([this]() { MowgliStrollsOff(); }),
     }));
-}
-
-void MowgliMeetKaa::ShowLine(int n) {
-    TextShow(app::narrationLine(kScene, n));
-}
-
-void MowgliMeetKaa::PlayVoice(const std::string& file) {
-    Director::get()->audio().playBackgroundMusic(file, false);
-}
-
-void MowgliMeetKaa::PlayEffect(const std::string& file) {
-    Director::get()->audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
 Sprite* MowgliMeetKaa::BlinkTimerOf(skel::SkeletonNode* who) const {
@@ -304,9 +290,7 @@ void MowgliMeetKaa::KaaShowsThePast() {
 }
 
 void MowgliMeetKaa::KaaTellsOfTheFather() {
-    narrationCentered = false;
-    narratorPortrait->setVisible(true);
-    narratorPortrait->setTexture("Narrator_Kaa.png");
+    ShowPortrait("Narrator_Kaa.png");
     kaaBlink->stopAllActions();
     kaa->clearTracks();
     kaa->setAnimation(0, "Talk", true);
@@ -325,9 +309,7 @@ void MowgliMeetKaa::KaaFallsSilent() {
     kaaBlink->stopAllActions();
     kaa->clearTracks();
     Blink(kaa, "Idle", "Idle_EB", 1.9f);
-    textPanel->setVisible(false);
-    narratorPortrait->setVisible(false);
-    narrationLabel->setString("");
+    ClearNarration();
     BagheeraBhaluCome();
 }
 
@@ -350,8 +332,7 @@ void MowgliMeetKaa::BagheeraBhaluCome() {
 }
 
 void MowgliMeetKaa::CompanionsArrive() {
-    narrationCentered = true;
-    narratorPortrait->setVisible(false);
+    HidePortrait();
     PlayVoice("Episode4_Part2.mp3");
     letterDelay = 0.1f;
     ShowLine(10);

@@ -78,9 +78,6 @@ class MowgliMeetKaa : public story::StoryScene {
     void BuildCast();
     void StartOpening();
 
-    void ShowLine(int n);
-    void PlayVoice(const std::string& file);
-    void PlayEffect(const std::string& file);
     // A blink cycle A/B on the character's own timer (replaces the one it had).
     void Blink(skel::SkeletonNode* who, const std::string& a, const std::string& b, float interval);
     engine::ActionPtr BlinkStep(skel::SkeletonNode* who, const std::string& a, const std::string& b,

@@ -5,7 +5,6 @@
 #include "app/Cast.h"
 #include "app/Effects.h"
 #include "app/Globals.h"
-#include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/JungleDressing.h"
 
@@ -58,7 +57,7 @@ std::shared_ptr<Scene> AllAnimalsHappy::createScene() {
 bool AllAnimalsHappy::init() {
     if (!app::Screen::init()) return false;
     // The ambient loop keeps no id: only stopping all effects ends it.
-    Director::get()->audio().playEffect("BgSound.wav", true, 1.0f, 0.0f, 1.0f);
+    Director::get()->audio().playEffect("BgSound.wav", true);
     letterDelay = 0.08f;
     panelCount = kPanelCount;
     if (app::isIphoneXS) {
@@ -77,7 +76,7 @@ bool AllAnimalsHappy::init() {
 
     addNarrationArea();
     StartNarration();
-    Director::get()->audio().playBackgroundMusic("Episode5_Part3.mp3", false);
+    PlayVoice("Episode5_Part3.mp3");
     MowgliBagheeraBhaluCome();
     ScheduleSunMoods();
 
@@ -243,10 +242,6 @@ void AllAnimalsHappy::StartNarration() {
 void AllAnimalsHappy::ScheduleSunMoods() {
     // Scheduling the same key again replaces the old timer with a fresh phase.
     schedule([this](float) { SunRandomAnim(); }, kSunMoodInterval, kSunMoods);
-}
-
-void AllAnimalsHappy::ShowLine(int n) {
-    TextShow(app::narrationLine(kScene, n));
 }
 
 void AllAnimalsHappy::MowgliTellsTheTale() {

@@ -86,8 +86,6 @@ class AllAnimalsHappy : public story::StoryScene {
     void StartNarration();
     void ScheduleSunMoods();
 
-    void ShowLine(int n);
-
     // --- narration moments ---
     void MowgliTellsTheTale();
     void FamilyWelcomesThem();

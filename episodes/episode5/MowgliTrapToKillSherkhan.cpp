@@ -5,7 +5,6 @@
 #include "app/Cast.h"
 #include "app/Effects.h"
 #include "app/Globals.h"
-#include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/JungleDressing.h"
 #include "story/PictureNames.h"
@@ -70,7 +69,7 @@ std::shared_ptr<Scene> MowgliTrapToKillSherkhan::createScene() {
 bool MowgliTrapToKillSherkhan::init() {
     if (!app::Screen::init()) return false;
     // The ambient loop keeps no id: only stopping all effects ends it.
-    Director::get()->audio().playEffect("BgSound.wav", true, 1.0f, 0.0f, 1.0f);
+    Director::get()->audio().playEffect("BgSound.wav", true);
     panelCount = kPanelCount;
     letterDelay = 0.095f;
     if (app::isIphoneXS) panelExtra = 380;
@@ -97,8 +96,7 @@ bool MowgliTrapToKillSherkhan::init() {
     BuildCast();
 
     addNarrationArea();
-    narrationCentered = true;
-    narrationLabel->runAction(act::sequence({act::wait(1), act::call([this]() { ShowLine(1); })}));
+    narrationLabel->runAction(act::sequence({act::wait(1), LineAt(1)}));
     PlayVoice("Episode5_Part1.mp3");
     soundTimer = app::addTimer(this);
     MowgliWalk();
@@ -218,27 +216,6 @@ void MowgliTrapToKillSherkhan::BuildCast() {
     mowgliJump->setVisible(false);
 }
 
-void MowgliTrapToKillSherkhan::ShowLine(int n) {
-    TextShow(app::narrationLine(kScene, n));
-}
-
-void MowgliTrapToKillSherkhan::PlayVoice(const std::string& file) {
-    Director::get()->audio().playBackgroundMusic(file, false);
-}
-
-void MowgliTrapToKillSherkhan::PlayEffect(const std::string& file) {
-    Director::get()->audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
-void MowgliTrapToKillSherkhan::ShowPortrait(const std::string& picture) {
-    narratorPortrait->setVisible(true);
-    narratorPortrait->setTexture(picture);
-}
-
-void MowgliTrapToKillSherkhan::ShowPortraitAgain() {
-    narratorPortrait->setVisible(true);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Beat 1 (0 s): the walk in, the pit and the fire.
 
@@ -302,8 +279,7 @@ void MowgliTrapToKillSherkhan::MowgliStrikesSparks() {
         act::wait(1.8),
         act::call(rub),
         act::wait(1),
-        act::call(
-            []() { Director::get()->audio().playEffect("Fire.mp3", true, 1.0f, 0.0f, 1.0f); }),
+        act::call([]() { Director::get()->audio().playEffect("Fire.mp3", true); }),
     }));
 }
 
@@ -394,7 +370,6 @@ void MowgliTrapToKillSherkhan::SherkhanRoars() {
 }
 
 void MowgliTrapToKillSherkhan::SherkhanHasWaited() {
-    narrationCentered = false;
     ShowPortrait("Narrator_Sherkhan.png");
     letterDelay = 0.11f;
     ShowLine(9);
@@ -428,7 +403,6 @@ void MowgliTrapToKillSherkhan::SherkhanThreatens() {
 }
 
 void MowgliTrapToKillSherkhan::MowgliAnswers() {
-    narrationCentered = false;
     ShowPortrait("Narrator_Mowgli.png");
     sherkhan->clearTracks();
     sherkhan->setAnimation(0, "Idle", true);
@@ -440,8 +414,8 @@ void MowgliTrapToKillSherkhan::MowgliAnswers() {
 // The answer is cut short: its last letter (due 0.03 s later) and its end check find an empty
 // label and do nothing.
 void MowgliTrapToKillSherkhan::MowgliStartsToClimb() {
-    narrationCentered = true;
-    narrationLabel->setString("");
+    HidePortrait();
+    ClearNarration();
     MowgliClimbOnTree();
 }
 
@@ -459,9 +433,6 @@ void MowgliTrapToKillSherkhan::SherkhanRests() {
 // Beat 4 (75.6 s): the climb.
 
 void MowgliTrapToKillSherkhan::MowgliClimbOnTree() {
-    narrationCentered = true;
-    narratorPortrait->setVisible(false);
-    textPanel->setVisible(false);
     narrationLabel->runAction(act::sequence({
         act::wait(2),
         act::call([this]() { MowgliLeadsTheTiger(); }),
@@ -562,8 +533,8 @@ void MowgliTrapToKillSherkhan::SherkhanRoarsOnTheTrunk() {
     sherkhan->addAnimation(0, "Roar_2", false, 0);
     sherkhan->addAnimation(0, "Roar_1", false, 0);
     sherkhan->addAnimation(0, "Idle", true, 0);
-    loopEffectId = static_cast<unsigned int>(
-        Director::get()->audio().playEffect("lion_roar.mp3", true, 1.0f, 0.0f, 1.0f));
+    loopEffectId =
+        static_cast<unsigned int>(Director::get()->audio().playEffect("lion_roar.mp3", true));
 }
 
 void MowgliTrapToKillSherkhan::RoarEnds() {

@@ -93,14 +93,6 @@ class MowgliTrapToKillSherkhan : public story::StoryScene {
     void BuildGround();
     void BuildCast();
 
-    void ShowLine(int n);
-    void PlayVoice(const std::string& file);
-    void PlayEffect(const std::string& file);
-    // The portrait with a new picture, or again with the one it has (a further line of the same
-    // speaker: the previous line's end hid it).
-    void ShowPortrait(const std::string& picture);
-    void ShowPortraitAgain();
-
     // --- MowgliWalk moments ---
     void MowgliDigsThePit();
     void MowgliGetsReady();
