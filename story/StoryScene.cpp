@@ -39,13 +39,7 @@ Color4B opaque(Color3B c) {
 }  // namespace
 
 StoryScene::StoryScene(FrameConfig config)
-    : app::Screen(config.className), config_(withHandOff(std::move(config))) {
-    letterDelay = config_.letterDelay;
-}
-
-float StoryScene::pace() const {
-    return config_.fixedPace ? 0.085f : letterDelay;
-}
+    : app::Screen(config.className), config_(withHandOff(std::move(config))) {}
 
 std::string StoryScene::nextScreen() const {
     if (app::isContinueModeOn && !config_.nextWithContinue.empty()) {
@@ -148,7 +142,14 @@ void StoryScene::HandOff() {
 }
 
 void StoryScene::ShowLine(int n) {
-    TextShow(app::narrationLine(config_.className, n));
+    const app::SceneNarration* narration = app::narrationFor(config_.className);
+    if (!narration || n < 1 || n > static_cast<int>(narration->lines.size())) {
+        TextShow("");
+        return;
+    }
+    const app::NarrationLine& line = narration->lines[n - 1];
+    letterDelay = line.pace;
+    TextShow(line.text);
 }
 
 ActionPtr StoryScene::LineAt(int n) {

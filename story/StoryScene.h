@@ -22,8 +22,6 @@ struct FrameConfig {
     engine::Vec2 portraitPosition{916, 85};
     bool centredLabel = true;     // set-up at (W/2, -120) with W - 150, else (W/2 - 80) and W - 280
     bool perFrameUpdate = false;  // the per-frame label layout (five scenes)
-    bool fixedPace = false;       // letters at 0.085 s whatever letterDelay says (episode 1)
-    float letterDelay = 0.085f;   // pace at set-up
     float endGap = 0.5f;          // 0.2 in TempleView
     // Hand-off: the next screen with continue mode on / off, and whether it first stops the
     // layer's actions, update and calls, music and all effects rather than only the effects.
@@ -51,7 +49,8 @@ class StoryScene : public app::Screen {
     void HandOff();
 
     // --- what the timelines do with the narration area, the voice and the sounds ---
-    // Shows narration line n (from 1) of this scene's narration file now.
+    // Shows narration line n (from 1) of this scene's narration file now, at the pace the file
+    // gives it.
     void ShowLine(int n);
     // The call-back form of ShowLine, for a step of a sequence.
     engine::ActionPtr LineAt(int n);
@@ -70,8 +69,8 @@ class StoryScene : public app::Screen {
     // Plays a sound effect once (pitch 1, pan 0, gain 1); its id is not kept.
     void PlayEffect(const std::string& file);
 
-    // The pace letters are highlighted with now.
-    float pace() const;
+    // The pace letters are highlighted with now: the pace of the line shown last.
+    float pace() const { return letterDelay; }
     const FrameConfig& config() const { return config_; }
     // The replace a hand-off made now would ask for.
     std::string nextScreen() const;
@@ -82,6 +81,7 @@ class StoryScene : public app::Screen {
     engine::Label* spaceLabel = nullptr;
     engine::Label* narrationLabel = nullptr;
     bool narrationCentered = true;
+    // Seconds from one letter to the next; ShowLine sets it from the narration file.
     float letterDelay = 0.085f;
 
   protected:

@@ -1,7 +1,9 @@
-// The story scene frame: level button, back key, input gate, leave guard and hand-off table.
+// The story scene frame: level button, back key, input gate, leave guard, hand-off table and the
+// lines shown from the narration file.
 #include <gtest/gtest.h>
 
 #include "app/Globals.h"
+#include "app/Narration.h"
 #include "engine/Action.h"
 #include "story/HandOff.h"
 #include "tests/support/story_support.h"
@@ -301,8 +303,34 @@ TEST(StoryFrameTest, CommonNodesAreSetUpAsTheFrameGivesThem) {
     EXPECT_FLOAT_EQ(scene->narrationLabel->getLinePitch(), 72);
     EXPECT_FLOAT_EQ(scene->getScaleX(), 0.7f);
     EXPECT_FLOAT_EQ(scene->pace(), 0.085f);
-    scene->letterDelay = 0.2f;  // episode 1's pace is fixed
-    EXPECT_FLOAT_EQ(scene->pace(), 0.085f);
+}
+
+// Every line of every scene, shown by number, comes with its text and pace from the scene's
+// narration file, whatever pace the line before had; a number past the end shows nothing.
+TEST(StoryFrameTest, ShowLineTakesTextAndPaceFromTheNarrationFile) {
+    for (const char* cls : kStoryClasses) {
+        SCOPED_TRACE(cls);
+        Harness h;
+        setProfile(kStandard);
+        FrameFixture* scene = startFixture(h, cls);
+        ASSERT_NE(scene, nullptr);
+        const app::SceneNarration* narration = app::narrationFor(cls);
+        ASSERT_NE(narration, nullptr);
+        // Backwards, so that each line follows one of another pace somewhere.
+        for (int n = static_cast<int>(narration->lines.size()); n >= 1; --n) {
+            const app::NarrationLine& line = narration->lines[n - 1];
+            scene->ShowLine(n);
+            const std::string fields = Harness::fieldsOf(h.events("text.show").back());
+            const std::string tail =
+                engine::Trace::num(line.pace) + " " + engine::Trace::quote(line.text);
+            ASSERT_GE(fields.size(), tail.size());
+            EXPECT_EQ(fields.substr(fields.size() - tail.size()), tail) << "line " << n;
+            EXPECT_FLOAT_EQ(scene->pace(), line.pace);
+        }
+        scene->ShowLine(static_cast<int>(narration->lines.size()) + 1);
+        EXPECT_EQ(Harness::fieldsOf(h.events("text.show").back()),
+                  "0 " + engine::Trace::num(narration->lines[0].pace) + " \"\"");
+    }
 }
 
 }  // namespace

@@ -20,8 +20,6 @@ story::FrameConfig frame() {
     config.portraitPosition = {916, 85};
     config.centredLabel = true;
     config.perFrameUpdate = false;
-    config.fixedPace = true;
-    config.letterDelay = 0.085f;
     config.endGap = 0.5f;
     config.nextWithContinue = "MowgliMeetWolfFamily";
     config.nextWithoutContinue = "LevelScreen";

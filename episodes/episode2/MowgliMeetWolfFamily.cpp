@@ -25,7 +25,6 @@ constexpr const char* kClassName = "MowgliMeetWolfFamily";
 
 story::FrameConfig frameConfig() {
     story::FrameConfig c = story::portraitFrame(kClassName);
-    c.letterDelay = 0.085f;
     c.endGap = 0.5f;
     c.nextWithContinue = "MowgliHelpsBhalu";
     c.nextWithoutContinue = "LevelScreen";
@@ -73,7 +72,6 @@ bool MowgliMeetWolfFamily::init() {
     // The ambient loop runs until the scene stops all effects (level button, back key, hand-off).
     engine::Director::get()->audio().playEffect("BgSound.wav", true);
 
-    letterDelay = 0.085f;
     panelCount = 7;
     if (app::isIphoneXS) {
         panelExtra = 380;

@@ -41,7 +41,6 @@ void MowgliMeetWolfFamily::BagheeraTellsOfTheCub() {
                                                  ShowLine(4);
                                              }),
                                              act::wait(4.1), act::call([this] {
-                                                 letterDelay = 0.065f;
                                                  ShowPortraitAgain();
                                                  ShowLine(5);
                                              })}));
@@ -51,7 +50,6 @@ void MowgliMeetWolfFamily::BagheeraTellsOfTheCub() {
 void MowgliMeetWolfFamily::WolvesAdoptTheCub() {
     app::EyeBlink(bagheeraBlink, bagheera, "Idle", "Idle_EB", 1.7f);
     HidePortrait();
-    letterDelay = 0.085f;
     ShowLine(6);
 }
 
@@ -77,7 +75,6 @@ void MowgliMeetWolfFamily::RakshaTalks() {
     ShowPortrait("Narrator_Raksha.png");
     rakshaBlink->stopAllActions();
     raksha->setAnimation(0, "Talk_1", true);
-    letterDelay = 0.12f;
     ShowLine(7);
     narrationLabel->runAction(
         act::sequence({act::wait(3.25), act::call([this] { RakshaSaysHeStays(); }), act::wait(4.95),
@@ -100,16 +97,12 @@ void MowgliMeetWolfFamily::RakshaNamesMowgli() {
 void MowgliMeetWolfFamily::BagheeraThanksAndLeaves() {
     app::EyeBlink(rakshaBlink, raksha, "Idle", "Idle_EB", 1.7f);
     HidePortrait();
-    letterDelay = 0.085f;
     ShowLine(10);
-    narrationLabel->runAction(act::sequence({act::wait(10), act::call([this] {
-                                                 letterDelay = 0.1f;
-                                                 ShowLine(11);
-                                             }),
-                                             act::wait(16.6), act::call([this] {
-                                                 // t = 83.1: line 11 is read; the panel goes.
-                                                 ClearNarration();
-                                             })}));
+    narrationLabel->runAction(
+        act::sequence({act::wait(10), LineAt(11), act::wait(16.6), act::call([this] {
+                           // t = 83.1: line 11 is read; the panel goes.
+                           ClearNarration();
+                       })}));
 }
 
 // t = 75.8: the parents walk off to the left and the cub meets Tabaquie.
@@ -132,7 +125,6 @@ void MowgliMeetWolfFamily::MowgliTabaquiFriendship() {
 // t = 84.8: the two cubs greet each other; the friendship line comes with the second voice
 // track 3.5 s later (line 12).
 void MowgliMeetWolfFamily::CubsMeet() {
-    letterDelay = 0.085f;
     narrationLabel->runAction(act::sequence({act::wait(3.5), act::call([this] {
                                                  PlayVoice("Episode2_Part2.mp3");
                                                  ShowLine(12);

@@ -12,7 +12,6 @@ namespace act = engine::act;
 // t = 211.4: the set and the companions scroll left, then back right, while the tiger creeps up
 // and leaps (lines 22-24).
 void MowgliMeetWolfFamily::SherkhanCome() {
-    letterDelay = 0.085f;
     ShowLine(22);
     narrationLabel->runAction(
         act::sequence({act::wait(8.1), LineAt(23), act::wait(8.2), LineAt(24)}));
@@ -115,14 +114,12 @@ void MowgliMeetWolfFamily::WaterSplashes() {
 // t = 244.2: Akela says the danger will come back and the boy must leave (lines 27-29).
 void MowgliMeetWolfFamily::AkelaSpeaks() {
     ShowPortrait("Narrator_Akela.png");
-    letterDelay = 0.1f;
     ShowLine(27);
     narrationLabel->runAction(act::sequence({act::wait(2.6), act::call([this] {
                                                  ShowPortraitAgain();
                                                  ShowLine(28);
                                              }),
                                              act::wait(6.5), act::call([this] {
-                                                 letterDelay = 0.095f;
                                                  ShowPortraitAgain();
                                                  ShowLine(29);
                                              })}));
@@ -138,7 +135,6 @@ void MowgliMeetWolfFamily::AkelaFinishes() {
 // hands over at t = 282.1, long before the walks end.
 void MowgliMeetWolfFamily::BagheeraMowgliGotoJungle() {
     const float e = panelExtra;
-    letterDelay = 0.09f;
     ShowLine(30);
     narrationLabel->runAction(act::sequence({act::wait(12.2), LineAt(31)}));
     bagheera->setGlobalZOrder(1);

@@ -159,7 +159,6 @@ void MowgliMeetWolfFamily::MowgliGrownup() {
 // t = 167.0: Bagheera comes back with bad news; the parents return to the cave.
 void MowgliMeetWolfFamily::BagheeraCome() {
     const float S = panelStep;
-    letterDelay = 0.09f;
     PlayVoice("Episode2_Part6.mp3");
     narrationLabel->runAction(
         act::sequence({act::wait(0.5), LineAt(16), act::wait(12), LineAt(17)}));
@@ -179,7 +178,6 @@ void MowgliMeetWolfFamily::BagheeraBringsNews() {
     bagheera->setAnimation(0, "Talk", true);
     ShowPortrait("Narrator_Bagheera.png");
     app::EyeBlink(akelaBlink, akela, "Idle", "Idle_Eb", 1.7f);
-    letterDelay = 0.08f;
     ShowLine(18);
     narrationLabel->runAction(act::sequence({act::wait(6.3), act::call([this] {
                                                  ShowPortrait("Narrator_Bagheera.png");
@@ -189,11 +187,9 @@ void MowgliMeetWolfFamily::BagheeraBringsNews() {
         act::sequence({act::wait(12), act::call([this] {  // t = 196.8
                            app::EyeBlink(bagheeraBlink, bagheera, "Idle", "Idle_EB", 1.7f);
                            HidePortrait();
-                           letterDelay = 0.095f;
                            ShowLine(20);
                        }),
                        act::wait(8.8), act::call([this] {  // t = 205.6
-                           letterDelay = 0.09f;
                            ShowLine(21);
                        }),
                        act::wait(4), act::call([this] { ClearNarration(); })}));  // t = 209.6

@@ -18,7 +18,6 @@ const char* const kScene = "MowgliHelpsBhalu";
 
 story::FrameConfig frame() {
     story::FrameConfig config = story::portraitFrame(kScene);
-    config.letterDelay = 0.08f;
     config.endGap = 0.5f;
     // The episode always goes on to its second scene, and stops everything of this one first.
     config.nextWithContinue = "TempleView";
@@ -310,7 +309,6 @@ void MowgliHelpsBhalu::MowgliBagheeraWalk() {
 }
 
 void MowgliHelpsBhalu::TheyMeetBaloo() {
-    letterDelay = 0.095f;
     ShowLine(2);
 }
 
@@ -319,7 +317,6 @@ void MowgliHelpsBhalu::BagheeraStops() {
 }
 
 void MowgliHelpsBhalu::BagheeraAsksBaloo() {
-    letterDelay = 0.085f;
     ShowLine(3);
 }
 
@@ -358,20 +355,17 @@ void MowgliHelpsBhalu::BalooComplains() {
 }
 
 void MowgliHelpsBhalu::BalooIsHungry() {
-    letterDelay = 0.15f;
     PlayVoice("Episode3_Part1_1.mp3");
     ShowLine(5);
 }
 
 void MowgliHelpsBhalu::BalooCannotClimb() {
-    letterDelay = 0.075f;
     ShowPortraitAgain();
     PlayVoice("Episode3_Part1_2.mp3");
     ShowLine(6);
 }
 
 void MowgliHelpsBhalu::BalooHasTried() {
-    letterDelay = 0.07f;
     ShowPortraitAgain();
     ShowLine(7);
 }
@@ -379,7 +373,6 @@ void MowgliHelpsBhalu::BalooHasTried() {
 void MowgliHelpsBhalu::MowgliPromises() {
     bhalu->setAnimation(0, "Sit_Idle", true);
     ShowPortrait("Narrator_Mowgli.png");
-    letterDelay = 0.075f;
     ShowLine(8);
     // The blink cycle would wipe the talk at its next turn.
     mowgliBlink->stopAllActions();
@@ -389,7 +382,6 @@ void MowgliHelpsBhalu::MowgliPromises() {
 
 void MowgliHelpsBhalu::MowgliLooksForStick() {
     HidePortrait();
-    letterDelay = 0.085f;
     ShowLine(9);
     app::EyeBlink(mowgliBlink, mowgli, "Idle", "Idle_EB", 1.4f);
 }
@@ -545,7 +537,6 @@ void MowgliHelpsBhalu::BagheeraReturns() {
     EatingSoundStops();
     app::EyeBlink(bagheeraBlink, bagheera, "Walk", "Walk_EB", 1.4f);
     PlayVoice("Episode3_Part2.mp3");
-    letterDelay = 0.09f;
     ShowLine(14);
     narrationLabel->runAction(act::sequence({
         act::wait(11),
@@ -560,7 +551,6 @@ void MowgliHelpsBhalu::BagheeraReturns() {
 void MowgliHelpsBhalu::BagheeraAsksForMowgli() {
     ShowPortrait("Narrator_Bagheera.png");
     PlayVoice("Episode3_Part3.mp3");
-    letterDelay = 0.085f;
     ShowLine(15);
     bagheeraBlink->stopAllActions();
     bagheera->clearTracks();
@@ -570,7 +560,6 @@ void MowgliHelpsBhalu::BagheeraAsksForMowgli() {
 void MowgliHelpsBhalu::BalooAnswers() {
     app::EyeBlink(bagheeraBlink, bagheera, "Idle", "Idle_EB", 1.7f);
     ShowPortrait("Narrator_Bhalu.png");
-    letterDelay = 0.06f;
     ShowLine(16);
     bhaluBlink->stopAllActions();
     bhalu->clearTracks();
@@ -591,7 +580,6 @@ void MowgliHelpsBhalu::MonkeyThrowMowgli() {
     const float u = panelWidth();
     PlayVoice("Episode3_Part4.mp3");
     HidePortrait();
-    letterDelay = 0.09f;
     ShowLine(17);
 
     worldLayer->runAction(act::moveBy(20, {1950, 0}));
@@ -631,7 +619,6 @@ void MowgliHelpsBhalu::HangingMonkeyThrows() {
 }
 
 void MowgliHelpsBhalu::PairRunsAfterMonkeys() {
-    letterDelay = 0.095f;
     PlayVoice("Episode3_Part5.mp3");
     ShowLine(20);
 }

@@ -17,7 +17,6 @@ const char* const kScene = "TempleView";
 
 story::FrameConfig frame() {
     story::FrameConfig config = story::portraitFrame(kScene);
-    config.letterDelay = 0.085f;
     config.endGap = 0.2f;
     config.nextWithContinue = "MowgliMeetKaa";
     config.nextWithoutContinue = "LevelScreen";
@@ -223,7 +222,6 @@ void TempleView::MonkeysBringMowgli() {
 }
 
 void TempleView::MowgliIsTrapped() {
-    letterDelay = 0.1f;
     PlayVoice("Episode3_Part7.mp3");
     ShowLine(2);
 }
@@ -235,7 +233,7 @@ void TempleView::MowgliMeetsTheKing() {
 void TempleView::KingSpeaks() {
     ShowPortrait("Narrator_MonkeyKing.png");
     narrationLabel->runAction(act::sequence({
-        act::call([this]() { ShowLine(4); }),
+        LineAt(4),
         act::wait(3.7),
         act::call([this]() { KingWantsToRule(); }),
     }));
@@ -247,7 +245,6 @@ void TempleView::KingSpeaks() {
 }
 
 void TempleView::KingWantsToRule() {
-    letterDelay = 0.085f;
     ShowPortrait("Narrator_MonkeyKing.png");
     ShowLine(5);
 }
@@ -273,7 +270,6 @@ void TempleView::MowgliGrewUpWithWolves() {
 }
 
 void TempleView::FriendsMakeAPlan() {
-    letterDelay = 0.1f;
     ShowLine(9);
 }
 
@@ -281,7 +277,6 @@ void TempleView::FriendsMakeAPlan() {
 // The rescue.
 
 void TempleView::BhaluCome() {
-    letterDelay = 0.095f;
     ShowLine(10);
     app::WalkIn({bhalu, bhaluBlink}, 0, {940, 15}, 5, "Idle", "Idle_EB", 1.7f);
     monkeyKing->runAction(act::sequence({act::wait(9.2), act::call([this]() { BagheeraCome(); })}));
@@ -317,7 +312,6 @@ void TempleView::BagheeraCome() {
 }
 
 void TempleView::BagheeraWaitsForMowgli() {
-    letterDelay = 0.085f;
     ShowLine(11);
     app::EyeBlink(bagheeraBlink, bagheera, "Idle", "Idle_EB", 1.7f);
 }

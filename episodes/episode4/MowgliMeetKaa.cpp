@@ -20,7 +20,6 @@ const char* const kScene = "MowgliMeetKaa";
 
 story::FrameConfig frame() {
     story::FrameConfig config = story::portraitFrame(kScene);
-    config.letterDelay = 0.085f;
     config.endGap = 0.5f;
     // The end of episode 4: on to episode 5 in continue mode, otherwise the episode select
     // screen; only the effects stop, the voice and the actions run on into the fade.
@@ -51,7 +50,6 @@ bool MowgliMeetKaa::init() {
     // The ambient loop keeps no id: only stopping all effects ends it.
     Director::get()->audio().playEffect("BgSound.wav", true);
     panelCount = kPanelCount;
-    letterDelay = 0.085f;
     if (app::isIphoneXS) panelExtra = 380;
 
     mowgliBlink = app::addTimer(this);
@@ -211,7 +209,6 @@ void MowgliMeetKaa::FriendsRest() {
 }
 
 void MowgliMeetKaa::MowgliStrollsOff() {
-    letterDelay = 0.09f;
     ShowLine(2);
 }
 
@@ -263,7 +260,6 @@ void MowgliMeetKaa::MowgliWalk() {
 }
 
 void MowgliMeetKaa::MowgliFindsKaa() {
-    letterDelay = 0.095f;
     ShowLine(3);
 }
 
@@ -271,12 +267,10 @@ void MowgliMeetKaa::KaaStirs() {
     // Her blink cycle stays off until 77.6 s: it would wipe her moves.
     kaaBlink->stopAllActions();
     KaaMoves();
-    letterDelay = 0.12f;
     ShowLine(4);
 }
 
 void MowgliMeetKaa::KaaKnowsTheJungle() {
-    letterDelay = 0.085f;
     ShowLine(5);
 }
 
@@ -294,14 +288,12 @@ void MowgliMeetKaa::KaaTellsOfTheFather() {
     kaaBlink->stopAllActions();
     kaa->clearTracks();
     kaa->setAnimation(0, "Talk", true);
-    letterDelay = 0.12f;
     ShowLine(8);
 }
 
 // Line 8's own end check comes after this line has started, so it no longer matches the last
 // index and the portrait stays up through this line.
 void MowgliMeetKaa::KaaTellsOfTheRevenge() {
-    letterDelay = 0.11f;
     ShowLine(9);
 }
 
@@ -334,7 +326,6 @@ void MowgliMeetKaa::BagheeraBhaluCome() {
 void MowgliMeetKaa::CompanionsArrive() {
     HidePortrait();
     PlayVoice("Episode4_Part2.mp3");
-    letterDelay = 0.1f;
     ShowLine(10);
 }
 
@@ -382,7 +373,6 @@ void MowgliMeetKaa::MowgliLeftThatPlace() {
 }
 
 void MowgliMeetKaa::MowgliThinksOfFire() {
-    letterDelay = 0.085f;
     ShowLine(11);
 }
 
@@ -395,22 +385,18 @@ void MowgliMeetKaa::FireIsAWeapon() {
 }
 
 void MowgliMeetKaa::MowgliCannotMakeFire() {
-    letterDelay = 0.11f;
     ShowLine(14);
 }
 
 void MowgliMeetKaa::MowgliIsCross() {
-    letterDelay = 0.09f;
     ShowLine(15);
 }
 
 void MowgliMeetKaa::SparksFly() {
-    letterDelay = 0.08f;
     ShowLine(16);
 }
 
 void MowgliMeetKaa::MowgliMakesHisPlan() {
-    letterDelay = 0.11f;
     ShowLine(17);
 }
 

@@ -28,7 +28,6 @@ story::FrameConfig frame() {
     // No per-frame update here: the label keeps the centred layout throughout.
     config.centredLabel = true;
     config.perFrameUpdate = false;
-    config.letterDelay = 0.08f;
     config.endGap = 0.5f;
     // The end of the story: back to episode 1 in continue mode, otherwise the episode select
     // screen; only the effects stop, the voice and the actions run on into the fade.
@@ -58,7 +57,6 @@ bool AllAnimalsHappy::init() {
     if (!app::Screen::init()) return false;
     // The ambient loop keeps no id: only stopping all effects ends it.
     Director::get()->audio().playEffect("BgSound.wav", true);
-    letterDelay = 0.08f;
     panelCount = kPanelCount;
     if (app::isIphoneXS) {
         panelExtra = 380;

@@ -20,7 +20,6 @@ const char* const kScene = "MowgliTrapToKillSherkhan";
 
 story::FrameConfig frame() {
     story::FrameConfig config = story::portraitFrame(kScene);
-    config.letterDelay = 0.095f;
     config.endGap = 0.5f;
     // Episode 5 always goes on to its second scene, and stops everything of this one first
     // (the fire loop and the voice included).
@@ -71,7 +70,6 @@ bool MowgliTrapToKillSherkhan::init() {
     // The ambient loop keeps no id: only stopping all effects ends it.
     Director::get()->audio().playEffect("BgSound.wav", true);
     panelCount = kPanelCount;
-    letterDelay = 0.095f;
     if (app::isIphoneXS) panelExtra = 380;
 
     sherkhanBlink = app::addTimer(this);
@@ -252,7 +250,6 @@ void MowgliTrapToKillSherkhan::MowgliDigsThePit() {
 }
 
 void MowgliTrapToKillSherkhan::MowgliGetsReady() {
-    letterDelay = 0.09f;
     ShowLine(2);
 }
 
@@ -316,12 +313,10 @@ void MowgliTrapToKillSherkhan::MowgliHoldsTheTorch() {
 }
 
 void MowgliTrapToKillSherkhan::FireIsHis() {
-    letterDelay = 0.095f;
     ShowLine(6);
 }
 
 void MowgliTrapToKillSherkhan::MowgliWaitsForTheTiger() {
-    letterDelay = 0.09f;
     ShowLine(7);
 }
 
@@ -329,7 +324,6 @@ void MowgliTrapToKillSherkhan::MowgliWaitsForTheTiger() {
 // Beat 3 (46.2 s): the tiger.
 
 void MowgliTrapToKillSherkhan::SherkhanCome() {
-    letterDelay = 0.09f;
     ShowLine(8);
     sherkhan->runAction(act::sequence({
         act::moveTo(5, {1100, 84}),
@@ -371,7 +365,6 @@ void MowgliTrapToKillSherkhan::SherkhanRoars() {
 
 void MowgliTrapToKillSherkhan::SherkhanHasWaited() {
     ShowPortrait("Narrator_Sherkhan.png");
-    letterDelay = 0.11f;
     ShowLine(9);
 }
 
@@ -385,19 +378,16 @@ void MowgliTrapToKillSherkhan::SherkhanSaysHeIsAlone() {
 void MowgliTrapToKillSherkhan::SherkhanMocks() {
     sherkhan->clearTracks();
     sherkhan->setAnimation(0, "Talk_1", true);
-    letterDelay = 0.08f;
     ShowPortraitAgain();
     ShowLine(11);
 }
 
 void MowgliTrapToKillSherkhan::SherkhanSaysNobodyComes() {
-    letterDelay = 0.06f;
     ShowPortraitAgain();
     ShowLine(12);
 }
 
 void MowgliTrapToKillSherkhan::SherkhanThreatens() {
-    letterDelay = 0.085f;
     ShowPortraitAgain();
     ShowLine(13);
 }
@@ -406,7 +396,6 @@ void MowgliTrapToKillSherkhan::MowgliAnswers() {
     ShowPortrait("Narrator_Mowgli.png");
     sherkhan->clearTracks();
     sherkhan->setAnimation(0, "Idle", true);
-    letterDelay = 0.13f;
     PlayVoice("Episode5_Part2.mp3");
     ShowLine(14);
 }
@@ -493,7 +482,6 @@ void MowgliTrapToKillSherkhan::MowgliStandsOnTheBranch() {
 }
 
 void MowgliTrapToKillSherkhan::MowgliLeadsTheTiger() {
-    letterDelay = 0.09f;
     ShowLine(15);
 }
 
@@ -507,7 +495,6 @@ void MowgliTrapToKillSherkhan::MowgliDaresTheTiger() {
 
 void MowgliTrapToKillSherkhan::SherkhanGrowls() {
     SherkhanJumpNRoar();
-    letterDelay = 0.095f;
     ShowLine(18);
 }
 
@@ -545,7 +532,6 @@ void MowgliTrapToKillSherkhan::RoarEnds() {
 // Beat 6 (104.9 s): the torch falls; the hand-off at 138.5 s.
 
 void MowgliTrapToKillSherkhan::MowgliThrowFlambeau() {
-    letterDelay = 0.09f;
     ShowLine(19);
     narrationLabel->runAction(act::sequence({
         act::wait(10.5),

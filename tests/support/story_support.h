@@ -72,7 +72,6 @@ inline story::FrameConfig configFor(const std::string& className) {
     c.portraitPicture = className == "MowgliWithFather" ? "" : "Narrator_Raksha.png";
     c.centredLabel = plain;
     c.perFrameUpdate = !plain;
-    c.fixedPace = className == "MowgliWithFather";
     c.endGap = className == "TempleView" ? 0.2f : 0.5f;
     return c;
 }
