@@ -16,14 +16,13 @@
 #include "player/Screens.h"
 #include "skeleton/SharedCache.h"
 #include "skeleton/SkeletonNode.h"
+#include "story/HandOff.h"
 #include "story_run.h"
 
 namespace {
 
-constexpr const char* kStory[] = {
-    "MowgliWithFather", "MowgliMeetWolfFamily",     "MowgliHelpsBhalu", "TempleView",
-    "MowgliMeetKaa",    "MowgliTrapToKillSherkhan", "AllAnimalsHappy"};
-constexpr int kStoryScenes = 7;
+// The story scenes in the order continue mode plays them.
+const std::vector<std::string> kStory = story::storyScenes();
 
 bool havePack(benchmark::State& state) {
     if (std::filesystem::exists(bench::assetPack())) return true;
@@ -34,7 +33,7 @@ bool havePack(benchmark::State& state) {
 // Plays from episode 1 until it is entered again: the seven scenes once.
 double playStoryOnce(bench::StoryRun& run) {
     const double start = run.seconds();
-    for (int s = 0; s < kStoryScenes && !run.director().hasEnded(); ++s) run.stepToNextScene();
+    for (size_t s = 0; s < kStory.size() && !run.director().hasEnded(); ++s) run.stepToNextScene();
     return run.seconds() - start;
 }
 
@@ -177,9 +176,9 @@ BENCHMARK(BM_StoryMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One benchmark per scene and per screen, named after it.
 const bool registered = [] {
-    for (const char* scene : kStory) {
-        benchmark::RegisterBenchmark((std::string("BM_SceneFrames/") + scene).c_str(),
-                                     BM_SceneFrames, scene)
+    for (const std::string& scene : kStory) {
+        benchmark::RegisterBenchmark(("BM_SceneFrames/" + scene).c_str(), BM_SceneFrames,
+                                     scene.c_str())
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
     }

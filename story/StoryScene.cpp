@@ -8,7 +8,6 @@
 #include "app/Narration.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
-#include "story/HandOff.h"
 
 namespace story {
 
@@ -20,18 +19,6 @@ const char* const kLevelScreen = "LevelScreen";
 const char* const kNarrationFont = "ANTQUAB.TTF";
 constexpr float kFade = 1.0f;
 
-// Fills the hand-off fields a scene left empty from the table row of its class.
-FrameConfig withHandOff(FrameConfig config) {
-    const HandOffRow* row = handOffRow(config.className);
-    if (row && config.nextWithContinue.empty() && config.nextWithoutContinue.empty()) {
-        config.nextWithContinue = row->withContinue;
-        config.nextWithoutContinue = row->withoutContinue;
-        config.handOffStopsEverything = row->stopsEverything;
-    }
-    if (config.nextWithoutContinue.empty()) config.nextWithoutContinue = kLevelScreen;
-    return config;
-}
-
 Color4B opaque(Color3B c) {
     return {c.r, c.g, c.b, 255};
 }
@@ -39,13 +26,13 @@ Color4B opaque(Color3B c) {
 }  // namespace
 
 StoryScene::StoryScene(FrameConfig config)
-    : app::Screen(config.className), config_(withHandOff(std::move(config))) {}
+    : app::Screen(config.className),
+      config_(std::move(config)),
+      handOff_(handOffRow(config_.className)) {}
 
 std::string StoryScene::nextScreen() const {
-    if (app::isContinueModeOn && !config_.nextWithContinue.empty()) {
-        return config_.nextWithContinue;
-    }
-    return config_.nextWithoutContinue;
+    if (!handOff_) return kLevelScreen;
+    return app::isContinueModeOn ? handOff_->withContinue : handOff_->withoutContinue;
 }
 
 void StoryScene::addLevelButton() {
@@ -133,7 +120,7 @@ void StoryScene::HandOff() {
     if (!beginLeave()) return;
     LeaveScope scope;
     Audio& audio = Director::get()->audio();
-    if (config_.handOffStopsEverything) {
+    if (handOff_ && handOff_->stopsEverything) {
         stopLayer();
         audio.stopBackgroundMusic();
     }

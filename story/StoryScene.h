@@ -5,7 +5,8 @@
 //
 // A scene derives from StoryScene, passes its FrameConfig, and in its init() calls, in its own
 // order: Screen::init() (the engine layer's set-up), addLevelButton(), its set and cast,
-// addNarrationArea(), its first beats, then finishSetup(backgrounds).
+// addNarrationArea(), its first beats, then finishSetup(backgrounds). Where its hand-off leads
+// is the scene's row of the hand-off table (story/HandOff.h).
 #include <string>
 #include <vector>
 
@@ -13,22 +14,17 @@
 #include "engine/Action.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "story/HandOff.h"
 
 namespace story {
 
 struct FrameConfig {
-    std::string className;        // "MowgliWithFather"
-    std::string portraitPicture;  // "" for an empty portrait sprite
+    std::string className;          // "MowgliWithFather"
+    std::string portraitPicture{};  // "" for an empty portrait sprite
     engine::Vec2 portraitPosition{916, 85};
     bool centredLabel = true;     // set-up at (W/2, -120) with W - 150, else (W/2 - 80) and W - 280
     bool perFrameUpdate = false;  // the per-frame label layout (five scenes)
     float endGap = 0.5f;          // 0.2 in TempleView
-    // Hand-off: the next screen with continue mode on / off, and whether it first stops the
-    // layer's actions, update and calls, music and all effects rather than only the effects.
-    // Left empty, they are taken from the hand-off table row of className.
-    std::string nextWithContinue;
-    std::string nextWithoutContinue;
-    bool handOffStopsEverything = false;
 };
 
 // Letter colours of the narration line.
@@ -111,6 +107,9 @@ class StoryScene : public app::Screen {
     engine::Sprite* letterAt(int index) const;
 
     FrameConfig config_;
+    // The scene's row of the hand-off table; null for a class not in it (tests' frames), which
+    // hands off to the episode select screen, stopping only the effects.
+    const HandOffRow* handOff_ = nullptr;
 };
 
 }  // namespace story

@@ -13,20 +13,6 @@ namespace {
 
 const char* const kScene = "MowgliWithFather";
 
-story::FrameConfig frame() {
-    story::FrameConfig config;
-    config.className = kScene;
-    config.portraitPicture = "";
-    config.portraitPosition = {916, 85};
-    config.centredLabel = true;
-    config.perFrameUpdate = false;
-    config.endGap = 0.5f;
-    config.nextWithContinue = "MowgliMeetWolfFamily";
-    config.nextWithoutContinue = "LevelScreen";
-    config.handOffStopsEverything = false;
-    return config;
-}
-
 // Panel 1 shows its pictures mirrored, so the strip does not repeat itself.
 const std::vector<int> kFlipped{1};
 constexpr float kSetZ = 2;
@@ -34,7 +20,8 @@ constexpr float kCastZ = 3;
 
 }  // namespace
 
-MowgliWithFather::MowgliWithFather() : story::StoryScene(frame()) {}
+// The plain frame: an empty portrait, the label centred.
+MowgliWithFather::MowgliWithFather() : story::StoryScene({.className = kScene}) {}
 
 std::shared_ptr<Scene> MowgliWithFather::createScene() {
     return makeScreen<MowgliWithFather>(kScene);

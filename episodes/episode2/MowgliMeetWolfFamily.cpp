@@ -23,15 +23,6 @@ using story::addSetPiece;
 
 constexpr const char* kClassName = "MowgliMeetWolfFamily";
 
-story::FrameConfig frameConfig() {
-    story::FrameConfig c = story::portraitFrame(kClassName);
-    c.endGap = 0.5f;
-    c.nextWithContinue = "MowgliHelpsBhalu";
-    c.nextWithoutContinue = "LevelScreen";
-    c.handOffStopsEverything = false;
-    return c;
-}
-
 // A tree of the set that sways by `degrees` after `delay` (no sway for 0 degrees).
 engine::Sprite* addTree(engine::Node* parent, const std::string& picture, Vec2 position,
                         float scale, Vec2 anchor, float degrees, float delay) {
@@ -60,7 +51,8 @@ const TreeSpot kForestRoundTrees[5] = {{{401, 199}, 0.7f, -1},
 
 }  // namespace
 
-MowgliMeetWolfFamily::MowgliMeetWolfFamily() : story::StoryScene(frameConfig()) {}
+MowgliMeetWolfFamily::MowgliMeetWolfFamily()
+    : story::StoryScene(story::portraitFrame(kClassName)) {}
 
 std::shared_ptr<engine::Scene> MowgliMeetWolfFamily::createScene() {
     return engine::makeScreen<MowgliMeetWolfFamily>(kClassName);

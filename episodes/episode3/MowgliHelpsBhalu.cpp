@@ -16,16 +16,6 @@ namespace {
 
 const char* const kScene = "MowgliHelpsBhalu";
 
-story::FrameConfig frame() {
-    story::FrameConfig config = story::portraitFrame(kScene);
-    config.endGap = 0.5f;
-    // The episode always goes on to its second scene, and stops everything of this one first.
-    config.nextWithContinue = "TempleView";
-    config.nextWithoutContinue = "TempleView";
-    config.handOffStopsEverything = true;
-    return config;
-}
-
 // The two broad trees of a panel: place and local z (the second stands in front of the road).
 struct BroadTree {
     float x, y;
@@ -69,7 +59,7 @@ std::string memberName(const char* array, int index) {
 
 }  // namespace
 
-MowgliHelpsBhalu::MowgliHelpsBhalu() : story::StoryScene(frame()) {}
+MowgliHelpsBhalu::MowgliHelpsBhalu() : story::StoryScene(story::portraitFrame(kScene)) {}
 
 std::shared_ptr<Scene> MowgliHelpsBhalu::createScene() {
     return makeScreen<MowgliHelpsBhalu>(kScene);

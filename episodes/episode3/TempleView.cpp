@@ -15,12 +15,10 @@ namespace {
 
 const char* const kScene = "TempleView";
 
+// The portrait frame; a line read clears the narration area 0.2 s after its last letter.
 story::FrameConfig frame() {
     story::FrameConfig config = story::portraitFrame(kScene);
     config.endGap = 0.2f;
-    config.nextWithContinue = "MowgliMeetKaa";
-    config.nextWithoutContinue = "LevelScreen";
-    config.handOffStopsEverything = false;
     return config;
 }
 

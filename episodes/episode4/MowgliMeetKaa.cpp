@@ -18,17 +18,6 @@ namespace {
 
 const char* const kScene = "MowgliMeetKaa";
 
-story::FrameConfig frame() {
-    story::FrameConfig config = story::portraitFrame(kScene);
-    config.endGap = 0.5f;
-    // The end of episode 4: on to episode 5 in continue mode, otherwise the episode select
-    // screen; only the effects stop, the voice and the actions run on into the fade.
-    config.nextWithContinue = "MowgliTrapToKillSherkhan";
-    config.nextWithoutContinue = "LevelScreen";
-    config.handOffStopsEverything = false;
-    return config;
-}
-
 static_assert(std::size(story::kForestRoundTrees) == MowgliMeetKaa::kRoundTreesPerPanel);
 static_assert(std::size(story::kForestBranchTrees) == MowgliMeetKaa::kBranchTreesPerPanel);
 static_assert(std::size(story::kForestMushrooms) == MowgliMeetKaa::kMushroomsPerPanel);
@@ -39,7 +28,7 @@ constexpr int kRoadZ = 3;
 
 }  // namespace
 
-MowgliMeetKaa::MowgliMeetKaa() : story::StoryScene(frame()) {}
+MowgliMeetKaa::MowgliMeetKaa() : story::StoryScene(story::portraitFrame(kScene)) {}
 
 std::shared_ptr<Scene> MowgliMeetKaa::createScene() {
     return makeScreen<MowgliMeetKaa>(kScene);

@@ -20,23 +20,6 @@ const char* const kScene = "AllAnimalsHappy";
 const char* const kSunMoods = "SunRandomAnim";
 constexpr float kSunMoodInterval = 2.3f;
 
-story::FrameConfig frame() {
-    story::FrameConfig config;
-    config.className = kScene;
-    config.portraitPicture = "Narrator_Raksha.png";
-    config.portraitPosition = {904, 127};
-    // No per-frame update here: the label keeps the centred layout throughout.
-    config.centredLabel = true;
-    config.perFrameUpdate = false;
-    config.endGap = 0.5f;
-    // The end of the story: back to episode 1 in continue mode, otherwise the episode select
-    // screen; only the effects stop, the voice and the actions run on into the fade.
-    config.nextWithContinue = "MowgliWithFather";
-    config.nextWithoutContinue = "LevelScreen";
-    config.handOffStopsEverything = false;
-    return config;
-}
-
 const Vec2 kFoot{0.5f, 0.1f};
 
 // A swaying tree of the set: place, size, first angle of its sway and the sway's delay.
@@ -47,7 +30,11 @@ struct Tree {
 
 }  // namespace
 
-AllAnimalsHappy::AllAnimalsHappy() : story::StoryScene(frame()) {}
+// The narrator's portrait, but the label keeps the centred layout throughout: no per-frame update.
+AllAnimalsHappy::AllAnimalsHappy()
+    : story::StoryScene({.className = kScene,
+                         .portraitPicture = "Narrator_Raksha.png",
+                         .portraitPosition = {904, 127}}) {}
 
 std::shared_ptr<Scene> AllAnimalsHappy::createScene() {
     return makeScreen<AllAnimalsHappy>(kScene);

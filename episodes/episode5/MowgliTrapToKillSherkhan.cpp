@@ -18,17 +18,6 @@ namespace {
 
 const char* const kScene = "MowgliTrapToKillSherkhan";
 
-story::FrameConfig frame() {
-    story::FrameConfig config = story::portraitFrame(kScene);
-    config.endGap = 0.5f;
-    // Episode 5 always goes on to its second scene, and stops everything of this one first
-    // (the fire loop and the voice included).
-    config.nextWithContinue = "AllAnimalsHappy";
-    config.nextWithoutContinue = "AllAnimalsHappy";
-    config.handOffStopsEverything = true;
-    return config;
-}
-
 static_assert(std::size(story::kForestRoundTrees) == MowgliTrapToKillSherkhan::kRoundTreesPerPanel);
 static_assert(std::size(story::kForestBranchTrees) ==
               MowgliTrapToKillSherkhan::kBranchTreesPerPanel);
@@ -59,7 +48,8 @@ float mushroomScale(int k) {
 
 }  // namespace
 
-MowgliTrapToKillSherkhan::MowgliTrapToKillSherkhan() : story::StoryScene(frame()) {}
+MowgliTrapToKillSherkhan::MowgliTrapToKillSherkhan()
+    : story::StoryScene(story::portraitFrame(kScene)) {}
 
 std::shared_ptr<Scene> MowgliTrapToKillSherkhan::createScene() {
     return makeScreen<MowgliTrapToKillSherkhan>(kScene);
