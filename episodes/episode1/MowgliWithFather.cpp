@@ -33,12 +33,6 @@ bool MowgliWithFather::init() {
     Director::get()->audio().playEffect("BgSound.wav", true);
     const float extra = app::isIphoneXS ? 380.0f : 0.0f;
 
-    mowgli.blink = app::addTimer(this);
-    father.blink = app::addTimer(this);
-    sherkhan.blink = app::addTimer(this);
-    bagheera.blink = app::addTimer(this);
-    caveMowgli.blink = app::addTimer(this);
-
     addLevelButton();
     panels = story::makePanelStrip(this, kPanelCount, extra, visibleSize.width);
     worldLayer = panels.worldLayer;
@@ -79,9 +73,12 @@ void MowgliWithFather::buildTrees() {
 void MowgliWithFather::buildCave() {
     // The cave front is added after the boy inside, so it covers his lower part.
     panels.addPieces("MWF_Cave.png", {1}, 370, 350);
-    caveMowgli =
-        app::addCharacter(worldLayer, *this, "caveMowgli", "Mowgli_Child", {panels.x(1, 376), 128},
-                          0.4f, 0.4f, 0, caveMowgli.blink, "Idle", "Idle_EB", 1.5f);
+    caveMowgli = app::addCharacter(worldLayer, *this,
+                                   {.member = "caveMowgli",
+                                    .skeleton = "Mowgli_Child",
+                                    .at = {panels.x(1, 376), 128},
+                                    .scale = 0.4f,
+                                    .blink = {"Idle", "Idle_EB", 1.5f}});
     caveMowgli.node->setVisible(false);
     panels.addPieces("MWF_Cave_Upper.png", {1}, 370, 350);
 }
@@ -112,20 +109,36 @@ void MowgliWithFather::buildCast() {
     layer->init();
     characterLayer = add(std::move(layer));
 
-    mowgli = app::addCharacter(characterLayer, *this, "mowgli", "Mowgli_Child",
-                               {app::i5Width + 1040, 131}, 0.4f, 0.4f, kCastZ, mowgli.blink, "Walk",
-                               "Walk_EB", 1.1f);
-    father = app::addCharacter(characterLayer, *this, "father", "Mowgli_Father",
-                               {app::i5Width + 978, 75}, 0.5f, 0.5f, kCastZ, father.blink, "Walk",
-                               "Walk_EB", 1.1f);
-    sherkhan = app::addCharacter(this, *this, "sherkhan", "sharkhan", {-500, 86}, 1, 1, kCastZ,
-                                 sherkhan.blink, "Walk", "Walk_EB", 1.6f);
+    mowgli = app::addCharacter(characterLayer, *this,
+                               {.member = "mowgli",
+                                .skeleton = "Mowgli_Child",
+                                .at = {app::i5Width + 1040, 131},
+                                .scale = 0.4f,
+                                .z = kCastZ,
+                                .blink = {"Walk", "Walk_EB", 1.1f}});
+    father = app::addCharacter(characterLayer, *this,
+                               {.member = "father",
+                                .skeleton = "Mowgli_Father",
+                                .at = {app::i5Width + 978, 75},
+                                .scale = 0.5f,
+                                .z = kCastZ,
+                                .blink = {"Walk", "Walk_EB", 1.1f}});
+    sherkhan = app::addCharacter(this, *this,
+                                 {.member = "sherkhan",
+                                  .skeleton = "sharkhan",
+                                  .at = {-500, 86},
+                                  .z = kCastZ,
+                                  .blink = {"Walk", "Walk_EB", 1.6f}});
     fightPair =
         app::addSkeleton(characterLayer, *this, "fightPair", "Fight", {3, 87}, 0.5f, 0.5f, kCastZ);
     fightPair->setAnimation(0, "Idle", true);
     fightPair->setVisible(false);
-    bagheera = app::addCharacter(this, *this, "bagheera", "Bhageera", {-100 - app::i5Width, 90}, 1,
-                                 1, kCastZ, bagheera.blink, "Walk", "Walk_EB", 1.4f);
+    bagheera = app::addCharacter(this, *this,
+                                 {.member = "bagheera",
+                                  .skeleton = "Bhageera",
+                                  .at = {-100 - app::i5Width, 90},
+                                  .z = kCastZ,
+                                  .blink = {"Walk", "Walk_EB", 1.4f}});
     bagheera.node->setVisible(false);
 }
 
@@ -172,23 +185,23 @@ void MowgliWithFather::FatherSonWalk() {
 }
 
 void MowgliWithFather::MowgliStandsStill() {
-    app::EyeBlink(mowgli.blink, mowgli.node, "Idle", "Idle_EB", 1.5f);
+    app::EyeBlink(mowgli, "Idle", "Idle_EB", 1.5f);
 }
 
 void MowgliWithFather::MowgliRunsToCave() {
     // Behind the set's front row while he goes round to the cave.
     mowgli.node->setGlobalZOrder(1);
-    app::EyeBlink(mowgli.blink, mowgli.node, "Walk", "Walk_EB", 1.1f);
+    app::EyeBlink(mowgli, "Walk", "Walk_EB", 1.1f);
 }
 
 void MowgliWithFather::MowgliHidesInCave() {
     mowgli.node->setVisible(false);
     caveMowgli.node->setVisible(true);
-    app::EyeBlink(mowgli.blink, mowgli.node, "Idle", "Idle_EB", 1.5f);
+    app::EyeBlink(mowgli, "Idle", "Idle_EB", 1.5f);
 }
 
 void MowgliWithFather::FatherStandsStill() {
-    app::EyeBlink(father.blink, father.node, "Idle", "Idle_EB", 1.3f);
+    app::EyeBlink(father, "Idle", "Idle_EB", 1.3f);
 }
 
 void MowgliWithFather::SherkhanAppears() {
@@ -289,13 +302,13 @@ void MowgliWithFather::MowgliComesOut() {
 
 void MowgliWithFather::MowgliTurnsRight() {
     mowgli.node->setScale(-0.4f, 0.4f);
-    app::EyeBlink(mowgli.blink, mowgli.node, "Walk", "Walk_EB", 1.1f);
+    app::EyeBlink(mowgli, "Walk", "Walk_EB", 1.1f);
 }
 
 void MowgliWithFather::MowgliTurnsBack() {
     mowgli.node->setScale(0.4f, 0.4f);
     mowgli.node->setGlobalZOrder(kCastZ);
-    app::EyeBlink(mowgli.blink, mowgli.node, "Idle", "Idle_EB", 1.5f);
+    app::EyeBlink(mowgli, "Idle", "Idle_EB", 1.5f);
 }
 
 void MowgliWithFather::MowgliCallsFather() {
@@ -335,7 +348,7 @@ void MowgliWithFather::BagheeraCome() {
 }
 
 void MowgliWithFather::BagheeraSitsDown() {
-    app::EyeBlink(bagheera.blink, bagheera.node, "Idle", "Idle_EB", 1.6f);
+    app::EyeBlink(bagheera, "Idle", "Idle_EB", 1.6f);
     StopEffectSlots();
 }
 
@@ -356,7 +369,7 @@ void MowgliWithFather::MowgliClimbsOnBagheera() {
     mowgli.node->setGlobalZOrder(4);
     mowgli.node->clearTracks();
     mowgli.node->setAnimation(0, "Sitting", true);
-    app::EyeBlink(bagheera.blink, bagheera.node, "Walk", "Walk_EB", 1.4f);
+    app::EyeBlink(bagheera, "Walk", "Walk_EB", 1.4f);
     mowgli.node->setScale(-0.4f, 0.4f);
     // Without his near leg the boy sits astride the panther.
     app::HideSlot(mowgli.node, "leg l");

@@ -71,7 +71,6 @@ bool MowgliMeetWolfFamily::init() {
         roadShift = 250;
     }
 
-    AddBlinkTimers();
     addLevelButton();
     AddBackgrounds();
     AddSky();
@@ -105,16 +104,6 @@ bool MowgliMeetWolfFamily::init() {
     stretched.push_back(nightImage);
     finishSetup(stretched);
     return true;
-}
-
-void MowgliMeetWolfFamily::AddBlinkTimers() {
-    akelaBlink = app::addTimer(this);
-    rakshaBlink = app::addTimer(this);
-    tabaquieBlink = app::addTimer(this);
-    bagheeraBlink = app::addTimer(this);
-    mowgliChildBlink = app::addTimer(this);
-    mowgliBlink = app::addTimer(this);
-    sherkhanBlink = app::addTimer(this);
 }
 
 void MowgliMeetWolfFamily::AddBackgrounds() {
@@ -288,36 +277,63 @@ void MowgliMeetWolfFamily::AddCaveRiverAndNight() {
 
 void MowgliMeetWolfFamily::AddCast() {
     const float S = panelStep;
-    akela = app::addCharacter(worldLayer, *this, "akela", "Akela", {S + 341, 276}, 0.5f, 0.5f, 1,
-                              akelaBlink, "Idle", "Idle_Eb", 1.7f)
-                .node;
-    raksha = app::addCharacter(worldLayer, *this, "raksha", "Raksha", {S + 291, 217}, 0.47f, 0.47f,
-                               1, rakshaBlink, "Idle", "Idle_EB", 1.7f)
-                 .node;
-    tabaquie = app::addCharacter(worldLayer, *this, "tabaquie", "tabaquie", {S + 343, 197}, 0.3f,
-                                 0.3f, 1, tabaquieBlink, "Idle", "Idle_EB", 1.7f)
-                   .node;
-    bagheera =
-        app::addCharacter(companionLayer, *this, "bagheera", "Bhageera", {app::i5Width + 1024, 90},
-                          -1, 1, 1, bagheeraBlink, "Walk", "Walk_EB", 1.4f)
-            .node;
+    akela = app::addCharacter(worldLayer, *this,
+                              {.member = "akela",
+                               .skeleton = "Akela",
+                               .at = {S + 341, 276},
+                               .scale = 0.5f,
+                               .z = 1,
+                               .blink = {"Idle", "Idle_Eb", 1.7f}});
+    raksha = app::addCharacter(worldLayer, *this,
+                               {.member = "raksha",
+                                .skeleton = "Raksha",
+                                .at = {S + 291, 217},
+                                .scale = 0.47f,
+                                .z = 1,
+                                .blink = {"Idle", "Idle_EB", 1.7f}});
+    tabaquie = app::addCharacter(worldLayer, *this,
+                                 {.member = "tabaquie",
+                                  .skeleton = "tabaquie",
+                                  .at = {S + 343, 197},
+                                  .scale = 0.3f,
+                                  .z = 1,
+                                  .blink = {"Idle", "Idle_EB", 1.7f}});
+    bagheera = app::addCharacter(companionLayer, *this,
+                                 {.member = "bagheera",
+                                  .skeleton = "Bhageera",
+                                  .at = {app::i5Width + 1024, 90},
+                                  .mirrored = true,
+                                  .z = 1,
+                                  .blink = {"Walk", "Walk_EB", 1.4f}});
     // The cub rides astride the panther: one leg hidden behind its back.
-    mowgliOnBack = app::addSkeleton(bagheera, *this, "mowgliOnBack", "Mowgli_Child", {50, 145},
+    mowgliOnBack = app::addSkeleton(bagheera.node, *this, "mowgliOnBack", "Mowgli_Child", {50, 145},
                                     -0.4f, 0.4f, 1);
     mowgliOnBack->setAnimation(0, "Sitting", true);
     app::HideSlot(mowgliOnBack, "leg l");
-    mowgliChild = app::addCharacter(this, *this, "mowgliChild", "Mowgli_Child", {868, 157}, 0.4f,
-                                    0.4f, 1, mowgliChildBlink, "Idle", "Idle_EB", 1.6f)
-                      .node;
-    mowgliChild->setVisible(false);
-    mowgli = app::addCharacter(companionLayer, *this, "mowgli", "Mowgli", {270, 170}, 0.4f, 0.4f, 1,
-                               mowgliBlink, "Idle", "Idle_EB", 1.4f)
-                 .node;
-    mowgli->setOpacity(0);
-    sherkhan = app::addCharacter(this, *this, "sherkhan", "sharkhan", {1100, 67}, -1, 1, 3,
-                                 sherkhanBlink, "Walk", "Walk_EB", 1.6f)
-                   .node;
-    sherkhan->setVisible(false);
+    mowgliChild = app::addCharacter(this, *this,
+                                    {.member = "mowgliChild",
+                                     .skeleton = "Mowgli_Child",
+                                     .at = {868, 157},
+                                     .scale = 0.4f,
+                                     .z = 1,
+                                     .blink = {"Idle", "Idle_EB", 1.6f}});
+    mowgliChild.node->setVisible(false);
+    mowgli = app::addCharacter(companionLayer, *this,
+                               {.member = "mowgli",
+                                .skeleton = "Mowgli",
+                                .at = {270, 170},
+                                .scale = 0.4f,
+                                .z = 1,
+                                .blink = {"Idle", "Idle_EB", 1.4f}});
+    mowgli.node->setOpacity(0);
+    sherkhan = app::addCharacter(this, *this,
+                                 {.member = "sherkhan",
+                                  .skeleton = "sharkhan",
+                                  .at = {1100, 67},
+                                  .mirrored = true,
+                                  .z = 3,
+                                  .blink = {"Walk", "Walk_EB", 1.6f}});
+    sherkhan.node->setVisible(false);
 }
 
 void MowgliMeetWolfFamily::StartOpeningLines() {

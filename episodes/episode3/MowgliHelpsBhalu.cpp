@@ -73,9 +73,6 @@ bool MowgliHelpsBhalu::init() {
     panelCount = kPanelCount;
     if (app::isIphoneXS) panelExtra = 380;
 
-    mowgliBlink = app::addTimer(this);
-    bagheeraBlink = app::addTimer(this);
-    bhaluBlink = app::addTimer(this);
     addLevelButton();
 
     auto sky = Sprite::create("MWF_Bg.png");
@@ -225,16 +222,24 @@ void MowgliHelpsBhalu::buildMonkeys() {
 
 void MowgliHelpsBhalu::buildCast() {
     const float u = panelWidth();
-    bagheera = app::addCharacter(this, *this, "bagheera", "Bhageera", {app::i5Width + 1050, 110},
-                                 -1, 1, 0, bagheeraBlink, "Walk", "Walk_EB", 1.4f)
-                   .node;
-    mowgli = app::addCharacter(this, *this, "mowgli", "Mowgli", {app::i5Width + 1024, 90}, -0.4f,
-                               0.4f, 0, mowgliBlink, "Walk", "Walk_EB", 1)
-                 .node;
+    bagheera = app::addCharacter(this, *this,
+                                 {.member = "bagheera",
+                                  .skeleton = "Bhageera",
+                                  .at = {app::i5Width + 1050, 110},
+                                  .mirrored = true,
+                                  .blink = {"Walk", "Walk_EB", 1.4f}});
+    mowgli = app::addCharacter(this, *this,
+                               {.member = "mowgli",
+                                .skeleton = "Mowgli",
+                                .at = {app::i5Width + 1024, 90},
+                                .scale = 0.4f,
+                                .mirrored = true,
+                                .blink = {"Walk", "Walk_EB", 1}});
     // Drawn over Mowgli and Bagheera until he sits down to eat (beat 3).
-    bhalu =
-        app::addSkeleton(worldLayer, *this, "bhalu", "Bhaloo", {60 - 2 * u, 134}, 0.4f, 0.4f, 1);
-    bhalu->setAnimation(0, "Sit_Idle", true);
+    bhalu = app::addCharacter(
+        worldLayer, *this,
+        {.member = "bhalu", .skeleton = "Bhaloo", .at = {60 - 2 * u, 134}, .scale = 0.4f, .z = 1});
+    bhalu.node->setAnimation(0, "Sit_Idle", true);
 
     fallingComb =
         app::addSkeleton(worldLayer, *this, "fallingComb", "skeleton", {215 - 2 * u, 695});
@@ -268,7 +273,7 @@ void MowgliHelpsBhalu::MowgliBagheeraWalk() {
         act::sequence({act::wait(10.5), act::call([this]() { TheyMeetBaloo(); })}));
     // The jungle scrolls right by two panel widths: Baloo comes into view.
     worldLayer->runAction(act::moveTo(15, {2 * u, 0}));
-    bagheera->runAction(act::sequence({
+    bagheera.node->runAction(act::sequence({
         act::moveTo(15, {567, 110}),
         act::call([this]() { BagheeraStops(); }),
         act::wait(2.5),
@@ -278,7 +283,7 @@ void MowgliHelpsBhalu::MowgliBagheeraWalk() {
         act::moveTo(7, {app::i5Width + 1300, 60}),
         act::call([this]() { BagheeraTurnsBack(); }),
     }));
-    mowgli->runAction(act::sequence({
+    mowgli.node->runAction(act::sequence({
         act::moveTo(15, {530, 90}),
         act::call([this]() { MowgliStops(); }),
         act::wait(15),
@@ -303,7 +308,7 @@ void MowgliHelpsBhalu::TheyMeetBaloo() {
 }
 
 void MowgliHelpsBhalu::BagheeraStops() {
-    app::EyeBlink(bagheeraBlink, bagheera, "Idle", "Idle_EB", 1.7f);
+    app::EyeBlink(bagheera, "Idle", "Idle_EB", 1.7f);
 }
 
 void MowgliHelpsBhalu::BagheeraAsksBaloo() {
@@ -312,16 +317,16 @@ void MowgliHelpsBhalu::BagheeraAsksBaloo() {
 
 void MowgliHelpsBhalu::BagheeraGoesAhead() {
     // Facing right, he walks out at the right edge.
-    bagheera->setScale(1);
-    app::EyeBlink(bagheeraBlink, bagheera, "Walk", "Walk_EB", 1.4f);
+    bagheera.node->setScale(1);
+    app::EyeBlink(bagheera, "Walk", "Walk_EB", 1.4f);
 }
 
 void MowgliHelpsBhalu::BagheeraTurnsBack() {
-    bagheera->setScale(-1, 1);
+    bagheera.node->setScale(-1, 1);
 }
 
 void MowgliHelpsBhalu::MowgliStops() {
-    app::EyeBlink(mowgliBlink, mowgli, "Idle", "Idle_EB", 1.4f);
+    app::EyeBlink(mowgli, "Idle", "Idle_EB", 1.4f);
 }
 
 void MowgliHelpsBhalu::BalooAgrees() {
@@ -338,10 +343,10 @@ void MowgliHelpsBhalu::BalooComplains() {
         act::wait(6.5),
         act::call([this]() { BalooHasTried(); }),
     }));
-    bhalu->clearTracks();
-    bhalu->setAnimation(0, "Sit_Talk_1", false);
-    bhalu->addAnimation(0, "Sit_Talk_2", false);
-    bhalu->addAnimation(0, "Sit_Talk_1", true);
+    bhalu.node->clearTracks();
+    bhalu.node->setAnimation(0, "Sit_Talk_1", false);
+    bhalu.node->addAnimation(0, "Sit_Talk_2", false);
+    bhalu.node->addAnimation(0, "Sit_Talk_1", true);
 }
 
 void MowgliHelpsBhalu::BalooIsHungry() {
@@ -361,41 +366,41 @@ void MowgliHelpsBhalu::BalooHasTried() {
 }
 
 void MowgliHelpsBhalu::MowgliPromises() {
-    bhalu->setAnimation(0, "Sit_Idle", true);
+    bhalu.node->setAnimation(0, "Sit_Idle", true);
     ShowPortrait("Narrator_Mowgli.png");
     ShowLine(8);
     // The blink cycle would wipe the talk at its next turn.
-    mowgliBlink->stopAllActions();
-    mowgli->clearTracks();
-    mowgli->setAnimation(0, "Talk_2", true);
+    mowgli.blink->stopAllActions();
+    mowgli.node->clearTracks();
+    mowgli.node->setAnimation(0, "Talk_2", true);
 }
 
 void MowgliHelpsBhalu::MowgliLooksForStick() {
     HidePortrait();
     ShowLine(9);
-    app::EyeBlink(mowgliBlink, mowgli, "Idle", "Idle_EB", 1.4f);
+    app::EyeBlink(mowgli, "Idle", "Idle_EB", 1.4f);
 }
 
 void MowgliHelpsBhalu::MowgliWalksToStick() {
-    app::EyeBlink(mowgliBlink, mowgli, "Walk", "Walk_EB", 1);
+    app::EyeBlink(mowgli, "Walk", "Walk_EB", 1);
 }
 
 void MowgliHelpsBhalu::MowgliReachesStick() {
-    app::EyeBlink(mowgliBlink, mowgli, "Idle", "Idle_EB", 1.4f);
+    app::EyeBlink(mowgli, "Idle", "Idle_EB", 1.4f);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Beat 2 (59.9 s): the honeycomb.
 
 void MowgliHelpsBhalu::BreakHoneyComb() {
-    mowgliBlink->stopAllActions();
-    mowgli->setAnimation(0, "Stick_Pick", false);
-    mowgli->addAnimation(0, "Stick_Idle", false);
-    mowgli->addAnimation(0, "Walk_With_Stick", true);
+    mowgli.blink->stopAllActions();
+    mowgli.node->setAnimation(0, "Stick_Pick", false);
+    mowgli.node->addAnimation(0, "Stick_Idle", false);
+    mowgli.node->addAnimation(0, "Walk_With_Stick", true);
 
     narrationLabel->runAction(
         act::sequence({act::wait(0.5), LineAt(10), act::wait(6.5), LineAt(11)}));
-    mowgli->runAction(act::sequence({
+    mowgli.node->runAction(act::sequence({
         act::wait(3.6),
         act::moveTo(2, {345, 108}),
         act::call([this]() { MowgliHitsComb(); }),
@@ -420,8 +425,8 @@ void MowgliHelpsBhalu::BreakHoneyComb() {
 }
 
 void MowgliHelpsBhalu::MowgliHitsComb() {
-    mowgli->clearTracks();
-    mowgli->setAnimation(0, "Stick_Hit", true);
+    mowgli.node->clearTracks();
+    mowgli.node->setAnimation(0, "Stick_Hit", true);
     auto hit = [this]() { PlayEffect("Hitting.mp3"); };
     soundTimer->runAction(act::sequence({
         act::wait(1),
@@ -437,8 +442,8 @@ void MowgliHelpsBhalu::MowgliHitsComb() {
 
 void MowgliHelpsBhalu::MowgliThrowsStick() {
     PlayEffect("throwing.mp3");
-    mowgli->setAnimation(0, "Stick_Throw", false);
-    mowgli->addAnimation(0, "Idle", false);
+    mowgli.node->setAnimation(0, "Stick_Throw", false);
+    mowgli.node->addAnimation(0, "Idle", false);
 }
 
 void MowgliHelpsBhalu::CombFalls() {
@@ -460,10 +465,10 @@ void MowgliHelpsBhalu::CombBreaks() {
 void MowgliHelpsBhalu::BhaluEatsHoney() {
     ShowLine(12);
     // From now on Mowgli and Bagheera are drawn over him.
-    bhalu->setGlobalZOrder(0);
-    bhalu->setLocalZOrder(4);
-    bhalu->clearTracks();
-    bhalu->setAnimation(0, "Eating", true);
+    bhalu.node->setGlobalZOrder(0);
+    bhalu.node->setLocalZOrder(4);
+    bhalu.node->clearTracks();
+    bhalu.node->setAnimation(0, "Eating", true);
 
     soundTimer->runAction(act::sequence({
         act::wait(1),
@@ -471,7 +476,7 @@ void MowgliHelpsBhalu::BhaluEatsHoney() {
         act::wait(10.5),
         act::call([this]() { EatingSoundStops(); }),
     }));
-    mowgli->runAction(act::sequence({
+    mowgli.node->runAction(act::sequence({
         act::wait(6.1),
         act::call([this]() { MowgliGoesToRiver(); }),
         act::moveTo(5, {-300, 56}),
@@ -484,11 +489,11 @@ void MowgliHelpsBhalu::BhaluEatsHoney() {
         act::wait(9),
         act::scaleTo(3, 0.85f),
     }));
-    bhalu->runAction(act::sequence({
+    bhalu.node->runAction(act::sequence({
         act::wait(20),
         act::call([this]() { BalooSitsUp(); }),
     }));
-    bagheera->runAction(act::sequence({
+    bagheera.node->runAction(act::sequence({
         act::wait(20),
         act::moveTo(0, {app::i5Width + 1100, 50}),
         act::call([this]() { BagheeraReturns(); }),
@@ -514,18 +519,18 @@ void MowgliHelpsBhalu::EatingSoundStops() {
 
 void MowgliHelpsBhalu::MowgliGoesToRiver() {
     ShowLine(13);
-    app::EyeBlink(mowgliBlink, mowgli, "Walk", "Walk_EB", 1);
+    app::EyeBlink(mowgli, "Walk", "Walk_EB", 1);
 }
 
 void MowgliHelpsBhalu::BalooSitsUp() {
-    app::EyeBlink(bhaluBlink, bhalu, "Idle", "Idle_EB", 1.7f);
-    bhalu->setPosition(830 - 2 * panelWidth(), 124);
+    app::EyeBlink(bhalu, "Idle", "Idle_EB", 1.7f);
+    bhalu.node->setPosition(830 - 2 * panelWidth(), 124);
 }
 
 void MowgliHelpsBhalu::BagheeraReturns() {
     // The eating sound has stopped already; stopping it again changes nothing.
     EatingSoundStops();
-    app::EyeBlink(bagheeraBlink, bagheera, "Walk", "Walk_EB", 1.4f);
+    app::EyeBlink(bagheera, "Walk", "Walk_EB", 1.4f);
     PlayVoice("Episode3_Part2.mp3");
     ShowLine(14);
     narrationLabel->runAction(act::sequence({
@@ -542,24 +547,24 @@ void MowgliHelpsBhalu::BagheeraAsksForMowgli() {
     ShowPortrait("Narrator_Bagheera.png");
     PlayVoice("Episode3_Part3.mp3");
     ShowLine(15);
-    bagheeraBlink->stopAllActions();
-    bagheera->clearTracks();
-    bagheera->setAnimation(0, "Talk", true);
+    bagheera.blink->stopAllActions();
+    bagheera.node->clearTracks();
+    bagheera.node->setAnimation(0, "Talk", true);
 }
 
 void MowgliHelpsBhalu::BalooAnswers() {
-    app::EyeBlink(bagheeraBlink, bagheera, "Idle", "Idle_EB", 1.7f);
+    app::EyeBlink(bagheera, "Idle", "Idle_EB", 1.7f);
     ShowPortrait("Narrator_Bhalu.png");
     ShowLine(16);
-    bhaluBlink->stopAllActions();
-    bhalu->clearTracks();
-    bhalu->setAnimation(0, "Talk_1", false);
-    bhalu->addAnimation(0, "Talk_2", false);
-    bhalu->addAnimation(0, "Idle", false);
+    bhalu.blink->stopAllActions();
+    bhalu.node->clearTracks();
+    bhalu.node->setAnimation(0, "Talk_1", false);
+    bhalu.node->addAnimation(0, "Talk_2", false);
+    bhalu.node->addAnimation(0, "Idle", false);
 }
 
 void MowgliHelpsBhalu::BalooFinishes() {
-    app::EyeBlink(bhaluBlink, bhalu, "Idle", "Idle_EB", 1.7f);
+    app::EyeBlink(bhalu, "Idle", "Idle_EB", 1.7f);
     ClearNarration();
 }
 
@@ -573,17 +578,17 @@ void MowgliHelpsBhalu::MonkeyThrowMowgli() {
     ShowLine(17);
 
     worldLayer->runAction(act::moveBy(20, {1950, 0}));
-    app::EyeBlink(bagheeraBlink, bagheera, "Walk", "Walk_EB", 1.4f);
-    app::EyeBlink(bhaluBlink, bhalu, "Walk", "Walk_EB", 1);
-    bagheera->runAction(act::sequence({
+    app::EyeBlink(bagheera, "Walk", "Walk_EB", 1.4f);
+    app::EyeBlink(bhalu, "Walk", "Walk_EB", 1);
+    bagheera.node->runAction(act::sequence({
         act::moveTo(20, {1024, 50}),
         act::moveTo(7, {-500, 50}),
         // He is gone.
         act::scaleTo(0, 0),
         act::call([]() {}),
     }));
-    bhalu->setScale(-0.4f, 0.4f);
-    bhalu->runAction(act::sequence({
+    bhalu.node->setScale(-0.4f, 0.4f);
+    bhalu.node->runAction(act::sequence({
         act::moveTo(20, {1024 - 4 * u, 124}),
         act::moveTo(7, {-500 - 4 * u, 124}),
         act::call([]() {}),

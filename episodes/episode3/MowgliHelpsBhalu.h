@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Cast.h"
 #include "engine/Action.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -73,9 +74,9 @@ class MowgliHelpsBhalu : public story::StoryScene {
     std::vector<engine::Sprite*> mushrooms;
     engine::Sprite* stick = nullptr;
 
-    skel::SkeletonNode* mowgli = nullptr;
-    skel::SkeletonNode* bagheera = nullptr;
-    skel::SkeletonNode* bhalu = nullptr;
+    app::Character mowgli;
+    app::Character bagheera;
+    app::Character bhalu;
     std::array<skel::SkeletonNode*, kMonkeyCount> monkeys{};
     skel::SkeletonNode* hangingMonkey = nullptr;
     skel::SkeletonNode* dancingMonkey = nullptr;
@@ -84,9 +85,6 @@ class MowgliHelpsBhalu : public story::StoryScene {
     std::array<skel::SkeletonNode*, 3> hangingCombs{};
     std::array<std::array<skel::SkeletonNode*, 3>, 2> bees{};
 
-    engine::Sprite* mowgliBlink = nullptr;
-    engine::Sprite* bagheeraBlink = nullptr;
-    engine::Sprite* bhaluBlink = nullptr;
     engine::Sprite* soundTimer = nullptr;
     int eatingSoundId = 0;
     // The monkey holding Mowgli while the monkeys pass him on; never reset.

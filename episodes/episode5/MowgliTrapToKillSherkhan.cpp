@@ -62,7 +62,6 @@ bool MowgliTrapToKillSherkhan::init() {
     panelCount = kPanelCount;
     if (app::isIphoneXS) panelExtra = 380;
 
-    sherkhanBlink = app::addTimer(this);
     addLevelButton();
 
     auto sky = Sprite::create("MWF_Bg.png");
@@ -191,9 +190,12 @@ void MowgliTrapToKillSherkhan::BuildGround() {
 
 void MowgliTrapToKillSherkhan::BuildCast() {
     const float inset = app::i5Width;
-    sherkhan = app::addCharacter(characterLayer, *this, "sherkhan", "sharkhan", {inset + 1300, 67},
-                                 -1, 1, 0, sherkhanBlink, "Walk", "Walk_EB", 1.6f)
-                   .node;
+    sherkhan = app::addCharacter(characterLayer, *this,
+                                 {.member = "sherkhan",
+                                  .skeleton = "sharkhan",
+                                  .at = {inset + 1300, 67},
+                                  .mirrored = true,
+                                  .blink = {"Walk", "Walk_EB", 1.6f}});
     // Mowgli has no blink cycle in this scene: his torch animations run uninterrupted.
     mowgli = app::addSkeleton(characterLayer, *this, "mowgli", "Mowgli", {inset + 1024, 94}, -0.4f,
                               0.4f);
@@ -315,7 +317,7 @@ void MowgliTrapToKillSherkhan::MowgliWaitsForTheTiger() {
 
 void MowgliTrapToKillSherkhan::SherkhanCome() {
     ShowLine(8);
-    sherkhan->runAction(act::sequence({
+    sherkhan.node->runAction(act::sequence({
         act::moveTo(5, {1100, 84}),
         act::call([this]() { SherkhanRoars(); }),
         act::wait(20.4),
@@ -332,10 +334,10 @@ void MowgliTrapToKillSherkhan::SherkhanCome() {
 // The blink timer is stopped before each of the tiger's own animations, so that its next turn
 // does not wipe them.
 void MowgliTrapToKillSherkhan::SherkhanRoars() {
-    sherkhanBlink->stopAllActions();
-    sherkhan->clearTracks();
-    sherkhan->setAnimation(0, "Roar_1", false);
-    sherkhan->addAnimation(0, "Talk_1", true, 0);
+    sherkhan.blink->stopAllActions();
+    sherkhan.node->clearTracks();
+    sherkhan.node->setAnimation(0, "Roar_1", false);
+    sherkhan.node->addAnimation(0, "Talk_1", true, 0);
     PlayEffect("lion_roar.mp3");
     // Each threat's line may end before the next begins (its end hides the portrait), so every
     // threat shows the portrait again.
@@ -359,15 +361,15 @@ void MowgliTrapToKillSherkhan::SherkhanHasWaited() {
 }
 
 void MowgliTrapToKillSherkhan::SherkhanSaysHeIsAlone() {
-    sherkhan->clearTracks();
-    sherkhan->setAnimation(0, "Talk_2", true);
+    sherkhan.node->clearTracks();
+    sherkhan.node->setAnimation(0, "Talk_2", true);
     ShowPortraitAgain();
     ShowLine(10);
 }
 
 void MowgliTrapToKillSherkhan::SherkhanMocks() {
-    sherkhan->clearTracks();
-    sherkhan->setAnimation(0, "Talk_1", true);
+    sherkhan.node->clearTracks();
+    sherkhan.node->setAnimation(0, "Talk_1", true);
     ShowPortraitAgain();
     ShowLine(11);
 }
@@ -384,8 +386,8 @@ void MowgliTrapToKillSherkhan::SherkhanThreatens() {
 
 void MowgliTrapToKillSherkhan::MowgliAnswers() {
     ShowPortrait("Narrator_Mowgli.png");
-    sherkhan->clearTracks();
-    sherkhan->setAnimation(0, "Idle", true);
+    sherkhan.node->clearTracks();
+    sherkhan.node->setAnimation(0, "Idle", true);
     PlayVoice("Episode5_Part2.mp3");
     ShowLine(14);
 }
@@ -399,13 +401,13 @@ void MowgliTrapToKillSherkhan::MowgliStartsToClimb() {
 }
 
 void MowgliTrapToKillSherkhan::SherkhanProwls() {
-    app::EyeBlink(sherkhanBlink, sherkhan, "Walk", "Walk_EB", 1.6f);
+    app::EyeBlink(sherkhan, "Walk", "Walk_EB", 1.6f);
 }
 
 void MowgliTrapToKillSherkhan::SherkhanRests() {
-    sherkhanBlink->stopAllActions();
-    sherkhan->clearTracks();
-    sherkhan->setAnimation(0, "Idle", true);
+    sherkhan.blink->stopAllActions();
+    sherkhan.node->clearTracks();
+    sherkhan.node->setAnimation(0, "Idle", true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -492,11 +494,11 @@ void MowgliTrapToKillSherkhan::SherkhanGrowls() {
 // Beat 5 (98.9 s): the tiger on the trunk.
 
 void MowgliTrapToKillSherkhan::SherkhanJumpNRoar() {
-    sherkhanBlink->stopAllActions();
-    sherkhan->setRotation(30);
-    sherkhan->clearTracks();
-    sherkhan->setAnimation(0, "Run", false);
-    sherkhan->runAction(act::sequence({
+    sherkhan.blink->stopAllActions();
+    sherkhan.node->setRotation(30);
+    sherkhan.node->clearTracks();
+    sherkhan.node->setAnimation(0, "Run", false);
+    sherkhan.node->runAction(act::sequence({
         act::spawn({act::moveTo(1, {289, 355}), act::scaleTo(1, -0.7f, 0.7f)}),
         act::call([this]() { SherkhanRoarsOnTheTrunk(); }),
         act::wait(6.5),
@@ -505,11 +507,11 @@ void MowgliTrapToKillSherkhan::SherkhanJumpNRoar() {
 }
 
 void MowgliTrapToKillSherkhan::SherkhanRoarsOnTheTrunk() {
-    sherkhan->clearTracks();
-    sherkhan->setAnimation(0, "Roar_1", false);
-    sherkhan->addAnimation(0, "Roar_2", false, 0);
-    sherkhan->addAnimation(0, "Roar_1", false, 0);
-    sherkhan->addAnimation(0, "Idle", true, 0);
+    sherkhan.node->clearTracks();
+    sherkhan.node->setAnimation(0, "Roar_1", false);
+    sherkhan.node->addAnimation(0, "Roar_2", false, 0);
+    sherkhan.node->addAnimation(0, "Roar_1", false, 0);
+    sherkhan.node->addAnimation(0, "Idle", true, 0);
     loopEffectId =
         static_cast<unsigned int>(Director::get()->audio().playEffect("lion_roar.mp3", true));
 }
@@ -588,10 +590,10 @@ void MowgliTrapToKillSherkhan::MowgliJump() {
 }
 
 void MowgliTrapToKillSherkhan::SherkhanJumpToKill() {
-    sherkhan->clearTracks();
-    sherkhan->setAnimation(0, "Jump_on_Mowgli", false);
-    sherkhan->addAnimation(0, "Idle", true, 0);
-    sherkhan->runAction(act::sequence({
+    sherkhan.node->clearTracks();
+    sherkhan.node->setAnimation(0, "Jump_on_Mowgli", false);
+    sherkhan.node->addAnimation(0, "Idle", true, 0);
+    sherkhan.node->runAction(act::sequence({
         act::scaleTo(1, -0.5f, 0.5f),
         act::call([this]() { BranchCracks(); }),
         act::moveTo(0, {-180, 575}),
@@ -620,9 +622,9 @@ void MowgliTrapToKillSherkhan::BranchCracks() {
 }
 
 void MowgliTrapToKillSherkhan::SherkhanFalls() {
-    sherkhan->clearTracks();
-    sherkhan->setAnimation(0, "Run", true);
-    sherkhan->runAction(act::rotateTo(1.5, 0));
+    sherkhan.node->clearTracks();
+    sherkhan.node->setAnimation(0, "Run", true);
+    sherkhan.node->runAction(act::rotateTo(1.5, 0));
 }
 
 }  // namespace episodes

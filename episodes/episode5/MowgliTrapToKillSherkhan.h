@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Cast.h"
 #include "engine/Action.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -79,8 +80,7 @@ class MowgliTrapToKillSherkhan : public story::StoryScene {
 
     skel::SkeletonNode* mowgli = nullptr;
     skel::SkeletonNode* mowgliJump = nullptr;
-    skel::SkeletonNode* sherkhan = nullptr;
-    engine::Sprite* sherkhanBlink = nullptr;
+    app::Character sherkhan;
     // Carries the timed sounds of the fire-making.
     engine::Sprite* soundTimer = nullptr;
     // The looping roar, stopped by its id 6.5 s after it starts (0 while none was played).
