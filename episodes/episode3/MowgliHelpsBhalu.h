@@ -11,6 +11,9 @@
 // sequence on the scene layer makes the hand-off. Beside it the monkeys clap at random
 // (MonkeyRandomAnim, every 1.6 s) and, in the last beat, pass Mowgli from one to the next
 // (MonkeyCatchMowgli). The level button is the scene's only control.
+//
+// The code is split by act: the set and cast (MowgliHelpsBhalu.cpp), the walk and the honeycomb
+// (...Walk.cpp), and the search and the kidnapping (...Search.cpp).
 #include <array>
 #include <memory>
 #include <string>

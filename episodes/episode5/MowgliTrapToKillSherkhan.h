@@ -10,6 +10,9 @@
 // before: MowgliWalk, MowgliWalkWithFalmbeau, SherkhanCome, MowgliClimbOnTree, then (from the
 // climb's narration sequence) SherkhanJumpNRoar, MowgliThrowFlambeau, MowgliJump and
 // SherkhanJumpToKill; the narration sequence of MowgliThrowFlambeau makes the hand-off.
+//
+// The code is split by act: the set and cast (MowgliTrapToKillSherkhan.cpp), the pit and the torch
+// (...Fire.cpp), the tiger and the climb (...Tiger.cpp), and the fall (...Fall.cpp).
 #include <array>
 #include <memory>
 #include <string>
