@@ -403,9 +403,9 @@ TEST(MowgliHelpsBhaluSet, BalooDrawsOverTheFriendsUntilHeEatsAndTheJungleZoomsAb
     EXPECT_FLOAT_EQ(s.bhalu.node->getGlobalZOrder(), 1);
     EXPECT_FLOAT_EQ(s.mowgli.node->getGlobalZOrder(), 0);
     EXPECT_FLOAT_EQ(s.bagheera.node->getGlobalZOrder(), 0);
-    EXPECT_EQ(s.bhalu.node->getParent(), s.worldLayer);
+    EXPECT_EQ(s.bhalu.node->getParent(), s.panels.worldLayer);
     EXPECT_EQ(s.mowgli.node->getParent(), &s);
-    EXPECT_EQ(s.worldLayer->getAnchorPoint(), engine::Vec2(-1.5f, 0));
+    EXPECT_EQ(s.panels.worldLayer->getAnchorPoint(), engine::Vec2(-1.5f, 0));
 
     set.h.run(kE + 0.1);
     EXPECT_FLOAT_EQ(s.bhalu.node->getGlobalZOrder(), 0);
@@ -413,7 +413,7 @@ TEST(MowgliHelpsBhaluSet, BalooDrawsOverTheFriendsUntilHeEatsAndTheJungleZoomsAb
 
     // E + 47 = 121.9: the jungle has scrolled out and back and zoomed out to 0.85.
     set.h.run(kE + 47.2 - set.h.now);
-    engine::Layer* world = s.worldLayer;
+    engine::Layer* world = s.panels.worldLayer;
     EXPECT_FLOAT_EQ(world->getScale(), 0.85f);
     EXPECT_NEAR(world->getPositionX(), 2600, 1e-3);
     EXPECT_NEAR(world->getPositionY(), 0, 1e-3);

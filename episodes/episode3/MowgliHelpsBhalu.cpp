@@ -73,8 +73,6 @@ bool MowgliHelpsBhalu::init() {
     Audio& audio = Director::get()->audio();
     // The ambient loop keeps no id: only stopping all effects ends it.
     audio.playEffect("BgSound.wav", true);
-    panelCount = kPanelCount;
-    if (app::isIphoneXS) panelExtra = 380;
 
     addLevelButton();
 
@@ -82,11 +80,10 @@ bool MowgliHelpsBhalu::init() {
     sky->setPosition(visibleSize.width / 2, visibleSize.height / 2);
     background = add(std::move(sky));
 
-    panels = story::makePanelStrip(this, panelCount, panelExtra, visibleSize.width);
-    worldLayer = panels.worldLayer;
-    worldLayer->setPosition(0, 0);
+    panels = story::makePanelStrip(this, kPanelCount, app::isIphoneXS ? 380 : 0, visibleSize.width);
+    panels.worldLayer->setPosition(0, 0);
     // The pivot of the zoom out in beat 3; it does not move the layer.
-    worldLayer->setAnchorPoint({-1.5f, 0});
+    panels.worldLayer->setAnchorPoint({-1.5f, 0});
 
     buildTrees();
     buildHoneyCombs();
@@ -127,21 +124,21 @@ void MowgliHelpsBhalu::buildTrees() {
     roundTrees = story::addSwayingTrees(panels, "MWF_Round_Tree.png", story::kForestRoundTrees);
     branchTrees = story::addSwayingTrees(panels, "MWF_Branch_Tree.png", story::kForestBranchTrees);
     // The broad trees stand one panel width U apart whatever the profile.
-    for (int i = 0; i < panelCount; ++i) {
+    for (int i = 0; i < panels.panelCount; ++i) {
         for (int j = 0; j < 2; ++j) {
             auto tree = Sprite::create(story::numberedPicture("MHB_Broad_Tree%d.png", j + 1));
             tree->setPosition(kBroadTrees[j].x - u * (i + 1), kBroadTrees[j].y);
             tree->setAnchorPoint({0.5f, 0.1f});
-            broadTrees.push_back(worldLayer->add(std::move(tree), kBroadTrees[j].z));
+            broadTrees.push_back(panels.worldLayer->add(std::move(tree), kBroadTrees[j].z));
         }
     }
     auto extra = Sprite::create(story::numberedPicture("MHB_Broad_Tree%d.png", 2));
     extra->setPosition(-128, 228);
     extra->setAnchorPoint({0.5f, 0.1f});
-    extraBroadTree = worldLayer->add(std::move(extra), 3);
+    extraBroadTree = panels.worldLayer->add(std::move(extra), 3);
     story::Sway(extraBroadTree, -0.5f, 0);
 
-    for (int i = 0; i < panelCount; ++i) {
+    for (int i = 0; i < panels.panelCount; ++i) {
         for (int j = 0; j < 8; ++j) {
             for (Sprite* piece : panels.addPieces("MHB_BroadTree_Branch.png", {i + 1},
                                                   kBranches[j].x, kBranches[j].y)) {
@@ -162,13 +159,13 @@ void MowgliHelpsBhalu::buildHoneyCombs() {
             picture->setAnchorPoint({0.5f, 0});
             picture->setScale(comb.scale);
             picture->setRotation(comb.rotation);
-            honeyCombPictures.push_back(worldLayer->add(std::move(picture), kFrontZ));
+            honeyCombPictures.push_back(panels.worldLayer->add(std::move(picture), kFrontZ));
         }
     }
     const Vec2 places[] = {{705 - u, 700}, {123 - u, 696}, {702 - 2 * u, 701}};
     for (int c = 0; c < 3; ++c) {
         skel::SkeletonNode* comb = app::addSkeleton(
-            worldLayer, *this, memberName("hangingCombs", c), "skeleton", places[c]);
+            panels.worldLayer, *this, memberName("hangingCombs", c), "skeleton", places[c]);
         comb->setLocalZOrder(kFrontZ);
         comb->setAnimation(0, "Idle_1", true);
         hangingCombs[c] = comb;
@@ -179,7 +176,7 @@ void MowgliHelpsBhalu::buildHoneyCombs() {
 
 void MowgliHelpsBhalu::buildGround() {
     const float w = visibleSize.width;
-    for (int k = 0; k < panelCount; ++k) {
+    for (int k = 0; k < panels.panelCount; ++k) {
         for (Sprite* road : panels.addPieces("MWF_Road.png", {k}, w / 2, 106, kFlipped)) {
             road->setLocalZOrder(kFrontZ);
             roads.push_back(road);
@@ -193,7 +190,7 @@ void MowgliHelpsBhalu::buildGround() {
     auto branch = Sprite::create("MHB_Stick.png");
     branch->setScale(1, -0.7f);
     branch->setPosition(190 - 2 * panelWidth(), 197);
-    stick = worldLayer->add(std::move(branch), 4);
+    stick = panels.worldLayer->add(std::move(branch), 4);
 }
 
 void MowgliHelpsBhalu::buildMonkeys() {
@@ -201,7 +198,7 @@ void MowgliHelpsBhalu::buildMonkeys() {
     for (int k = 0; k < kMonkeyCount; ++k) {
         const MonkeySeat& seat = kMonkeySeats[k];
         skel::SkeletonNode* monkey =
-            app::addSkeleton(worldLayer, *this, memberName("monkeys", k),
+            app::addSkeleton(panels.worldLayer, *this, memberName("monkeys", k),
                              isDarkMonkey(k) ? "Monkey_Black" : "Monkey",
                              {seat.x - seat.panels * u, seat.y}, 0.3f, 0.3f);
         monkey->setLocalZOrder(kFrontZ);
@@ -209,15 +206,15 @@ void MowgliHelpsBhalu::buildMonkeys() {
         app::HideSlot(monkey, "leg r");
         monkeys[k] = monkey;
     }
-    hangingMonkey = app::addSkeleton(worldLayer, *this, "hangingMonkey", "Monkey",
+    hangingMonkey = app::addSkeleton(panels.worldLayer, *this, "hangingMonkey", "Monkey",
                                      {830 - 3 * u, 283}, 0.3f, 0.3f);
     hangingMonkey->setLocalZOrder(kFrontZ);
     hangingMonkey->setAnimation(0, "Hanging__1", true);
-    dancingMonkey = app::addSkeleton(worldLayer, *this, "dancingMonkey", "Monkey",
+    dancingMonkey = app::addSkeleton(panels.worldLayer, *this, "dancingMonkey", "Monkey",
                                      {500 - 4 * u, 160}, 0.3f, 0.3f);
     dancingMonkey->setLocalZOrder(kFrontZ);
     dancingMonkey->setAnimation(0, "Dance", true);
-    clappingMonkey = app::addSkeleton(worldLayer, *this, "clappingMonkey", "Monkey",
+    clappingMonkey = app::addSkeleton(panels.worldLayer, *this, "clappingMonkey", "Monkey",
                                       {250 - 3 * u, 160}, 0.3f, 0.3f);
     clappingMonkey->setLocalZOrder(kFrontZ);
     clappingMonkey->setAnimation(0, "Clap", true);
@@ -240,19 +237,19 @@ void MowgliHelpsBhalu::buildCast() {
                                 .blink = {"Walk", "Walk_EB", 1}});
     // Drawn over Mowgli and Bagheera until he sits down to eat (beat 3).
     bhalu = app::addCharacter(
-        worldLayer, *this,
+        panels.worldLayer, *this,
         {.member = "bhalu", .skeleton = "Bhaloo", .at = {60 - 2 * u, 134}, .scale = 0.4f, .z = 1});
     bhalu.node->setAnimation(0, "Sit_Idle", true);
 
     fallingComb =
-        app::addSkeleton(worldLayer, *this, "fallingComb", "skeleton", {215 - 2 * u, 695});
+        app::addSkeleton(panels.worldLayer, *this, "fallingComb", "skeleton", {215 - 2 * u, 695});
     fallingComb->setLocalZOrder(kFrontZ);
     fallingComb->setAnimation(0, "Idle_1", true);
 
     for (int l = 0; l < 2; ++l) {
         for (int m = 0; m < 3; ++m) {
             skel::SkeletonNode* bee = app::addSkeleton(
-                worldLayer, *this, memberName("bees", l) + "[" + std::to_string(m) + "]",
+                panels.worldLayer, *this, memberName("bees", l) + "[" + std::to_string(m) + "]",
                 "Honey_Bee", {kBees[m].x - u * (l + 1), kBees[m].y}, 0.1f, 0.1f);
             bee->setLocalZOrder(kFrontZ);
             // Each bee shows its rest pose for m seconds before it starts flying.

@@ -4,7 +4,7 @@
 // the trees carry him off while Bagheera and Baloo search for him. Then the scene always goes on
 // to the temple.
 //
-// The jungle is a strip of seven panels in worldLayer, which moves to scroll it; Mowgli and
+// The jungle is a strip of seven panels in panels.worldLayer, which moves to scroll it; Mowgli and
 // Bagheera stand on the scene layer and keep their screen places while it moves. The timeline
 // runs by itself in four beats, each started by the last call-back of the one before:
 // MowgliBagheeraWalk, BreakHoneyComb, BhaluEatsHoney, MonkeyThrowMowgli; the last one's
@@ -55,13 +55,12 @@ class MowgliHelpsBhalu : public story::StoryScene {
     void MonkeyRandomAnim();
 
     // The panel width U: the broad trees, honeycombs, monkeys, bees, Baloo and the stick are
-    // placed with it on both profiles; the panels themselves are U + panelExtra apart.
+    // placed with it on both profiles; the panels themselves are U + panels.panelExtra apart.
     float panelWidth() const { return 276 + visibleSize.width; }
 
     engine::Sprite* background = nullptr;
-    engine::Layer* worldLayer = nullptr;
-    int panelCount = 0;
-    float panelExtra = 0;
+    // The jungle: its world layer, the panel count and the extra panel distance of the wide
+    // profile.
     story::PanelStrip panels;
 
     // The set, by kind; broad trees and broad-tree branches per panel, honeycombs per row.

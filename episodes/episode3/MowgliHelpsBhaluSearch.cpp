@@ -33,7 +33,7 @@ void MowgliHelpsBhalu::BhaluEatsHoney() {
         act::moveTo(5, {-300, 56}),
     }));
     // The jungle scrolls to the river and back, then zooms out a little about its anchor.
-    worldLayer->runAction(act::sequence({
+    panels.worldLayer->runAction(act::sequence({
         act::wait(10),
         act::moveBy(10, {-1950, 0}),
         act::moveBy(15, {1950, 0}),
@@ -128,7 +128,7 @@ void MowgliHelpsBhalu::MonkeyThrowMowgli() {
     HidePortrait();
     ShowLine(17);
 
-    worldLayer->runAction(act::moveBy(20, {1950, 0}));
+    panels.worldLayer->runAction(act::moveBy(20, {1950, 0}));
     app::EyeBlink(bagheera, "Walk", "Walk_EB", 1.4f);
     app::EyeBlink(bhalu, "Walk", "Walk_EB", 1);
     bagheera.node->runAction(act::sequence({

@@ -20,7 +20,7 @@ void MowgliHelpsBhalu::MowgliBagheeraWalk() {
     narrationLabel->runAction(
         act::sequence({act::wait(10.5), act::call([this]() { TheyMeetBaloo(); })}));
     // The jungle scrolls right by two panel widths: Baloo comes into view.
-    worldLayer->runAction(act::moveTo(15, {2 * u, 0}));
+    panels.worldLayer->runAction(act::moveTo(15, {2 * u, 0}));
     bagheera.node->runAction(act::sequence({
         act::moveTo(15, {567, 110}),
         act::call([this]() { BagheeraStops(); }),
