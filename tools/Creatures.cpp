@@ -53,7 +53,7 @@ bool writeSkeleton(const app::SkeletonEntry& entry, const std::string& dir, std:
         buildBiped(b, {540, 1.2, -1, rgb(0x8a5a30), rgb(0xeccfa4), rgb(0x8a5a30), H::King, true},
                    anims);
     } else if (base == "Bhageera") {
-        buildQuadruped(b, {300, 58, rgb(0x2a2a36), rgb(0x4a4a5a), K::Cat}, anims);
+        buildQuadruped(b, {300, 52, rgb(0x2a2a36), rgb(0x4a4a5a), K::Cat}, anims);
     } else if (base == "sharkhan") {
         buildQuadruped(b, {340, 72, rgb(0xe67e22), rgb(0xfbe9d0), K::Tiger}, anims);
     } else if (base == "Akela") {

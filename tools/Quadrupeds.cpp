@@ -142,12 +142,12 @@ void paintHead(Canvas& cv, const Quad& q) {
 void addQuad(SkeletonBuilder& b, const Quad& q, const std::string& parent, double x, double y) {
     const auto& k = q.look;
     const double lw = ink(q);
-    b.bone(P(q, "body"), parent, x, y + k.legHeight + q.bodyH * 0.45, 0, q.L * 0.5);
+    b.bone(P(q, "body"), parent, x, y + k.legHeight + q.bodyH * 0.4, 0, q.L * 0.5);
     b.bone(P(q, "head"), P(q, "body"), q.L * 0.42, q.bodyH * 0.42, 0, q.headR * 2);
     b.bone(P(q, "tail"), P(q, "body"), -q.L * 0.4, q.bodyH * 0.2, 170, q.tailLen);
     // Front legs hang almost straight; hind legs bend at the hock, the thigh forward, the shank
     // back. Each leg is an upper bone and a lower one ("paw N") that bends.
-    const double fx = q.L * 0.3, bx = -q.L * 0.3, ly = -q.bodyH * 0.18;
+    const double fx = q.L * 0.3, bx = -q.L * 0.3, ly = -q.bodyH * 0.13;
     const double upper = q.legLen * 0.5;
     struct LegBones {
         const char* name;
