@@ -1,6 +1,6 @@
 #pragma once
 // Every asset file a screen loads, and every animation and hidden slot the screens use on each
-// skeleton. One table shared by the screens, the asset generator (tools/) and `--check-assets`, so
+// skeleton. One table shared by the screens, the asset generator (tools/assets/) and `--check-assets`, so
 // a misspelt file or animation name is caught in one place. Pure data: no outside library.
 #include <string>
 #include <vector>

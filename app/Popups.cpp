@@ -5,7 +5,7 @@
 namespace app {
 
 namespace {
-// The table of popup classes, filled at start-up by platform/screens.cpp.
+// The table of popup classes, filled at start-up by player/Screens.cpp.
 std::map<std::string, PopupFactory>& popupTable() {
     static std::map<std::string, PopupFactory> table;
     return table;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Platform.h"
 #include "engine/Types.h"
 
 namespace app {
@@ -20,7 +21,7 @@ struct ContextAttributes {
 enum class FrameClass { None, Standard, Wide };
 FrameClass classifyFrame(float width, float height);
 
-class StoryApplication {
+class StoryApplication : public engine::AppLifecycle {
   public:
     StoryApplication() = default;
     StoryApplication(const StoryApplication&) = delete;
@@ -43,9 +44,9 @@ class StoryApplication {
     // The start-up sequence; the director's frame size must be the device's. Returns true.
     bool launchFinished();
     // Stops the engine's frame loop (traced app.background); no audio call.
-    void enteredBackground();
+    void enteredBackground() override;
     // Restarts it (traced app.foreground).
-    void enteringForeground();
+    void enteringForeground() override;
 
   private:
     std::string firstScreen_ = "MainScreen";

@@ -9,18 +9,18 @@
 
 #include "app/Globals.h"
 #include "engine/Director.h"
-#include "platform/headless_audio.h"
-#include "platform/player_setup.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "player/PlayerSetup.h"
 
 namespace bench {
 
 struct Stage {
     engine::Director director;
-    platform::PlayerServices services{std::filesystem::path(FERNDRIFT_BINARY_DIR) / "assets"};
+    player::PlayerServices services{std::filesystem::path(FERNDRIFT_BINARY_DIR) / "assets"};
     platform::HeadlessAudio audio;
     Stage() {
-        platform::Options options;
-        platform::preparePlayer(director, services, options);
+        player::Options options;
+        player::preparePlayer(director, services, options);
         director.audio().setBackend(&audio);
         director.setDesignResolutionExactFit(1024, 768);
         app::resetGlobals();

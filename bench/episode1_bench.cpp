@@ -9,8 +9,8 @@
 #include "bench/bench_stage.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
-#include "platform/headless_audio.h"
-#include "platform/player_setup.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "player/PlayerSetup.h"
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include "app/StoryApplication.h"
 #include "engine/Director.h"
 #include "engine/Render.h"
-#include "platform/gl_frame_target.h"
-#include "platform/gl_program.h"
-#include "platform/gl_renderer.h"
-#include "platform/headless_audio.h"
-#include "platform/player_setup.h"
-#include "platform/screens.h"
-#include "platform/sdl_gl_context.h"
+#include "platform/gl/GlFrameTarget.h"
+#include "platform/gl/GlProgram.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "player/PlayerSetup.h"
+#include "player/Screens.h"
+#include "platform/sdl/SdlGlContext.h"
 
 namespace {
 
@@ -299,9 +299,9 @@ class SceneFrame {
   public:
     explicit SceneFrame(const std::string& scene, double seconds)
         : services_(std::filesystem::path(FERNDRIFT_BINARY_DIR) / "assets") {
-        platform::Options o;
+        player::Options o;
         o.start = scene;
-        platform::preparePlayer(director_, services_, o);
+        player::preparePlayer(director_, services_, o);
         director_.audio().setBackend(&audio_);
         app::StoryApplication& application = app::StoryApplication::start();
         application.setFirstScreen(scene);
@@ -347,7 +347,7 @@ class SceneFrame {
     }
 
   private:
-    platform::PlayerServices services_;
+    player::PlayerServices services_;
     platform::HeadlessAudio audio_;
     CaptureRenderer capture_;
     engine::Director director_;
@@ -357,7 +357,7 @@ class SceneFrame {
 // The scene whose frame at 30 s has the most triangles (the heaviest to draw).
 std::string heaviestScene(size_t& triangles) {
     engine::SceneRegistry registry;
-    platform::registerScreens(registry);
+    player::registerScreens(registry);
     std::string best;
     triangles = 0;
     for (const std::string& name : registry.names()) {

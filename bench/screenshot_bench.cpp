@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_decoder.h"
-#include "platform/screenshot_png.h"
+#include "platform/io/PngDecoder.h"
+#include "platform/io/PngWriter.h"
 
 namespace {
 

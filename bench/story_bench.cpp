@@ -14,7 +14,7 @@
 #include "engine/DirectorImpl.h"
 #include "engine/Scene.h"
 #include "engine/SceneRegistry.h"
-#include "platform/screens.h"
+#include "player/Screens.h"
 #include "skeleton/SharedCache.h"
 #include "skeleton/SkeletonNode.h"
 #include "story_run.h"
@@ -184,7 +184,7 @@ const bool registered = [] {
             ->Iterations(1);
     }
     engine::SceneRegistry registry;
-    platform::registerScreens(registry);
+    player::registerScreens(registry);
     static std::vector<std::string> screens = registry.names();
     for (const std::string& screen : screens) {
         benchmark::RegisterBenchmark((std::string("BM_SceneSetUp/") + screen).c_str(),

@@ -14,11 +14,11 @@ std::filesystem::path assetPack() {
 }
 
 StoryRun::StoryRun(const std::string& first, bool continueMode) : services_(assetPack()) {
-    platform::Options options;
+    player::Options options;
     options.start = first;
     options.continueMode = continueMode;
     director_.trace().setTime(0);
-    platform::preparePlayer(director_, services_, options);
+    player::preparePlayer(director_, services_, options);
     director_.audio().setBackend(&audio_);
     director_.setRatingService(&rating_);
     app::StoryApplication& application = app::StoryApplication::start();

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/Director.h"
-#include "platform/headless_audio.h"
-#include "platform/headless_rating.h"
-#include "platform/player_setup.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/HeadlessRating.h"
+#include "player/PlayerSetup.h"
 
 namespace bench {
 
@@ -34,9 +34,9 @@ class StoryRun {
 
   private:
     engine::Director director_;
-    platform::PlayerServices services_;
+    player::PlayerServices services_;
     platform::HeadlessAudio audio_;
-    platform::HeadlessRating rating_{platform::RatingAnswer::Later};
+    platform::HeadlessRating rating_{engine::RatingAnswer::Later};
     long frame_ = 0;
 };
 

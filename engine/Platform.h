@@ -50,6 +50,14 @@ class FontFace {
     virtual bool render(char32_t cp, GlyphBitmap& out) const = 0;
 };
 
+// The application's handlers of the platform's lifecycle, as a shell calls them.
+class AppLifecycle {
+  public:
+    virtual ~AppLifecycle() = default;
+    virtual void enteredBackground() = 0;
+    virtual void enteringForeground() = 0;
+};
+
 class FontLoader {
   public:
     virtual ~FontLoader() = default;

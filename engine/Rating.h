@@ -24,4 +24,23 @@ class RatingService {
     virtual void showForced() = 0;  // traced as rating.show
 };
 
+// What the user answered a prompt.
+enum class RatingAnswer { Rate, Later, Decline };
+
+// Tells `listener` (if any) the notification of `answer`.
+inline void deliverAnswer(RatingListener* listener, RatingAnswer answer) {
+    if (listener == nullptr) return;
+    switch (answer) {
+        case RatingAnswer::Rate:
+            listener->onUserRated();
+            break;
+        case RatingAnswer::Later:
+            listener->onRemindLater();
+            break;
+        case RatingAnswer::Decline:
+            listener->onUserDeclined();
+            break;
+    }
+}
+
 }  // namespace engine

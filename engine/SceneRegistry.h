@@ -1,6 +1,6 @@
 #pragma once
 // Screens reach each other by class name through this one registry, so no layer includes the
-// layer above it. platform/ registers every screen at start-up.
+// layer above it. The player registers every screen at start-up.
 #include <functional>
 #include <map>
 #include <memory>

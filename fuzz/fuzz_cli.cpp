@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cli_options.h"
+#include "player/CommandLine.h"
 
 namespace {
 
@@ -17,16 +17,16 @@ bool goodTime(double t) {
     return std::isfinite(t) && t >= 0;
 }
 
-void check(const platform::Options& o) {
-    for (const platform::TapEvent& tap : o.taps) {
+void check(const player::Options& o) {
+    for (const player::TapEvent& tap : o.taps) {
         if (!goodTime(tap.time) || !std::isfinite(tap.x) || !std::isfinite(tap.y)) std::abort();
     }
     for (double t : o.backs)
         if (!goodTime(t)) std::abort();
-    for (const platform::BackgroundSpan& span : o.backgrounds) {
+    for (const player::BackgroundSpan& span : o.backgrounds) {
         if (!goodTime(span.time) || !goodTime(span.duration)) std::abort();
     }
-    for (const platform::Shot& shot : o.shots) {
+    for (const player::Shot& shot : o.shots) {
         const std::string& f = shot.file;
         if (!goodTime(shot.time) || f.size() <= 4 || f.compare(f.size() - 4, 4, ".png") != 0)
             std::abort();
@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     }
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
-    platform::Options options;
+    player::Options options;
     std::string error;
-    if (platform::parseOptions(int(argv.size()), argv.data(), options, error)) {
+    if (player::parseOptions(int(argv.size()), argv.data(), options, error)) {
         check(options);
     } else if (error.empty()) {
         std::abort();

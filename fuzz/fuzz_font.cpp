@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/freetype_fonts.h"
+#include "platform/io/FreeTypeFontLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::vector<uint8_t> data(bytes, bytes + size);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_decoder.h"
+#include "platform/io/PngDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::vector<uint8_t> data(bytes, bytes + size);

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/check_assets.h"
+#include "commands/CheckAssets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::vector<uint8_t> data(bytes, bytes + size);
     std::string error;
-    if (!platform::probeWav(data, error) && error.empty()) std::abort();
+    if (!commands::probeWav(data, error) && error.empty()) std::abort();
     error.clear();
-    if (!platform::probeMp3(data, error) && error.empty()) std::abort();
+    if (!commands::probeMp3(data, error) && error.empty()) std::abort();
     return 0;
 }

@@ -4,7 +4,7 @@
 
 #include "app/Cast.h"
 #include "app/Effects.h"
-#include "tests/story_fixture.h"
+#include "tests/support/story_support.h"
 
 namespace {
 

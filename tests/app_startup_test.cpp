@@ -5,7 +5,7 @@
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "app/StoryApplication.h"
-#include "tests/story_fixture.h"
+#include "tests/support/story_support.h"
 
 namespace {
 

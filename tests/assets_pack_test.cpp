@@ -15,14 +15,14 @@
 
 #include "app/AssetLists.h"
 #include "app/Narration.h"
-#include "platform/check_assets.h"
-#include "platform/freetype_fonts.h"
-#include "platform/png_decoder.h"
+#include "commands/CheckAssets.h"
+#include "platform/io/FreeTypeFontLoader.h"
+#include "platform/io/PngDecoder.h"
+#include "tests/support/mp3_support.h"
 #include "skeleton/SkeletonCache.h"
 #include "skeleton/SkeletonInstance.h"
-#include "tests/assets_mp3.h"
-#include "tests/skeleton_support.h"
-#include "tools/CastSizes.h"
+#include "tests/support/skeleton_support.h"
+#include "tools/assets/CastSizes.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ const fs::path& testPack() {
 
 TEST(AssetsPack, EveryFileOfTheTableLoads) {
     int checked = 0;
-    auto problems = platform::checkAssets(testPack().string(), checked);
+    auto problems = commands::checkAssets(testPack().string(), checked);
     EXPECT_EQ(checked, int(app::allAssetFiles().size()));
     for (const auto& p : problems) ADD_FAILURE() << p.file << ": " << p.reason;
 }
@@ -106,7 +106,7 @@ TEST(AssetsPack, CheckFindsMissingAndBrokenFiles) {
             fs::remove(dir / c.file);
         int checked = 0;
         std::map<std::string, std::string> found;
-        for (const auto& p : platform::checkAssets(dir.string(), checked)) found[p.file] = p.reason;
+        for (const auto& p : commands::checkAssets(dir.string(), checked)) found[p.file] = p.reason;
         EXPECT_EQ(found.size(), 1u);
         ASSERT_TRUE(found.count(c.reported));
         if (!c.content) {

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "engine/SceneRegistry.h"
-#include "platform/screens.h"
+#include "player/Screens.h"
 
 namespace {
 
@@ -222,7 +222,7 @@ TEST_F(HeadlessBinaryTest, ScriptedInputLandsInTheFirstFrameAtOrAfterItsTime) {
 // scene replaces the menu music.
 TEST_F(HeadlessBinaryTest, LeavingJustBeforeAHandOffGivesOneReplaceToTheEpisodeSelect) {
     engine::SceneRegistry registry;
-    platform::registerScreens(registry);
+    player::registerScreens(registry);
     const char* const stories[] = {
         "MowgliWithFather", "MowgliMeetWolfFamily",     "MowgliHelpsBhalu", "TempleView",
         "MowgliMeetKaa",    "MowgliTrapToKillSherkhan", "AllAnimalsHappy"};
@@ -274,7 +274,7 @@ TEST_F(HeadlessBinaryTest, LeavingJustBeforeAHandOffGivesOneReplaceToTheEpisodeS
 // Every registered screen can be the first one, and --until-scene stops right after its set-up.
 TEST_F(HeadlessBinaryTest, StartsAnyRegisteredScreenAndStopsAfterItsSetUp) {
     engine::SceneRegistry registry;
-    platform::registerScreens(registry);
+    player::registerScreens(registry);
     if (registry.names().empty()) GTEST_SKIP() << "no screens registered yet";
     for (const std::string& name : registry.names()) {
         SCOPED_TRACE(name);

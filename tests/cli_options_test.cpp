@@ -1,17 +1,17 @@
 // The command line: every option parsed as written, and malformed input refused with a reason.
-#include "platform/cli_options.h"
+#include "player/CommandLine.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-bool parse(std::vector<const char*> args, platform::Options& o, std::string& error) {
+bool parse(std::vector<const char*> args, player::Options& o, std::string& error) {
     args.insert(args.begin(), "ferndrift");
-    return platform::parseOptions(static_cast<int>(args.size()), args.data(), o, error);
+    return player::parseOptions(static_cast<int>(args.size()), args.data(), o, error);
 }
 
 TEST(CliOptionsTest, ParsesEveryOption) {
-    platform::Options o;
+    player::Options o;
     std::string error;
     ASSERT_TRUE(
         parse({"--headless", "--assets",   "/tmp/a",          "--frame-size", "2280x1080",
@@ -43,11 +43,11 @@ TEST(CliOptionsTest, ParsesEveryOption) {
     EXPECT_DOUBLE_EQ(o.backs[0], 7);
     ASSERT_EQ(o.backgrounds.size(), 1u);
     EXPECT_DOUBLE_EQ(o.backgrounds[0].duration, 10);
-    EXPECT_EQ(o.ratingAnswer, platform::RatingAnswer::Decline);
+    EXPECT_EQ(o.ratingAnswer, engine::RatingAnswer::Decline);
 }
 
 TEST(CliOptionsTest, DefaultsWithNoArguments) {
-    platform::Options o;
+    player::Options o;
     std::string error;
     ASSERT_TRUE(parse({}, o, error));
     EXPECT_FALSE(o.headless);
@@ -56,7 +56,7 @@ TEST(CliOptionsTest, DefaultsWithNoArguments) {
     EXPECT_EQ(o.seed, 5489u);
     EXPECT_FALSE(o.until.has_value());
     EXPECT_FALSE(o.trace.has_value());
-    EXPECT_EQ(o.ratingAnswer, platform::RatingAnswer::Later);
+    EXPECT_EQ(o.ratingAnswer, engine::RatingAnswer::Later);
 }
 
 TEST(CliOptionsTest, RefusesMalformedCommandLines) {
@@ -97,7 +97,7 @@ TEST(CliOptionsTest, RefusesMalformedCommandLines) {
     for (const auto& args : bad) {
         std::string joined;
         for (const char* a : args) joined += std::string(a) + " ";
-        platform::Options o;
+        player::Options o;
         std::string error;
         EXPECT_FALSE(parse(args, o, error)) << joined;
         EXPECT_FALSE(error.empty()) << joined;
@@ -105,7 +105,7 @@ TEST(CliOptionsTest, RefusesMalformedCommandLines) {
 }
 
 TEST(CliOptionsTest, UsageNamesEveryOption) {
-    const std::string usage = platform::usageText();
+    const std::string usage = player::usageText();
     for (const char* opt : {"--headless", "--assets", "--frame-size", "--start", "--continue-mode",
                             "--seed", "--until", "--until-scene", "--trace", "--tap", "--back",
                             "--background", "--rating-answer"}) {

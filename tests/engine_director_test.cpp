@@ -6,7 +6,7 @@
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/Scene.h"
-#include "tests/support/EngineHarness.h"
+#include "tests/support/engine_support.h"
 
 using namespace engine;
 using testsupport::EngineHarness;

@@ -6,7 +6,7 @@
 #include "engine/Events.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "tests/support/EngineHarness.h"
+#include "tests/support/engine_support.h"
 
 using namespace engine;
 using testsupport::EngineHarness;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Assets.h"
-#include "frame_harness.h"
+#include "tests/support/frame_support.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "app/Narration.h"
 #include "engine/Scene.h"
 #include "episodes/episode3/MowgliHelpsBhalu.h"
-#include "platform/screenshot_png.h"
-#include "tests/frame_harness.h"
-#include "tests/headless_run.h"
+#include "platform/io/PngWriter.h"
+#include "tests/support/frame_support.h"
+#include "tests/support/headless_run_support.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "app/Narration.h"
 #include "engine/Director.h"
 #include "episodes/episode4/MowgliMeetKaa.h"
-#include "tests/headless_run.h"
-#include "tests/scene_player.h"
+#include "tests/support/headless_run_support.h"
+#include "tests/support/scene_player_support.h"
 
 namespace {
 

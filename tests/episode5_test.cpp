@@ -18,8 +18,8 @@
 #include "engine/Director.h"
 #include "episodes/episode5/AllAnimalsHappy.h"
 #include "episodes/episode5/MowgliTrapToKillSherkhan.h"
-#include "tests/headless_run.h"
-#include "tests/scene_player.h"
+#include "tests/support/headless_run_support.h"
+#include "tests/support/scene_player_support.h"
 
 namespace {
 

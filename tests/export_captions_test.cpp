@@ -1,6 +1,6 @@
 // Captions export: the narration record made from a run's trace and label, the WebVTT text, and
 // the captions of every scene against the player's own trace.
-#include "platform/export_captions.h"
+#include "commands/export/Captions.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,15 @@
 
 #include "app/Narration.h"
 #include "engine/Trace.h"
-#include "export_support.h"
-#include "headless_run.h"
-#include "platform/export_timeline.h"
-#include "platform/export_trace.h"
+#include "tests/support/export_support.h"
+#include "tests/support/headless_run_support.h"
+#include "commands/export/Timeline.h"
+#include "commands/export/TraceReader.h"
 
 namespace {
 
-using platform::NarrationRecorder;
-using platform::TraceEvent;
+using commands::NarrationRecorder;
+using commands::TraceEvent;
 
 TraceEvent ev(double t, const std::string& name, const std::string& fields = "") {
     return {t, name, fields};
@@ -27,18 +27,18 @@ TraceEvent ev(double t, const std::string& name, const std::string& fields = "")
 
 TEST(ExportTrace, SplitsFieldsAndUnescapesQuotedOnes) {
     TraceEvent e;
-    ASSERT_TRUE(platform::parseTraceLine("1.217 text.show 3 0.085 \"a \\\"b\\\" c\\\\\"", e));
+    ASSERT_TRUE(commands::parseTraceLine("1.217 text.show 3 0.085 \"a \\\"b\\\" c\\\\\"", e));
     EXPECT_DOUBLE_EQ(e.time, 1.217);
     EXPECT_EQ(e.name, "text.show");
-    const auto f = platform::splitTraceFields(e.fields);
+    const auto f = commands::splitTraceFields(e.fields);
     ASSERT_EQ(f.size(), 3u);
     EXPECT_EQ(f[0], "3");
     EXPECT_EQ(f[1], "0.085");
     EXPECT_EQ(f[2], "a \"b\" c\\");
-    EXPECT_TRUE(platform::parseTraceLine("2.000 text.clear", e));
+    EXPECT_TRUE(commands::parseTraceLine("2.000 text.clear", e));
     EXPECT_EQ(e.fields, "");
-    EXPECT_FALSE(platform::parseTraceLine("text.clear", e));
-    EXPECT_FALSE(platform::parseTraceLine("x1 text.clear", e));
+    EXPECT_FALSE(commands::parseTraceLine("text.clear", e));
+    EXPECT_FALSE(commands::parseTraceLine("x1 text.clear", e));
 }
 
 // A line ends at the first frame the label no longer holds it: cleared by the end check or by
@@ -63,7 +63,7 @@ TEST(ExportRecorder, LineEndsWhenItsTextLeavesTheLabel) {
     r.finish(21);
 
     ASSERT_EQ(r.scenes().size(), 1u);
-    const platform::PlayedScene& s = r.scenes()[0];
+    const commands::PlayedScene& s = r.scenes()[0];
     EXPECT_EQ(s.className, "MowgliWithFather");
     EXPECT_DOUBLE_EQ(s.leave, 20);
     ASSERT_EQ(s.lines.size(), 2u);
@@ -111,26 +111,26 @@ TEST(ExportCaptions, VttTimes) {
         {0, "00:00:00.000"},         {1.2, "00:00:01.200"},   {83.1, "00:01:23.100"},
         {3599.9996, "01:00:00.000"}, {-0.01, "00:00:00.000"}, {61.0004, "00:01:01.000"},
     };
-    for (const auto& [t, text] : cases) EXPECT_EQ(platform::vttTime(t), text) << t;
+    for (const auto& [t, text] : cases) EXPECT_EQ(commands::vttTime(t), text) << t;
 }
 
 TEST(ExportCaptions, CuesOnTheSceneClockWithVoicesAndEscapes) {
-    platform::PlayedScene s;
+    commands::PlayedScene s;
     s.className = "MowgliHelpsBhalu";
     s.enter = 10;
-    platform::ReadLine a;
+    commands::ReadLine a;
     a.number = 1;
     a.start = 11.5;
     a.end = 20;
     a.text = "Bagheera & <Mowgli>";
-    platform::ReadLine b = a;
+    commands::ReadLine b = a;
     b.number = 2;
     b.start = 20.5;
     b.end = 22;
     b.narrator = "Bhalu";
     b.text = "Honey!";
     s.lines = {a, b};
-    EXPECT_EQ(platform::formatWebVtt(s),
+    EXPECT_EQ(commands::formatWebVtt(s),
               "WEBVTT\n\nNOTE MowgliHelpsBhalu\n\n"
               "1\n00:00:01.500 --> 00:00:10.000\nBagheera &amp; &lt;Mowgli&gt;\n\n"
               "2\n00:00:10.500 --> 00:00:12.000\n<v Bhalu>Honey!\n");

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "app/Narration.h"
-#include "assets_mp3.h"
-#include "export_support.h"
-#include "headless_run.h"
-#include "platform/export_epub_book.h"
-#include "platform/export_mp3.h"
-#include "platform/export_zip.h"
+#include "tests/support/mp3_support.h"
+#include "tests/support/export_support.h"
+#include "tests/support/headless_run_support.h"
+#include "commands/export/EpubBook.h"
+#include "commands/export/Mp3.h"
+#include "commands/export/ZipWriter.h"
 
 namespace {
 
@@ -57,11 +57,11 @@ std::vector<ZipEntry> readZip(const std::string& bytes) {
 
 TEST(ExportZip, CrcAndStoredEntriesWithADirectory) {
     const std::string check = "123456789";
-    EXPECT_EQ(platform::crc32Of(reinterpret_cast<const uint8_t*>(check.data()), check.size()),
+    EXPECT_EQ(commands::crc32Of(reinterpret_cast<const uint8_t*>(check.data()), check.size()),
               0xCBF43926u);
     exporttest::ScratchFolder folder("zip");
     const std::string path = (folder.path() / "a.zip").string();
-    platform::ZipWriter zip;
+    commands::ZipWriter zip;
     std::string error;
     ASSERT_TRUE(zip.open(path, error)) << error;
     ASSERT_TRUE(zip.add("mimetype", std::string("application/epub+zip"), error));
@@ -77,7 +77,7 @@ TEST(ExportZip, CrcAndStoredEntriesWithADirectory) {
     EXPECT_EQ(entries[0].extraLength, 0);
     EXPECT_EQ(entries[1].data, "");
     EXPECT_EQ(entries[2].data, std::string("\0\1\2\xff", 4));
-    EXPECT_EQ(entries[2].crc, platform::crc32Of(reinterpret_cast<const uint8_t*>("\0\1\2\xff"), 4));
+    EXPECT_EQ(entries[2].crc, commands::crc32Of(reinterpret_cast<const uint8_t*>("\0\1\2\xff"), 4));
     // End of central directory: three entries, directory right after the last entry.
     const size_t end = bytes.size() - 22;
     EXPECT_EQ(le(bytes, end, 4), 0x06054b50u);
@@ -100,17 +100,17 @@ TEST(ExportMp3, DurationFromTheFrames) {
         int rate = 0;
         std::string error;
         ASSERT_TRUE(tests::decodeMp3(data, samples, rate, error)) << error;
-        const auto length = platform::mp3DurationMs(data);
+        const auto length = commands::mp3DurationMs(data);
         ASSERT_TRUE(length);
         EXPECT_NEAR(static_cast<double>(*length), samples.size() * 1000.0 / rate, 150);
     }
-    EXPECT_FALSE(platform::mp3DurationMs({}));
-    EXPECT_FALSE(platform::mp3DurationMs(std::vector<uint8_t>(100, 0)));
+    EXPECT_FALSE(commands::mp3DurationMs({}));
+    EXPECT_FALSE(commands::mp3DurationMs(std::vector<uint8_t>(100, 0)));
 }
 
-platform::ReadLine makeLine(const std::string& text, double start, double end, float pace,
+commands::ReadLine makeLine(const std::string& text, double start, double end, float pace,
                             double trackStart) {
-    platform::ReadLine l;
+    commands::ReadLine l;
     l.number = 1;
     l.text = text;
     l.length = static_cast<int>(text.size());
@@ -138,7 +138,7 @@ TEST(ExportEpubBook, WordsBeginWhenTheirFirstLetterLightsUp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto words = platform::wordClips(makeLine(c.text, c.start, c.end, c.pace, 2));
+        const auto words = commands::wordClips(makeLine(c.text, c.start, c.end, c.pace, 2));
         ASSERT_EQ(words.size(), c.words.size());
         for (size_t i = 0; i < words.size(); ++i) {
             EXPECT_EQ(words[i].text, std::get<0>(c.words[i]));
@@ -149,39 +149,39 @@ TEST(ExportEpubBook, WordsBeginWhenTheirFirstLetterLightsUp) {
 }
 
 TEST(ExportEpubBook, ClockValues) {
-    EXPECT_EQ(platform::clockValue(0), "0:00:00.000");
-    EXPECT_EQ(platform::clockValue(1217), "0:00:01.217");
-    EXPECT_EQ(platform::clockValue(3723004), "1:02:03.004");
-    EXPECT_EQ(platform::clockValue(-5), "0:00:00.000");
+    EXPECT_EQ(commands::clockValue(0), "0:00:00.000");
+    EXPECT_EQ(commands::clockValue(1217), "0:00:01.217");
+    EXPECT_EQ(commands::clockValue(3723004), "1:02:03.004");
+    EXPECT_EQ(commands::clockValue(-5), "0:00:00.000");
 }
 
 TEST(ExportEpubBook, PagesOverlaysAndPackageAgree) {
-    platform::Book book;
+    commands::Book book;
     book.episode = 3;
     book.modified = "2026-12-23T10:00:00Z";
     book.tracks = {"Episode1.mp3"};
     for (int i = 0; i < 2; ++i) {
-        platform::BookPage page;
+        commands::BookPage page;
         page.scene = "MowgliHelpsBhalu";
         page.line = makeLine(i == 0 ? "Baloo & <Mowgli>" : "He\u2019s a friend.", 1 + 5 * i,
                              4 + 5 * i, 0.1f, 0);
-        page.picture = platform::pictureName(1);  // both share one picture
+        page.picture = commands::pictureName(1);  // both share one picture
         book.pages.push_back(page);
     }
-    const std::string page = platform::pageXhtml(book, 1);
+    const std::string page = commands::pageXhtml(book, 1);
     EXPECT_NE(page.find("<span id=\"w1\">Baloo</span> <span id=\"w2\">&amp;</span> "
                         "<span id=\"w3\">&lt;Mowgli&gt;</span></p>"),
               std::string::npos)
         << page;
     EXPECT_NE(page.find("content=\"width=1024, height=768\""), std::string::npos);
-    const std::string smil = platform::overlaySmil(book, 1);
+    const std::string smil = commands::overlaySmil(book, 1);
     EXPECT_NE(smil.find("epub:textref=\"page-001.xhtml#line\""), std::string::npos);
     EXPECT_NE(smil.find("<text src=\"page-001.xhtml#w3\"/><audio src=\"audio/Episode1.mp3\" "
                         "clipBegin=\"0:00:01.800\" clipEnd=\"0:00:04.000\"/>"),
               std::string::npos)
         << smil;
-    EXPECT_EQ(platform::overlayDuration(book, 1), 3000);
-    const std::string opf = platform::packageOpf(book);
+    EXPECT_EQ(commands::overlayDuration(book, 1), 3000);
+    const std::string opf = commands::packageOpf(book);
     EXPECT_NE(opf.find("<meta property=\"media:duration\">0:00:06.000</meta>"), std::string::npos);
     EXPECT_NE(opf.find("refines=\"#overlay-002\">0:00:03.000<"), std::string::npos);
     EXPECT_NE(opf.find("<meta property=\"rendition:layout\">pre-paginated</meta>"),
@@ -229,13 +229,13 @@ void checkPages(const EpisodeOneBook& b) {
     for (size_t i = 0; i < lines.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
         SCOPED_TRACE("page " + std::to_string(n));
-        const std::string& page = b.entry("OEBPS/" + platform::pageName(n));
+        const std::string& page = b.entry("OEBPS/" + commands::pageName(n));
         ASSERT_FALSE(page.empty());
         const std::string plain = std::regex_replace(page.substr(page.find("<p class=\"line\"")),
                                                      std::regex("<[^>]*>"), "");
         EXPECT_EQ(std::regex_replace(plain, std::regex("\n"), ""),
                   std::regex_replace(lines[i].text, std::regex("\""), "&quot;"));
-        const std::string& png = b.entry("OEBPS/" + platform::pictureName(n));
+        const std::string& png = b.entry("OEBPS/" + commands::pictureName(n));
         ASSERT_GE(png.size(), 24u);
         EXPECT_EQ(png.substr(1, 3), "PNG");
         EXPECT_EQ(
@@ -243,7 +243,7 @@ void checkPages(const EpisodeOneBook& b) {
             1024u);
         EXPECT_EQ(le(png, 22, 1) << 8 | le(png, 23, 1), 768u);
     }
-    EXPECT_TRUE(b.entry("OEBPS/" + platform::pageName(static_cast<int>(lines.size()) + 1)).empty());
+    EXPECT_TRUE(b.entry("OEBPS/" + commands::pageName(static_cast<int>(lines.size()) + 1)).empty());
 }
 
 // Each overlay's first clip begins at the line's text.show time in its voice track (the
@@ -261,7 +261,7 @@ void checkOverlays(const EpisodeOneBook& b) {
     for (size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE("page " + std::to_string(i + 1));
         const std::string& smil =
-            b.entry("OEBPS/" + platform::overlayName(static_cast<int>(i) + 1));
+            b.entry("OEBPS/" + commands::overlayName(static_cast<int>(i) + 1));
         std::vector<double> begins;
         for (std::sregex_iterator it(smil.begin(), smil.end(), clip), end; it != end; ++it) {
             begins.push_back(std::stoi((*it)[1]) * 3600 + std::stoi((*it)[2]) * 60 +

@@ -1,6 +1,6 @@
 // Storyboard export: the sheet's geometry, the stamps' times and text wrapping, and a real sheet
 // of episode 1 checked cell by cell.
-#include "platform/export_storyboard.h"
+#include "commands/export/Storyboard.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "engine/Label.h"
-#include "export_support.h"
-#include "platform/export_image.h"
-#include "platform/export_stamp.h"
-#include "platform/png_decoder.h"
+#include "tests/support/export_support.h"
+#include "commands/export/Drawing.h"
+#include "commands/export/StampFont.h"
+#include "platform/io/PngDecoder.h"
 
 namespace {
 
-using platform::SheetLayout;
+using commands::SheetLayout;
 
 TEST(ExportStoryboard, LayoutGrowsByRowsOfFive) {
     struct Case {
@@ -45,15 +45,15 @@ TEST(ExportStoryboard, Times) {
         {600, 10, "10:00"},  {2.5, 2.5, "0:02.5"}, {62.53, 0.5, "1:02.5"},
     };
     for (const auto& [t, every, text] : cases) {
-        EXPECT_EQ(platform::storyboardTime(t, every), text) << t << " every " << every;
+        EXPECT_EQ(commands::storyboardTime(t, every), text) << t << " every " << every;
     }
 }
 
 TEST(ExportStoryboard, BlitShrinkAveragesBlocks) {
-    engine::Image src = platform::makeImage(4, 2, {0, 0, 0, 255});
-    platform::fillRect(src, 0, 0, 1, 2, {200, 100, 40, 255});  // first column
-    engine::Image dst = platform::makeImage(3, 3, {9, 9, 9, 255});
-    platform::blitShrunk(dst, src, 2, 1, 1);
+    engine::Image src = commands::makeImage(4, 2, {0, 0, 0, 255});
+    commands::fillRect(src, 0, 0, 1, 2, {200, 100, 40, 255});  // first column
+    engine::Image dst = commands::makeImage(3, 3, {9, 9, 9, 255});
+    commands::blitShrunk(dst, src, 2, 1, 1);
     const auto px = [&](int x, int y, int c) { return dst.rgba[(y * 3 + x) * 4 + c]; };
     EXPECT_EQ(px(1, 1, 0), 100);  // half of 200
     EXPECT_EQ(px(1, 1, 1), 50);
@@ -72,7 +72,7 @@ std::optional<std::vector<uint8_t>> stampFontData() {
 TEST(ExportStamp, WrapKeepsLinesWithinTheWidthAndMarksWhatIsLeftOut) {
     const auto data = stampFontData();
     if (!data) GTEST_SKIP() << "no asset pack";
-    platform::StampFont font;
+    commands::StampFont font;
     std::string error;
     ASSERT_TRUE(font.load(*data, 15, error)) << error;
     const std::string text =

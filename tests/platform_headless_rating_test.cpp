@@ -2,7 +2,7 @@
 // answer; an unregistered listener hears nothing.
 #include <gtest/gtest.h>
 
-#include "platform/headless_rating.h"
+#include "platform/headless/HeadlessRating.h"
 
 namespace {
 
@@ -22,13 +22,13 @@ class Recorder : public engine::RatingListener {
 
 TEST(HeadlessRatingTest, AnswersAShownPromptAtTheNextPoll) {
     struct Case {
-        platform::RatingAnswer answer;
+        engine::RatingAnswer answer;
         const char* heard;
     };
     const Case cases[] = {
-        {platform::RatingAnswer::Rate, "shown rated "},
-        {platform::RatingAnswer::Later, "shown later "},
-        {platform::RatingAnswer::Decline, "shown declined "},
+        {engine::RatingAnswer::Rate, "shown rated "},
+        {engine::RatingAnswer::Later, "shown later "},
+        {engine::RatingAnswer::Decline, "shown declined "},
     };
     for (const Case& c : cases) {
         platform::HeadlessRating rating(c.answer);
@@ -47,7 +47,7 @@ TEST(HeadlessRatingTest, AnswersAShownPromptAtTheNextPoll) {
 }
 
 TEST(HeadlessRatingTest, UnregisteredListenersHearNothing) {
-    platform::HeadlessRating rating(platform::RatingAnswer::Rate);
+    platform::HeadlessRating rating(engine::RatingAnswer::Rate);
     Recorder a, b;
     rating.setListener(&a);
     rating.removeListener(&b);  // not the registered one: no change

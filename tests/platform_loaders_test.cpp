@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/check_assets.h"
-#include "platform/files_folder.h"
-#include "platform/freetype_fonts.h"
-#include "platform/png_decoder.h"
+#include "commands/CheckAssets.h"
+#include "platform/io/FolderFileSource.h"
+#include "platform/io/FreeTypeFontLoader.h"
+#include "platform/io/PngDecoder.h"
 
 namespace {
 
@@ -200,10 +200,10 @@ TEST(SoundProbeTest, RefusesBrokenHeaders) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
-        EXPECT_EQ(platform::probeWav(c.data, error), c.wav);
+        EXPECT_EQ(commands::probeWav(c.data, error), c.wav);
         EXPECT_EQ(error.empty(), c.wav);
         error.clear();
-        EXPECT_EQ(platform::probeMp3(c.data, error), c.mp3);
+        EXPECT_EQ(commands::probeMp3(c.data, error), c.mp3);
         EXPECT_EQ(error.empty(), c.mp3);
     }
 }

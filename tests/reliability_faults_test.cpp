@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/AssetLists.h"
-#include "headless_run.h"
-#include "platform/check_assets.h"
+#include "tests/support/headless_run_support.h"
+#include "commands/CheckAssets.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST(ReliabilityFaults, CheckAssetsNamesEveryDamagedFile) {
         DamagedPack pack("check", seed, 0.3);
         int checked = 0;
         std::map<std::string, std::string> reported;
-        for (const auto& p : platform::checkAssets(pack.dir.string(), checked))
+        for (const auto& p : commands::checkAssets(pack.dir.string(), checked))
             reported[p.file] = p.reason;
         std::set<std::string> groupsReported;
         for (const auto& [file, reason] : reported) groupsReported.insert(group(file));

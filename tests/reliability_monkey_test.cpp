@@ -8,7 +8,7 @@
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
-#include "frame_harness.h"
+#include "tests/support/frame_support.h"
 #include "tools/monkey/InvariantChecker.h"
 #include "tools/monkey/MonkeyRun.h"
 

@@ -9,7 +9,7 @@
 #include "engine/Scene.h"
 #include "skeleton/SkeletonInstance.h"
 #include "skeleton/SkeletonNode.h"
-#include "tests/support/EngineHarness.h"
+#include "tests/support/engine_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "skeleton_support.h"
+#include "tests/support/skeleton_support.h"
 
 namespace {
 

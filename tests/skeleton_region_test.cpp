@@ -2,7 +2,7 @@
 // colours, blend modes, the node transform, and both skin layouts.
 #include <gtest/gtest.h>
 
-#include "skeleton_support.h"
+#include "tests/support/skeleton_support.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/SceneRegistry.h"
-#include "platform/screens.h"
-#include "tests/headless_run.h"
+#include "player/Screens.h"
+#include "tests/support/headless_run_support.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ constexpr double kTolerance = headless::kFrame + 0.0011;
 // The scene classes of the story that this build does not register yet.
 std::vector<std::string> missingScenes() {
     engine::SceneRegistry registry;
-    platform::registerScreens(registry);
+    player::registerScreens(registry);
     std::vector<std::string> missing;
     for (const SceneRow& row : kStory) {
         if (!registry.has(row.scene)) missing.push_back(row.scene);

@@ -4,7 +4,7 @@
 #include "app/Globals.h"
 #include "engine/Action.h"
 #include "story/HandOff.h"
-#include "tests/story_fixture.h"
+#include "tests/support/story_support.h"
 
 namespace {
 

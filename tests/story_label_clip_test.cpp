@@ -10,9 +10,9 @@
 #include <iterator>
 #include <string>
 
-#include "platform/png_decoder.h"
+#include "platform/io/PngDecoder.h"
 #include "story/StoryScene.h"
-#include "tests/headless_run.h"
+#include "tests/support/headless_run_support.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "story/PanelStrip.h"
-#include "tests/story_fixture.h"
+#include "tests/support/story_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "tests/story_fixture.h"
+#include "tests/support/story_support.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "app/Globals.h"
 #include "app/StoryApplication.h"
 #include "engine/Director.h"
-#include "platform/headless_rating.h"
-#include "platform/player_setup.h"
+#include "platform/headless/HeadlessRating.h"
+#include "player/PlayerSetup.h"
 #include "tools/monkey/InvariantChecker.h"
 #include "tools/monkey/MonkeyHand.h"
 
@@ -41,11 +41,11 @@ struct FrameSize {
 constexpr FrameSize kFrames[] = {{1024, 768}, {2280, 1080}, {1136, 640}, {2048, 1536}};
 
 // One launch: runs until the app ends or the time is used up. Returns false when time is up.
-bool launch(const Options& options, platform::PlayerServices& services, Dice& dice, Report& report,
+bool launch(const Options& options, player::PlayerServices& services, Dice& dice, Report& report,
             InvariantChecker& checker, MonkeyHand& hand, double& now, double endFrames) {
     ++report.launches;
     app::resetGlobals();
-    platform::Options player;
+    player::Options player;
     const FrameSize& frame = kFrames[dice.index(std::size(kFrames))];
     player.frameWidth = frame.width;
     player.frameHeight = frame.height;
@@ -54,12 +54,12 @@ bool launch(const Options& options, platform::PlayerServices& services, Dice& di
     engine::Director director;
     director.trace().setTime(now);
     checker.attach(director);
-    platform::preparePlayer(director, services, player);
+    player::preparePlayer(director, services, player);
     CheckedAudio audio(checker);
     director.audio().setBackend(&audio);
-    const platform::RatingAnswer answers[] = {platform::RatingAnswer::Rate,
-                                              platform::RatingAnswer::Later,
-                                              platform::RatingAnswer::Decline};
+    const engine::RatingAnswer answers[] = {engine::RatingAnswer::Rate,
+                                              engine::RatingAnswer::Later,
+                                              engine::RatingAnswer::Decline};
     platform::HeadlessRating rating(answers[dice.index(3)]);
     director.setRatingService(&rating);
     hand.reset();
@@ -154,7 +154,7 @@ Report run(const Options& options, const std::string& assetsDir) {
     Dice dice(options.seed);
     InvariantChecker checker(report);
     MonkeyHand hand(dice, report);
-    platform::PlayerServices services(assetsDir);
+    player::PlayerServices services(assetsDir);
     const double endFrames = options.hours * 3600;
     double now = 0;
     while (launch(options, services, dice, report, checker, hand, now, endFrames)) {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/cli_options.h"
-#include "platform/player_setup.h"
+#include "player/CommandLine.h"
+#include "player/PlayerSetup.h"
 #include "tools/monkey/MonkeyRun.h"
 
 int main(int argc, char** argv) {
@@ -17,9 +17,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.traceFrom >= 0) options.traceOut = stdout;
-    platform::Options player;
+    player::Options player;
     player.assetsDir = options.assetsDir;
-    const std::string assets = platform::assetsFolder(player, argv[0]).string();
+    const std::string assets = player::assetsFolder(player, argv[0]).string();
     const monkey::Report report = monkey::run(options, assets);
     // With a trace on standard output the report goes to standard error.
     monkey::printReport(report, options, options.traceOut ? stderr : stdout);

@@ -1,0 +1,42 @@
+#include "commands/Subcommands.h"
+
+#include <cstring>
+
+#include "commands/CheckAssets.h"
+#include "commands/export/Captions.h"
+#include "commands/export/Epub.h"
+#include "commands/export/Storyboard.h"
+#include "commands/SkeletonProbe.h"
+
+namespace commands {
+
+const std::vector<Subcommand>& subcommands() {
+    // Add one entry per tool: {"name", "usage line", &runFunction}.
+    static const std::vector<Subcommand> table = {
+        {"skeleton",
+         "skeleton DATA.json ATLAS.atlas (--animation NAME --time T [--png OUT.png] | --list)",
+         &runSkeletonProbe},
+        {"--check-assets",
+         "--check-assets DIR   load every asset file the screens use; 0 when all do",
+         &runCheckAssets},
+        {"export-captions",
+         "export-captions SCENE OUT.vtt   WebVTT captions of a story scene's narration",
+         &runExportCaptions},
+        {"storyboard",
+         "storyboard SCENE OUT.png [--every SECONDS]   a contact sheet of a story scene",
+         &runStoryboard},
+        {"export-epub", "export-epub EPISODE OUT.epub   a read-aloud e-book of episode 1 to 5",
+         &runExportEpub},
+    };
+    return table;
+}
+
+const Subcommand* findSubcommand(int argc, const char* const* argv) {
+    if (argc < 2) return nullptr;
+    for (const Subcommand& s : subcommands()) {
+        if (std::strcmp(argv[1], s.name) == 0) return &s;
+    }
+    return nullptr;
+}
+
+}  // namespace commands

@@ -1,0 +1,56 @@
+#pragma once
+// Plays story scenes in-process for the exports, headless as the player does (steps of 1/60 s,
+// the default seed, continue mode off), recording their narration as it is read and letting the
+// export take pictures of the frames it wants.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Platform.h"
+#include "platform/sdl/OffscreenFrame.h"
+#include "commands/export/Timeline.h"
+#include "player/PlayerSetup.h"
+
+namespace engine {
+class Director;
+}
+namespace story {
+class StoryScene;
+}
+
+namespace commands {
+
+// The story scenes, by class name (those with narration), and the scenes' episodes.
+bool isStoryScene(const std::string& className);
+// The first scene of episode "1" to "5", or "" for anything else.
+std::string episodeFirstScene(const std::string& episode);
+
+class ExportPlayer {
+  public:
+    // Called after every frame while a story scene is recorded, with the frame's trace time;
+    // false (with a reason) stops the run as a failure.
+    using FrameHook = std::function<bool(ExportPlayer& player, double t, std::string& error)>;
+
+    explicit ExportPlayer(const std::string& assetsDir);
+
+    // Plays from story scene `firstScene` until it is replaced, or, with `wholeEpisode`, until
+    // the screen that follows is not a story scene (the end of the episode). False with a reason.
+    bool play(const std::string& firstScene, bool wholeEpisode, const FrameHook& hook,
+              std::string& error);
+
+    const NarrationRecorder& narration() const { return recorder_; }
+    // Inside the hook: the frame as it stands now, 1024 x 768. Without the frame's controls (the
+    // level button, the narration area: text panel, narrator portrait, narration label) the
+    // picture is the story's alone, for an export that sets the line as text itself.
+    bool picture(engine::Image& out, bool withControls, std::string& error);
+
+  private:
+    story::StoryScene* runningStoryScene() const;
+
+    player::PlayerServices services_;
+    platform::OffscreenFrame frame_;
+    NarrationRecorder recorder_;
+    engine::Director* director_ = nullptr;  // during play()
+};
+
+}  // namespace commands

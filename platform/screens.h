@@ -1,9 +1,0 @@
-#pragma once
-// Every screen class the player can make, registered by class name in one place.
-#include "engine/SceneRegistry.h"
-
-namespace platform {
-
-void registerScreens(engine::SceneRegistry& registry);
-
-}  // namespace platform

@@ -1,0 +1,186 @@
+#include "platform/sdl/FrameLoop.h"
+
+#include "engine/Director.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/sdl/SdlGlContext.h"
+#include "platform/sdl/SdlRating.h"
+
+namespace platform {
+namespace {
+
+constexpr double kTimeEpsilon = 1e-9;
+// Steps that took longer than this held a screen's set-up; the clock restarts after them.
+constexpr double kLongSetUp = 0.25;
+
+double seconds(Uint64 from, Uint64 to) {
+    return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+FrameLoop::FrameLoop(const Parts& parts, Limits limits)
+    : p_(parts), limits_(std::move(limits)), input_(parts.director), clock_(limits_.speed) {
+    remap();
+}
+
+void FrameLoop::remap() {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(p_.context.window(), &ww, &wh);
+    input_.setMapping(ww, wh, p_.renderer.frameWidth(), p_.renderer.frameHeight());
+}
+
+void FrameLoop::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    input_.cancelTouch();
+    p_.application.enteredBackground();
+    p_.audio.pauseAll();
+    backgroundSince_ = SDL_GetPerformanceCounter();
+}
+
+void FrameLoop::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    const Uint64 t = SDL_GetPerformanceCounter();
+    backgroundTime_ += seconds(backgroundSince_, t);
+    p_.director.trace().setTime(static_cast<double>(frame_) / 60 + backgroundTime_);
+    if (!paused_) p_.audio.resumeAll();
+    p_.application.enteringForeground();
+    clock_.restart();
+    last_ = t;
+}
+
+void FrameLoop::togglePause() {
+    paused_ = !paused_;
+    if (paused_) {
+        p_.audio.pauseAll();
+    } else {
+        p_.audio.resumeAll();
+        clock_.restart();
+    }
+}
+
+void FrameLoop::handle(const SDL_Event& e) {
+    switch (input_.handle(e)) {
+        case SdlInput::Signal::Quit:
+            quit_ = true;
+            break;
+        case SdlInput::Signal::Background:
+            enterBackground();
+            break;
+        case SdlInput::Signal::Foreground:
+            enterForeground();
+            break;
+        case SdlInput::Signal::Resized:
+            remap();
+            exposed_ = true;
+            break;
+        case SdlInput::Signal::Exposed:
+            exposed_ = true;
+            break;
+        case SdlInput::Signal::TogglePause:
+            togglePause();
+            break;
+        default:
+            break;
+    }
+}
+
+bool FrameLoop::over() const {
+    return quit_ || limitReached_ || sceneEntered_ || p_.director.hasEnded();
+}
+
+bool FrameLoop::step(int steps) {
+    for (int i = 0; i < steps && !over(); ++i) {
+        const double next = static_cast<double>(frame_ + 1) / 60 + backgroundTime_;
+        if (next > limits_.until + kTimeEpsilon) {
+            limitReached_ = true;
+            break;
+        }
+        ++frame_;
+        now_ = next;
+        p_.director.trace().setTime(now_);
+        const bool boxWasUp = p_.rating.poll([this](bool up) {
+            if (up) {
+                p_.audio.pauseAll();
+            } else if (!paused_) {
+                p_.audio.resumeAll();
+            }
+        });
+        if (boxWasUp) {
+            // The box blocked the loop: start again from the present.
+            clock_.restart();
+            last_ = SDL_GetPerformanceCounter();
+        }
+        p_.director.stepFrame(FrameClock::kStep, now_);
+        if (p_.shots.wantsFrame(now_)) {
+            // The frame of the screenshot's time, even inside a catch-up.
+            p_.director.drawFrame();
+            p_.shots.frameDrawn(p_.renderer, now_);
+        }
+        const engine::Scene* running = p_.director.getRunningScene();
+        if (!limits_.untilScene.empty() && running &&
+            running->getClassName() == limits_.untilScene) {
+            sceneEntered_ = true;
+        }
+    }
+    return !over();
+}
+
+void FrameLoop::present() {
+    p_.director.drawFrame();
+    int dw = 0, dh = 0;
+    p_.context.drawableSize(dw, dh);
+    p_.renderer.present(dw, dh);
+    p_.context.swap();
+}
+
+void FrameLoop::run() {
+    const engine::Scene* first = p_.director.getRunningScene();
+    sceneEntered_ =
+        !limits_.untilScene.empty() && first && first->getClassName() == limits_.untilScene;
+    last_ = SDL_GetPerformanceCounter();
+    bool drawn = false;
+    while (!over()) {
+        SDL_Event e;
+        if (background_) {
+            // The frame loop stops: nothing runs until an event brings the window back.
+            if (SDL_WaitEvent(&e)) handle(e);
+            continue;
+        }
+        while (SDL_PollEvent(&e)) handle(e);
+        if (quit_ || background_) continue;
+
+        const Uint64 t = SDL_GetPerformanceCounter();
+        const int steps = paused_ ? 0 : clock_.advance(seconds(last_, t));
+        last_ = t;
+        if (steps == 0 && drawn) {
+            if (exposed_) {
+                // The last frame again, as it was (nothing stepped).
+                int dw = 0, dh = 0;
+                p_.context.drawableSize(dw, dh);
+                p_.renderer.present(dw, dh);
+                p_.context.swap();
+                exposed_ = false;
+            }
+            SDL_Delay(1);
+            continue;
+        }
+        step(steps);
+        const Uint64 stepped = SDL_GetPerformanceCounter();
+        if (seconds(t, stepped) > kLongSetUp) {
+            // A long set-up (a new screen): the story goes on from the present.
+            clock_.restart();
+            last_ = stepped;
+        }
+        present();
+        drawn = true;
+        exposed_ = false;
+    }
+    if (quit_ && !p_.director.hasEnded()) p_.director.end();
+}
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#pragma once
+// The window's frame loop: events, fixed 1/60 s steps on the window clock, drawing and
+// presenting, background and foreground, the developer's pause, the rating box between frames,
+// screenshots at their frames. The trace clock is the step count over 60 plus the time spent in
+// the background.
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "platform/sdl/FrameClock.h"
+#include "platform/sdl/SdlInput.h"
+
+namespace engine {
+class AppLifecycle;
+class Director;
+}  // namespace engine
+
+namespace platform {
+
+class GlRenderer;
+class SdlAudio;
+class SdlGlContext;
+class SdlRating;
+
+// Frames the loop must draw besides those it presents (screenshots), told when each is drawn.
+class FrameObserver {
+  public:
+    virtual ~FrameObserver() = default;
+    // Whether the frame of trace time t must be drawn, even inside a catch-up.
+    virtual bool wantsFrame(double t) = 0;
+    // `renderer` holds the frame of trace time t.
+    virtual void frameDrawn(GlRenderer& renderer, double t) = 0;
+};
+
+class FrameLoop {
+  public:
+    struct Parts {
+        engine::Director& director;
+        engine::AppLifecycle& application;
+        SdlGlContext& context;
+        GlRenderer& renderer;
+        SdlAudio& audio;
+        SdlRating& rating;
+        FrameObserver& shots;
+    };
+    struct Limits {
+        double until = 3600;     // trace seconds
+        std::string untilScene;  // stop right after this screen's set-up ("" = none)
+        double speed = 1;
+    };
+    FrameLoop(const Parts& parts, Limits limits);
+    // Runs until the window closes (app.end), the application ends, the time limit or the
+    // --until-scene screen.
+    void run();
+
+  private:
+    void handle(const SDL_Event& e);
+    void enterBackground();
+    void enterForeground();
+    void togglePause();
+    void remap();
+    // Runs up to `steps` steps; false when the run is over.
+    bool step(int steps);
+    void present();
+    bool over() const;
+
+    Parts p_;
+    Limits limits_;
+    SdlInput input_;
+    FrameClock clock_;
+    long frame_ = 0;
+    double backgroundTime_ = 0;  // trace seconds spent in the background
+    double now_ = 0;             // trace time of the last step
+    bool background_ = false, paused_ = false, quit_ = false, limitReached_ = false;
+    bool sceneEntered_ = false;
+    bool exposed_ = false;  // the window needs its picture again (paused, or between steps)
+    Uint64 last_ = 0, backgroundSince_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,196 @@
+#include "player/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace player {
+
+namespace {
+
+// A finite number written in full (no trailing junk, no "nan" or "inf").
+bool toNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out, std::chars_format::fixed);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool toTime(const std::string& s, double& out) {
+    return toNumber(s, out) && out >= 0;
+}
+
+bool toUnsigned(const std::string& s, uint32_t& out) {
+    if (s.empty()) return false;
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+// "A<sep>B" split at the first separator.
+bool splitAt(const std::string& s, char sep, std::string& a, std::string& b) {
+    size_t at = s.find(sep);
+    if (at == std::string::npos) return false;
+    a = s.substr(0, at);
+    b = s.substr(at + 1);
+    return true;
+}
+
+bool parseFrameSize(const std::string& s, Options& o) {
+    std::string w, h;
+    uint32_t wi = 0, hi = 0;
+    if (!splitAt(s, 'x', w, h) || !toUnsigned(w, wi) || !toUnsigned(h, hi)) return false;
+    constexpr uint32_t kMaxSide = 16384;
+    if (wi == 0 || hi == 0 || wi > kMaxSide || hi > kMaxSide) return false;
+    o.frameWidth = static_cast<float>(wi);
+    o.frameHeight = static_cast<float>(hi);
+    return true;
+}
+
+bool parseTap(const std::string& s, Options& o) {
+    std::string t, point, x, y;
+    TapEvent tap;
+    double px = 0, py = 0;
+    if (!splitAt(s, ':', t, point) || !splitAt(point, ',', x, y)) return false;
+    if (!toTime(t, tap.time) || !toNumber(x, px) || !toNumber(y, py)) return false;
+    constexpr double kMaxPixel = 1e6;
+    if (std::fabs(px) > kMaxPixel || std::fabs(py) > kMaxPixel) return false;
+    tap.x = static_cast<float>(px);
+    tap.y = static_cast<float>(py);
+    o.taps.push_back(tap);
+    return true;
+}
+
+bool parseBackground(const std::string& s, Options& o) {
+    std::string t, d;
+    BackgroundSpan span;
+    if (!splitAt(s, ':', t, d) || !toTime(t, span.time) || !toTime(d, span.duration)) {
+        return false;
+    }
+    o.backgrounds.push_back(span);
+    return true;
+}
+
+bool parseRatingAnswer(const std::string& s, Options& o) {
+    if (s == "rate") {
+        o.ratingAnswer = engine::RatingAnswer::Rate;
+    } else if (s == "later") {
+        o.ratingAnswer = engine::RatingAnswer::Later;
+    } else if (s == "decline") {
+        o.ratingAnswer = engine::RatingAnswer::Decline;
+    } else {
+        return false;
+    }
+    o.ratingAnswerGiven = true;
+    return true;
+}
+
+}  // namespace
+
+bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        // Options without a value.
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (arg == "--headless") {
+            o.headless = true;
+            continue;
+        }
+        if (arg == "--window") {
+            o.window = true;
+            continue;
+        }
+        if (arg == "--continue-mode") {
+            o.continueMode = true;
+            continue;
+        }
+        // Options with one value.
+        if (i + 1 >= argc) {
+            error = arg.rfind("--", 0) == 0 ? arg + " needs a value or is unknown"
+                                            : "unexpected argument " + arg;
+            return false;
+        }
+        const std::string value = argv[i + 1];
+        bool ok = true;
+        if (arg == "--assets") {
+            ok = !value.empty();
+            o.assetsDir = value;
+        } else if (arg == "--frame-size") {
+            ok = parseFrameSize(value, o);
+        } else if (arg == "--start") {
+            ok = !value.empty();
+            o.start = value;
+        } else if (arg == "--seed") {
+            ok = toUnsigned(value, o.seed);
+        } else if (arg == "--until") {
+            double t = 0;
+            ok = toTime(value, t);
+            o.until = t;
+        } else if (arg == "--until-scene") {
+            ok = !value.empty();
+            o.untilScene = value;
+        } else if (arg == "--trace") {
+            ok = !value.empty();
+            o.trace = value;
+        } else if (arg == "--tap") {
+            ok = parseTap(value, o);
+        } else if (arg == "--back") {
+            double t = 0;
+            ok = toTime(value, t);
+            o.backs.push_back(t);
+        } else if (arg == "--background") {
+            ok = parseBackground(value, o);
+        } else if (arg == "--rating-answer") {
+            ok = parseRatingAnswer(value, o);
+        } else if (arg == "--shot") {
+            Shot shot;
+            std::string why;
+            ok = parseShot(value, shot, why);
+            if (ok) o.shots.push_back(std::move(shot));
+        } else if (arg == "--speed") {
+            ok = toNumber(value, o.speed) && o.speed >= 0.05 && o.speed <= 100;
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+        if (!ok) {
+            error = "bad value for " + arg + ": '" + value + "'";
+            return false;
+        }
+        ++i;
+    }
+    out = std::move(o);
+    return true;
+}
+
+std::string usageText() {
+    return "usage: ferndrift [--headless] [--assets DIR] [--frame-size WxH] [--start CLASS]\n"
+           "                 [--continue-mode] [--seed N] [--until SECONDS] [--until-scene CLASS]\n"
+           "                 [--trace FILE|-] [--tap T:X,Y]... [--back T]... [--background "
+           "T:D]...\n"
+           "                 [--rating-answer rate|later|decline]\n"
+           "                 [--window] [--shot T:FILE.png]... [--speed F]\n"
+           "  --headless        no window: fixed 1/60 s steps of simulated time, no sleeping\n"
+           "  --assets DIR      asset folder (default: assets/ next to the executable)\n"
+           "  --frame-size WxH  device frame size in pixels (default 1024x768)\n"
+           "  --start CLASS     first screen instead of the title screen\n"
+           "  --continue-mode   start with continue mode on\n"
+           "  --seed N          seed of the shared random source (default 5489)\n"
+           "  --until SECONDS   stop after that much simulated time\n"
+           "  --until-scene C   stop right after screen C's set-up (exit 3 if never entered)\n"
+           "  --trace FILE|-    write the trace to FILE, or to standard output\n"
+           "  --tap T:X,Y       touch at second T at window pixel (X, Y), origin top-left\n"
+           "  --back T          release the back key at second T\n"
+           "  --background T:D  go to the background at second T for D seconds\n"
+           "  --rating-answer A what the rating prompt answers (default later; in the window\n"
+           "                    it answers without showing the prompt)\n"
+           "  --window          play in a window (the default without --headless)\n"
+           "  --shot T:FILE.png write the frame drawn at second T as a PNG of the frame size\n"
+           "  --speed F         window only: play F times as fast (0.05 to 100)\n";
+}
+
+}  // namespace player

@@ -1,0 +1,45 @@
+#include "player/ScreenshotTaker.h"
+
+#include <cstdio>
+
+#include "engine/Director.h"
+#include "engine/Trace.h"
+#include "platform/io/PngWriter.h"
+
+namespace player {
+
+ScreenshotTaker::ScreenshotTaker(ScreenshotPlan plan, int frameW, int frameH, engine::Trace& trace)
+    : plan_(std::move(plan)), trace_(trace), offscreen_(frameW, frameH) {}
+
+void ScreenshotTaker::fail(const std::string& file, const std::string& reason) {
+    ++failures_;
+    trace_.event("shot.failed", engine::Trace::quote(file) + " " + engine::Trace::quote(reason));
+    std::fprintf(stderr, "ferndrift: screenshot %s: %s\n", file.c_str(), reason.c_str());
+}
+
+void ScreenshotTaker::write(platform::GlRenderer& renderer, const std::string& file) {
+    engine::Image image;
+    std::string error;
+    if (!renderer.readPixels(image)) {
+        fail(file, "the frame could not be read back");
+    } else if (!platform::writePng(file, image, error)) {
+        fail(file, error);
+    }
+}
+
+void ScreenshotTaker::afterFrame(engine::Director& director, double t) {
+    if (!plan_.due(t)) return;
+    const auto files = plan_.take(t);
+    std::string error;
+    if (!offscreen_.draw(director, error)) {
+        for (const auto& f : files) fail(f, error);
+        return;
+    }
+    for (const auto& f : files) write(*offscreen_.renderer(), f);
+}
+
+void ScreenshotTaker::afterFrame(platform::GlRenderer& renderer, double t) {
+    for (const auto& f : plan_.take(t)) write(renderer, f);
+}
+
+}  // namespace player

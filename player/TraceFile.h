@@ -1,0 +1,28 @@
+#pragma once
+// Where a run's trace goes: standard output for "-", else a file opened for writing, closed when
+// the run ends. Both shells open it the same way.
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace player {
+
+class TraceFile {
+  public:
+    // Opens `target` (nothing for no trace). False with a message for standard error.
+    bool open(const std::optional<std::string>& target, std::string& error);
+    // The stream the trace writes to, or null without a trace.
+    std::FILE* get() const { return file_.get(); }
+    void flush() const;
+
+  private:
+    struct Closer {
+        void operator()(std::FILE* f) const {
+            if (f && f != stdout) std::fclose(f);
+        }
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+};
+
+}  // namespace player

@@ -1,0 +1,34 @@
+// Entry point of build/ferndrift: a built-in tool when the first argument names one, otherwise
+// the player, in the shell the command line selects.
+#include <cstdio>
+#include <string>
+
+#include "player/CommandLine.h"
+#include "player/HeadlessShell.h"
+#include "player/PlayerSetup.h"
+#include "player/WindowShell.h"
+#include "commands/Subcommands.h"
+
+int main(int argc, char** argv) {
+    if (const commands::Subcommand* tool = commands::findSubcommand(argc, argv)) {
+        return tool->run(argc - 1, argv + 1);
+    }
+
+    player::Options options;
+    std::string error;
+    if (!player::parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "ferndrift: %s\n%s", error.c_str(), player::usageText().c_str());
+        return player::kExitUsage;
+    }
+    if (options.help) {
+        std::fputs(player::usageText().c_str(), stdout);
+        for (const commands::Subcommand& tool : commands::subcommands()) {
+            std::printf("       ferndrift %s\n", tool.usage);
+        }
+        return player::kExitOk;
+    }
+
+    player::PlayerServices services(player::assetsFolder(options, argv[0]));
+    if (options.headless) return player::runHeadless(options, services);
+    return player::runWindow(options, services);
+}

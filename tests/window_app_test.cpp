@@ -1,0 +1,166 @@
+// The player binary drawing a story scene with the asset pack: headless, the narration line
+// half highlighted in a screenshot of the requested size; in the real window (under xvfb-run),
+// the same frame as headless, and the voice heard through SDL's disk audio driver. Skipped
+// without the asset pack (./test.sh makes it) or, for the window, without a display.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/SceneRegistry.h"
+#include "player/Screens.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    bool has(uint8_t r, uint8_t g, uint8_t b) const {
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+            if (rgba[i] == r && rgba[i + 1] == g && rgba[i + 2] == b) return true;
+        }
+        return false;
+    }
+    size_t colours() const {
+        std::set<uint32_t> seen;
+        for (size_t i = 0; i + 3 < rgba.size() && seen.size() < 1000; i += 4) {
+            seen.insert(static_cast<uint32_t>(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]));
+        }
+        return seen.size();
+    }
+};
+
+bool readPng(const fs::path& path, Png& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGBA;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    const bool ok = png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class PlayerRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        assets = fs::path(FERNDRIFT_BINARY_DIR) / "assets";
+        if (!fs::exists(assets / "ANTQUAB.TTF")) {
+            GTEST_SKIP() << "no asset pack in " << assets << " (./test.sh makes it)";
+        }
+        engine::SceneRegistry registry;
+        player::registerScreens(registry);
+        for (const char* s : {"MowgliWithFather", "MowgliMeetWolfFamily", "MowgliHelpsBhalu"}) {
+            if (registry.has(s)) {
+                scene = s;
+                break;
+            }
+        }
+        if (scene.empty()) GTEST_SKIP() << "no story scene registered yet";
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              (std::string("ferndrift_app_") + info->name() + "_" + std::to_string(getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+    int run(const std::string& env, const std::string& args) {
+        const std::string cmd = env + " '" + FERNDRIFT_BINARY_DIR + "/ferndrift' --assets '" +
+                                assets.string() + "' --start " + scene + " " + args + " >'" +
+                                (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+        const int raw = std::system(cmd.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    // The time at which the scene's first narration line is half highlighted, from its trace:
+    // "<t> text.show <length> <pace> ...".
+    double halfHighlighted() {
+        if (run("", "--headless --until 30 --trace '" + (dir / "first.trace").string() + "'") !=
+            0) {
+            return -1;
+        }
+        std::istringstream in(slurp(dir / "first.trace"));
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream f(line);
+            double t = 0, pace = 0;
+            int length = 0;
+            std::string event;
+            if (f >> t >> event && event == "text.show" && f >> length >> pace && length > 8) {
+                return t + pace * (length / 2);
+            }
+        }
+        return -1;
+    }
+
+    fs::path assets, dir;
+    std::string scene;
+};
+
+TEST_F(PlayerRun, HeadlessScreenshotOfAHalfHighlightedNarrationLine) {
+    const double t = halfHighlighted();
+    ASSERT_GT(t, 0) << "no narration line in the first 30 s of " << scene;
+    const fs::path shot = dir / "half.png";
+    ASSERT_EQ(run("", "--headless --frame-size 1136x640 --until " + std::to_string(t + 1) +
+                          " --shot " + std::to_string(t) + ":'" + shot.string() + "'"),
+              0)
+        << slurp(dir / "err");
+    Png png;
+    ASSERT_TRUE(readPng(shot, png));
+    EXPECT_EQ(png.width, 1136);
+    EXPECT_EQ(png.height, 640);
+    EXPECT_GT(png.colours(), 100u);
+    EXPECT_TRUE(png.has(255, 114, 0)) << "no highlighted letter";
+    EXPECT_TRUE(png.has(250, 225, 149)) << "no letter in the normal text colour";
+}
+
+TEST_F(PlayerRun, WindowRealShowsWhatHeadlessShowsAndPlaysTheVoice) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        GTEST_SKIP() << "no display (./test.sh runs this under xvfb-run)";
+    }
+    const fs::path audio = dir / "audio.raw", inWindow = dir / "window.png",
+                   headless = dir / "headless.png", trace = dir / "window.trace";
+    ASSERT_EQ(run("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + audio.string() + "'",
+                  "--until 4 --rating-answer later --shot 3:'" + inWindow.string() + "' --trace '" +
+                      trace.string() + "'"),
+              0)
+        << slurp(dir / "err");
+    ASSERT_EQ(run("", "--headless --until 4 --shot 3:'" + headless.string() + "'"), 0);
+    EXPECT_NE(slurp(trace).find("scene.enter " + scene), std::string::npos);
+    Png w;
+    ASSERT_TRUE(readPng(inWindow, w));
+    EXPECT_EQ(w.width, 1024);
+    EXPECT_EQ(w.height, 768);
+    EXPECT_GT(w.colours(), 100u);
+    // The same drawing code into the same kind of frame: the same bytes.
+    EXPECT_TRUE(slurp(inWindow) == slurp(headless)) << "the window's frame differs from headless";
+    // The ambient loop and the first voice track, mixed: 16-bit samples well above silence.
+    const std::string pcm = slurp(audio);
+    ASSERT_GT(pcm.size(), 44100u);
+    size_t loud = 0;
+    for (size_t i = 0; i + 1 < pcm.size(); i += 2) {
+        const auto v = static_cast<int16_t>(static_cast<uint8_t>(pcm[i]) |
+                                            static_cast<uint8_t>(pcm[i + 1]) << 8);
+        loud += std::abs(v) > 500 ? 1 : 0;
+    }
+    EXPECT_GT(loud, pcm.size() / 20);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The window's frame loop on a real window (under xvfb-run; skipped without a display), fed
+// with events: the finger, hiding as the background (the trace clock moves on by the time
+// hidden, the screens' clocks do not), the time limit, a screenshot at its frame, and closing
+// the window as the end of the application.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "app/StoryApplication.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/gl/GlRenderer.h"
+#include "player/ScreenshotTaker.h"
+#include "platform/sdl/FrameLoop.h"
+#include "platform/sdl/SdlGlContext.h"
+#include "platform/sdl/SdlRating.h"
+#include "tests/support/engine_support.h"
+
+namespace {
+
+bool haveDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d != nullptr && *d != '\0';
+}
+
+void push(Uint32 type, Uint8 windowEvent = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.event = windowEvent;
+    SDL_PushEvent(&e);
+}
+
+void pushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+class WindowRealLoop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!haveDisplay()) GTEST_SKIP() << "no display (./test.sh runs this under xvfb-run)";
+        platform::SdlGlContext::Options o;
+        o.width = 512;
+        o.height = 384;
+        o.vsync = false;
+        context = platform::SdlGlContext::create(o, error);
+        ASSERT_TRUE(context) << error;
+        renderer = platform::GlRenderer::create(1024, 768, error);
+        ASSERT_TRUE(renderer) << error;
+        h.files.addPicture("panel.png", 1024, 768);
+        auto scene = engine::Scene::create("Fixture");
+        auto panel = engine::Sprite::create("panel.png");
+        panel->setAnchorPoint({0, 0});
+        scene->addChild(panel);
+        h.director().runWithScene(scene);
+        application = &app::StoryApplication::start();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override {
+        renderer.reset();
+        app::StoryApplication::shutdown();
+    }
+    void run(double until, player::ScreenshotPlan plan = {}) {
+        platform::SdlAudio audio(h.director().assets(), h.director().trace());
+        platform::SdlRating rating(context->window(), engine::RatingAnswer::Later);
+        player::ScreenshotTaker shots(std::move(plan), 1024, 768, h.director().trace());
+        platform::FrameLoop::Limits limits;
+        limits.until = until;
+        platform::FrameLoop loop(
+            {h.director(), *application, *context, *renderer, audio, rating, shots}, limits);
+        loop.run();
+        failures = shots.failures();
+    }
+    // The trace time of the first line of `event`, or -1.
+    double timeOf(const std::string& event) const {
+        for (const auto& line : h.lines) {
+            const size_t space = line.find(' ');
+            if (line.compare(space + 1, event.size(), event) == 0) return std::stod(line);
+        }
+        return -1;
+    }
+
+    testsupport::EngineHarness h;
+    std::unique_ptr<platform::SdlGlContext> context;
+    std::unique_ptr<platform::GlRenderer> renderer;
+    app::StoryApplication* application = nullptr;
+    std::string error;
+    int failures = 0;
+};
+
+TEST_F(WindowRealLoop, RunsToItsTimeLimitTakingTheFingerInDesignUnits) {
+    // The window is half the frame's size: window point (256, 192) is the design centre.
+    pushMouse(SDL_MOUSEBUTTONDOWN, 256, 192);
+    pushMouse(SDL_MOUSEBUTTONUP, 256, 192);
+    run(0.5);
+    EXPECT_EQ(h.events("touch"), (std::vector<std::string>{"touch 512 384"}));
+    EXPECT_TRUE(h.events("app.end").empty());
+    EXPECT_NEAR(h.director().trace().getTime(), 0.5, 1.0 / 60);
+}
+
+TEST_F(WindowRealLoop, HidingIsABackgroundPeriodOnTheTraceClockOnly) {
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN);
+    run(0.3);
+    ASSERT_EQ(h.events("app.background").size(), 1u);
+    ASSERT_EQ(h.events("app.foreground").size(), 1u);
+    EXPECT_LE(timeOf("app.background"), timeOf("app.foreground"));
+    EXPECT_TRUE(h.director().isAnimating());
+}
+
+TEST_F(WindowRealLoop, ClosingTheWindowEndsTheApplication) {
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE);
+    run(30);
+    EXPECT_EQ(h.events("app.end").size(), 1u);
+    EXPECT_LT(h.director().trace().getTime(), 1.0);
+}
+
+TEST_F(WindowRealLoop, AScreenshotIsTheFrameOfItsTime) {
+    const std::string file =
+        ::testing::TempDir() + "ferndrift_loop_shot_" + std::to_string(getpid()) + ".png";
+    player::ScreenshotPlan plan;
+    plan.add({0.25, file});
+    run(0.4, std::move(plan));
+    EXPECT_EQ(failures, 0);
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    std::remove(file.c_str());
+}
+
+}  // namespace
