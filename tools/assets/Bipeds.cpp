@@ -304,7 +304,7 @@ void addParts(SkeletonBuilder& b, const Geo& g, const std::string& hipParent, do
     b.region("mouth_closed", mouthW, mouthH, [](Canvas& cv) { toonMouth(cv, false); });
     b.region("mouth_open", mouthW, mouthH, [](Canvas& cv) { toonMouth(cv, true); });
     if (k.tail)
-        b.region("tail", int(0.4 * g.H + 12), int(0.09 * g.H), [k, lw, f](Canvas& cv) {
+        b.region("tail", int(0.4 * g.H + 12), int(0.12 * g.H), [k, lw, f](Canvas& cv) {
             // A long tail ending in a curl.
             const double w = cv.width(), h = cv.height();
             cairo_t* cr = cv.cr();
@@ -312,11 +312,11 @@ void addParts(SkeletonBuilder& b, const Geo& g, const std::string& hipParent, do
             cairo_move_to(cr, 6, y);
             cairo_curve_to(cr, w * 0.5, y, w * 0.7, y, w * 0.82, y);
             cairo_arc(cr, w * 0.86, h / 2, std::min(w * 0.08, h * 0.3), -M_PI / 2, M_PI * 1.2);
-            cv.stroke(kInk, h * 0.22 + lw);
+            cv.stroke(kInk, h * 0.3 + 2 * lw);
             cairo_move_to(cr, 6, y);
             cairo_curve_to(cr, w * 0.5, y, w * 0.7, y, w * 0.82, y);
             cairo_arc(cr, w * 0.86, h / 2, std::min(w * 0.08, h * 0.3), -M_PI / 2, M_PI * 1.2);
-            cv.stroke(k.hair, h * 0.22);
+            cv.stroke(k.hair, h * 0.3);
         });
 
     b.slot("arm l", "arm l", "arm_back");
@@ -342,13 +342,22 @@ void addParts(SkeletonBuilder& b, const Geo& g, const std::string& hipParent, do
     b.attach("mouth", "mouth_open", g.R * 0.42, -f * g.R * 0.5, -90);
     if (k.carriesBoy) {
         // Held against the chest, in front of the far arm and behind the near one.
-        b.region("mogli", int(0.4 * g.H), int(0.48 * g.H), [](Canvas& cv) { paintSmallBoy(cv); });
+        b.region("mogli", int(0.46 * g.H), int(0.55 * g.H), [](Canvas& cv) { paintSmallBoy(cv); });
         b.slot("mogli", "torso", "");
         b.attach("mogli", "mogli", g.T * 0.3, -f * 0.17 * g.H, -90);
     }
     b.slot("arm r", "arm r", "arm");
     b.limb("arm r", "arm", "arm r", "fore r", g.A(), armStrip, armPad);
     const double H = g.H;
+    if (k.head == BipedLook::Head::Bear) {
+        b.region("honey", int(0.16 * H), int(0.2 * H), [](Canvas& cv) {
+            drawHoneyComb(cv, 2, 2, cv.width() - 4, cv.height() * 0.8);
+            cv.fillEllipse(cv.width() * 0.5, cv.height() * 0.9, cv.width() * 0.1,
+                           cv.height() * 0.09, rgb(0xffb300));
+        });
+        b.slot("honey", "hand r", "");
+        b.attach("honey", "honey", 0.02 * H, 0, 90);
+    }
     if (k.props || k.torch) {
         const double torchLen = k.torch ? 0.36 * H : 0.34 * H;
         b.region("torch", int(torchLen), int(0.05 * H), [](Canvas& cv) { paintTorch(cv); });
@@ -512,7 +521,13 @@ void animate(Animation& a, const Geo& g) {
     if (has(n, "Walk")) {
         const bool holding = has(n, "Stick") || has(n, "flam") || g.look.torch;
         walk(a, g, 24, !holding);
-        if (holding) holdArm(a, g, "arm r", g.look.torch ? 70 : has(n, "flambeau") ? 100 : 60);
+        // The stick goes raised towards the honeycombs it is meant for.
+        if (holding)
+            holdArm(a, g, "arm r",
+                    g.look.torch         ? 70
+                    : has(n, "flambeau") ? 100
+                    : has(n, "Stick")    ? 140
+                                         : 60);
         return;
     }
     if (n == "Random_1") {
@@ -579,8 +594,10 @@ void animate(Animation& a, const Geo& g) {
         return;
     }
     if (n == "Eating") {
+        // A dripping piece of honeycomb from paw to mouth.
         sitPose(a, g);
         a.rotateAt("arm r", {{0, f * 60}, {d * 0.5, f * 150}, {d, f * 60}});
+        a.show("honey", 0, std::string("honey"));
         a.show("mouth", 0, std::string("mouth_open"));
         a.show("mouth", d * 0.5, std::string("mouth_closed"));
         return;
@@ -650,8 +667,12 @@ void animate(Animation& a, const Geo& g) {
         return;
     }
     if (n == "Stick_Hit") {
-        a.rotateAt("arm r", {{0, f * 110}, {d * 0.5, f * 165}, {d, f * 110}});
-        a.swing("head", f * 5, 1);
+        // Both hands up on the long stick, its far end knocking among the honeycombs overhead
+        // (the hand's bone is stretched along the stick: it reaches over twice the boy's height).
+        a.rotateAt("arm r", {{0, f * 125}, {d * 0.5, f * 152}, {d, f * 125}});
+        holdArm(a, g, "arm l", 140);
+        a.scaleAt("hand r", {{0, 2.4, 1}, {d, 2.4, 1}});
+        a.rotateAt("head", {{0, f * 18}, {d, f * 18}});
         return;
     }
     if (n == "Stick_Throw") {

@@ -41,12 +41,12 @@ bool writeSkeleton(const app::SkeletonEntry& entry, const std::string& dir, std:
         buildBiped(b, {820, 1.8, 1, rgb(0x7b5a3c), rgb(0xc9a27a), rgb(0x7b5a3c), H::Bear}, anims);
     } else if (base == "Monkey") {
         buildBiped(b,
-                   {460, 0.9, -1, rgb(0x9c6b3c), rgb(0xeccfa4), rgb(0x8a5a30), H::Monkey, true,
+                   {460, 1.25, -1, rgb(0x9c6b3c), rgb(0xeccfa4), rgb(0x8a5a30), H::Monkey, true,
                     false, true},
                    anims);
     } else if (base == "Monkey_Black") {
         buildBiped(b,
-                   {460, 0.9, -1, rgb(0x3a3030), rgb(0xd8bca4), rgb(0x3a3030), H::Monkey, true,
+                   {460, 1.25, -1, rgb(0x3a3030), rgb(0xd8bca4), rgb(0x3a3030), H::Monkey, true,
                     false, true},
                    anims);
     } else if (base == "Monkey_King") {
