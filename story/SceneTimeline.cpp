@@ -122,7 +122,7 @@ void SceneTimeline::onEvent(std::string_view name, std::string_view fields) {
         if (replaying()) return;
         setUpPending_ = false;
         const std::string scene(fields);
-        if (!handOffRow(scene)) {
+        if (!isStoryScene(scene)) {
             record_.reset();
             return;
         }

@@ -11,8 +11,8 @@
 #include "app/Narration.h"
 #include "engine/Sprite.h"
 #include "episodes/episode1/MowgliWithFather.h"
-#include "tests/support/engine_support.h"
 #include "tests/support/headless_run_support.h"
+#include "tests/support/engine_support.h"
 
 namespace {
 

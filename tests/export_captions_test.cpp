@@ -1,5 +1,7 @@
 // Captions export: the narration record made from a run's trace and label, the WebVTT text, and
 // the captions of every scene against the player's own trace.
+#include "commands/export/Captions.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,12 +10,11 @@
 #include <vector>
 
 #include "app/Narration.h"
-#include "commands/export/Captions.h"
-#include "commands/export/Timeline.h"
-#include "commands/export/TraceReader.h"
 #include "engine/Trace.h"
 #include "tests/support/export_support.h"
 #include "tests/support/headless_run_support.h"
+#include "commands/export/Timeline.h"
+#include "commands/export/TraceReader.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "commands/export/Drawing.h"
 #include "commands/export/StampFont.h"
 #include "commands/export/Storyboard.h"
-#include "engine/Label.h"
+#include "engine/Utf8.h"
 #include "platform/io/PngDecoder.h"
 #include "tests/support/export_support.h"
 

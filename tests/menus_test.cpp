@@ -10,10 +10,10 @@
 #include "app/Popups.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "tests/support/headless_run_support.h"
 #include "menus/LevelScreen.h"
 #include "menus/MainScreen.h"
 #include "tests/support/engine_support.h"
-#include "tests/support/headless_run_support.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 #include "engine/Director.h"
 #include "engine/Rating.h"
 #include "engine/Scene.h"
+#include "tests/support/headless_run_support.h"
 #include "menus/LevelScreen.h"
 #include "menus/MainScreen.h"
 #include "menus/PermissionPopup.h"
 #include "menus/SettingPopup.h"
-#include "tests/support/engine_support.h"
-#include "tests/support/headless_run_support.h"
 #include "tests/support/story_support.h"
+#include "tests/support/engine_support.h"
 
 namespace {
 

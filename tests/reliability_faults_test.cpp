@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/AssetLists.h"
-#include "commands/CheckAssets.h"
 #include "tests/support/headless_run_support.h"
+#include "commands/CheckAssets.h"
 
 namespace {
 

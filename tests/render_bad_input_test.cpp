@@ -10,8 +10,8 @@
 #include "engine/Sprite.h"
 #include "platform/io/FreeTypeFontLoader.h"
 #include "platform/io/PngDecoder.h"
-#include "tests/support/engine_support.h"
 #include "tests/support/render_gl_support.h"
+#include "tests/support/engine_support.h"
 
 namespace {
 

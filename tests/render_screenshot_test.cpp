@@ -10,8 +10,8 @@
 #include "engine/Sprite.h"
 #include "player/ScreenshotPlan.h"
 #include "player/ScreenshotTaker.h"
-#include "tests/support/engine_support.h"
 #include "tests/support/render_gl_support.h"
+#include "tests/support/engine_support.h"
 
 namespace {
 

@@ -58,7 +58,8 @@ TEST_P(ScriptedRating, ShownThenTheAnswerBetweenFramesWithoutABox) {
 INSTANTIATE_TEST_SUITE_P(Window, ScriptedRating,
                          ::testing::Values(AnswerCase{engine::RatingAnswer::Rate, "rated"},
                                            AnswerCase{engine::RatingAnswer::Later, "later"},
-                                           AnswerCase{engine::RatingAnswer::Decline, "declined"}));
+                                           AnswerCase{engine::RatingAnswer::Decline,
+                                                      "declined"}));
 
 TEST(SdlRating, ANewListenerReplacesTheOldAndAnUnregisteredOneIsNeverCalled) {
     std::vector<std::string> log;

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "platform/sdl/SdlInput.h"
-#include "tests/support/engine_support.h"
 #include "tests/support/render_gl_support.h"
+#include "tests/support/engine_support.h"
 
 namespace {
 
