@@ -4,6 +4,12 @@ namespace story {
 
 using engine::Sprite;
 
+Sprite* addSky(engine::Node* screen, engine::Size visible) {
+    auto sky = Sprite::create("MWF_Bg.png");
+    sky->setPosition(visible.width / 2, visible.height / 2);
+    return screen->add(std::move(sky));
+}
+
 Sprite* addSetPiece(engine::Node* parent, const std::string& picture, engine::Vec2 position,
                     float scale, engine::Vec2 anchor, float globalZ) {
     auto sprite = Sprite::create(picture);

@@ -37,6 +37,13 @@ std::vector<Sprite*> PanelStrip::addToEveryPanel(const std::string& picture, flo
     return addPieces(picture, panels, localX, y, flipped, globalZ);
 }
 
+PanelStrip PanelStrip::atPanelWidth(float visibleWidth) const {
+    PanelStrip strip = *this;
+    strip.panelExtra = 0;
+    strip.step = panelStep(visibleWidth, 0);
+    return strip;
+}
+
 PanelStrip makePanelStrip(Node* screen, int panelCount, float panelExtra, float visibleWidth) {
     PanelStrip strip;
     auto layer = std::make_shared<Layer>();

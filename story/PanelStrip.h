@@ -26,6 +26,9 @@ struct PanelStrip {
                                            const std::vector<int>& panels, float localX, float y,
                                            const std::vector<int>& flipped = {},
                                            float globalZ = 0) const;
+    // The same world layer with the panels one panel width apart (no extra distance): where a
+    // scene's trees stand on both profiles while its road-level items keep this strip's step.
+    PanelStrip atPanelWidth(float visibleWidth) const;
     // addPieces for panels 0 .. panelCount - 1.
     std::vector<engine::Sprite*> addToEveryPanel(const std::string& picture, float localX, float y,
                                                  const std::vector<int>& flipped = {},

@@ -329,7 +329,7 @@ TEST_P(Episode1Stage, SetAndCastFollowTheTimeline) {
 
     // Panels side by side to the left, panel 1 mirrored; the set pictures cover the squeeze.
     int pictures = 0;
-    for (const auto& child : s->worldLayer->getChildren()) {
+    for (const auto& child : s->panels.worldLayer->getChildren()) {
         auto* piece = dynamic_cast<engine::Sprite*>(child.get());
         if (!piece) continue;
         const std::string& file = piece->getPictureFile();
@@ -352,7 +352,7 @@ TEST_P(Episode1Stage, SetAndCastFollowTheTimeline) {
     for (const StageRow& row : kStage) {
         h.run(row.at - h.now());
         SCOPED_TRACE("at " + std::to_string(row.at));
-        const float world = s->worldLayer->getPositionX();
+        const float world = s->panels.worldLayer->getPositionX();
         const float characters = s->characterLayer->getPositionX();
         if (!std::isnan(row.world)) {
             EXPECT_NEAR(world, row.world * pan, 0.5f);

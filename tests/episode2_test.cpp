@@ -453,7 +453,7 @@ using Scene2 = episodes::MowgliMeetWolfFamily;
 
 // The first branch tree standing on its foot: panel 0's outer tree at the left edge.
 engine::Node* firstForestBranchTree(Scene2& s) {
-    for (const auto& child : s.worldLayer->getChildren()) {
+    for (const auto& child : s.strip.worldLayer->getChildren()) {
         auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
         if (sprite && sprite->getPictureFile() == "MWF_Branch_Tree.png" &&
             sprite->getAnchorPoint().y < 0.5f)
@@ -498,7 +498,7 @@ TEST(Episode2Set, PlacesThroughTheTimelineOnBothProfiles) {
         SCOPED_TRACE(wide ? "wide" : "standard");
         WolfFamilyPlayer player(kScene, wide);
         ASSERT_NE(player.scene, nullptr);
-        EXPECT_FLOAT_EQ(player.scene->panelExtra, wide ? 380 : 0);
+        EXPECT_FLOAT_EQ(player.scene->strip.panelExtra, wide ? 380 : 0);
         EXPECT_FLOAT_EQ(player.scene->sideShift, wide ? 130 : 0);
         EXPECT_FLOAT_EQ(player.scene->roadShift, wide ? 250 : 0);
         for (const PlaceRow& row : kPlaces) {

@@ -181,13 +181,13 @@ TEST_P(Episode4Stage, SetStonesAndScreenFitFollowTheTimeline) {
     const float stretch = wide ? 1.3f : 1.0f;
     EXPECT_FLOAT_EQ(s.getScaleX(), wide ? 0.7f : 0.8f);
     EXPECT_FLOAT_EQ(s.background->getScaleX(), stretch);
-    for (int i = 0; i < s.panelCount; ++i) {
+    for (int i = 0; i < s.roadStrip.panelCount; ++i) {
         EXPECT_FLOAT_EQ(s.bgTrees[i]->getScaleX(), stretch);
         EXPECT_FLOAT_EQ(s.roads[i]->getScaleX(), stretch);
         EXPECT_FLOAT_EQ(s.grass[i]->getScaleX(), stretch);
     }
-    EXPECT_EQ(s.panelCount, 4);
-    EXPECT_FLOAT_EQ(s.panelExtra, wide ? 380 : 0);
+    EXPECT_EQ(s.roadStrip.panelCount, 4);
+    EXPECT_FLOAT_EQ(s.roadStrip.panelExtra, wide ? 380 : 0);
     // Road-level items are one step apart, trees one panel width.
     EXPECT_FLOAT_EQ(s.roads[3]->getPositionX(), 512 - 3 * (wide ? 1680 : 1300));
     EXPECT_FLOAT_EQ(s.mushrooms[2][0]->getPositionX(), 145 - 2 * (wide ? 1680 : 1300));
@@ -202,7 +202,7 @@ TEST_P(Episode4Stage, SetStonesAndScreenFitFollowTheTimeline) {
 
     // At 26 s the forest has moved one panel width: Kaa's panel fills the screen.
     player.runTo(26.05);
-    EXPECT_NEAR(s.worldLayer->getPositionX(), 1300, 0.01);
+    EXPECT_NEAR(s.roadStrip.worldLayer->getPositionX(), 1300, 0.01);
     EXPECT_NEAR(s.companionLayer->getPositionX(), 975, 0.01);
     EXPECT_NEAR(player.onLayer(s.mowgli.node).x, 782, 0.01);
     EXPECT_NEAR(player.onLayer(s.kaa.node).x, 487, 0.01);
@@ -219,7 +219,7 @@ TEST_P(Episode4Stage, SetStonesAndScreenFitFollowTheTimeline) {
     EXPECT_TRUE(s.pickStones[1]->isVisible());
     // Both layers have scrolled two panel widths; the rocks are on screen.
     player.runTo(126);
-    EXPECT_NEAR(s.worldLayer->getPositionX(), 2600, 0.01);
+    EXPECT_NEAR(s.roadStrip.worldLayer->getPositionX(), 2600, 0.01);
     EXPECT_NEAR(player.onLayer(s.stones[0]).x, 827, 0.01);
     EXPECT_NEAR(player.onLayer(s.mowgli.node).x, 696, 0.01);
 }

@@ -422,7 +422,7 @@ TEST(Episode5HappyStage, SetOnBothProfiles) {
         HappyPlayer player(kHappy, wide);
         auto& s = *player.scene;
         const float step = wide ? 1680 : 1300;
-        EXPECT_FLOAT_EQ(s.panelExtra, wide ? 380 : 0);
+        EXPECT_FLOAT_EQ(s.strip.panelExtra, wide ? 380 : 0);
         EXPECT_FLOAT_EQ(s.sideShift, wide ? 130 : 0);
         EXPECT_FLOAT_EQ(s.getScaleX(), wide ? 0.7f : 0.8f);
         for (engine::Node* n :

@@ -1,6 +1,6 @@
-// The set and cast of episode 2: the long jungle strip of seven panels on worldLayer, the sky with
-// the sun, the moon and four drifting clouds, the wolves, the cubs, Bagheera and Sherkhan, and the
-// narration frame. The beats live in the act files beside this one.
+// The set and cast of episode 2: the long jungle strip of seven panels on strip.worldLayer, the sky
+// with the sun, the moon and four drifting clouds, the wolves, the cubs, Bagheera and Sherkhan, and
+// the narration frame. The beats live in the act files beside this one.
 #include "episodes/episode2/MowgliMeetWolfFamily.h"
 
 #include <vector>
@@ -59,14 +59,9 @@ std::shared_ptr<engine::Scene> MowgliMeetWolfFamily::createScene() {
 }
 
 bool MowgliMeetWolfFamily::init() {
-    if (!app::Screen::init()) return false;
+    if (!story::StoryScene::init()) return false;
 
-    // The ambient loop runs until the scene stops all effects (level button, back key, hand-off).
-    engine::Director::get()->audio().playEffect("BgSound.wav", true);
-
-    panelCount = 7;
     if (app::isIphoneXS) {
-        panelExtra = 380;
         sideShift = 130;
         roadShift = 250;
     }
@@ -109,20 +104,18 @@ bool MowgliMeetWolfFamily::init() {
 void MowgliMeetWolfFamily::AddBackgrounds() {
     const float W = visibleSize.width;
     const float H = visibleSize.height;
-    strip = story::makePanelStrip(this, panelCount, panelExtra, W);
-    worldLayer = strip.worldLayer;
-    panelStep = strip.step;
+    strip = story::makePanelStrip(this, kPanelCount, app::isIphoneXS ? 380 : 0, W);
     auto pieces = strip.addToEveryPanel("MWF_Bg.png", W / 2, H / 2);
     for (int i = 0; i < 7; ++i) backgrounds[i] = pieces[i];
 }
 
 void MowgliMeetWolfFamily::AddSky() {
-    const float S = panelStep;
+    const float S = strip.step;
     // The sun is left at global z 0 so that the mountains (z 1) hide it when it sets; the moon
     // at z 3 shines over the night tint.
-    sun = app::addSkeleton(worldLayer, *this, "sun", "Sun", {S + 525, 581}, 1, 1, 0);
+    sun = app::addSkeleton(strip.worldLayer, *this, "sun", "Sun", {S + 525, 581}, 1, 1, 0);
     sun->setAnimation(0, "Idle", true);
-    moon = app::addSkeleton(worldLayer, *this, "moon", "Moon", {S + 525, 900}, 1, 1, 3);
+    moon = app::addSkeleton(strip.worldLayer, *this, "moon", "Moon", {S + 525, 900}, 1, 1, 3);
     moon->setAnimation(0, "Idle", true);
 }
 
@@ -153,8 +146,8 @@ void MowgliMeetWolfFamily::AddClouds() {
 void MowgliMeetWolfFamily::AddTrees() {
     const float W = visibleSize.width;
     const float H = visibleSize.height;
-    const float S = panelStep;
-    engine::Node* w = worldLayer;
+    const float S = strip.step;
+    engine::Node* w = strip.worldLayer;
 
     auto mountainPieces = strip.addToEveryPanel("MMW_Mountain.png", W / 2, 345, {0, 3, 5}, 1);
     for (int j = 0; j < 7; ++j) mountains[j] = mountainPieces[j];
@@ -223,8 +216,8 @@ void MowgliMeetWolfFamily::AddTrees() {
 }
 
 void MowgliMeetWolfFamily::AddRoadsAndGrass() {
-    const float S = panelStep;
-    engine::Node* w = worldLayer;
+    const float S = strip.step;
+    engine::Node* w = strip.worldLayer;
     roads[0] = addSetPiece(w, "MMW_Road1.png", {1154, 0}, 1, kBottomRight);
     roads[1] = addSetPiece(w, "MMW_Road2.png", {2 * S + 715, 0}, 1, kBottomLeft);
     roads[2] = addSetPiece(w, "MMW_Road3.png", {2 * S + 265, 0}, 1, kBottomRight);
@@ -247,8 +240,8 @@ void MowgliMeetWolfFamily::AddRoadsAndGrass() {
 void MowgliMeetWolfFamily::AddCaveRiverAndNight() {
     const float W = visibleSize.width;
     const float H = visibleSize.height;
-    const float S = panelStep;
-    engine::Node* w = worldLayer;
+    const float S = strip.step;
+    engine::Node* w = strip.worldLayer;
     cave = addSetPiece(w, "MMW_Cave.png", {S + 37, 460});
     // The cave's upper rim (z 2) covers whoever stands in the cave mouth; its dark twin is faded
     // in at night.
@@ -276,22 +269,22 @@ void MowgliMeetWolfFamily::AddCaveRiverAndNight() {
 }
 
 void MowgliMeetWolfFamily::AddCast() {
-    const float S = panelStep;
-    akela = app::addCharacter(worldLayer, *this,
+    const float S = strip.step;
+    akela = app::addCharacter(strip.worldLayer, *this,
                               {.member = "akela",
                                .skeleton = "Akela",
                                .at = {S + 341, 276},
                                .scale = 0.5f,
                                .z = 1,
                                .blink = {"Idle", "Idle_Eb", 1.7f}});
-    raksha = app::addCharacter(worldLayer, *this,
+    raksha = app::addCharacter(strip.worldLayer, *this,
                                {.member = "raksha",
                                 .skeleton = "Raksha",
                                 .at = {S + 291, 217},
                                 .scale = 0.47f,
                                 .z = 1,
                                 .blink = {"Idle", "Idle_EB", 1.7f}});
-    tabaquie = app::addCharacter(worldLayer, *this,
+    tabaquie = app::addCharacter(strip.worldLayer, *this,
                                  {.member = "tabaquie",
                                   .skeleton = "tabaquie",
                                   .at = {S + 343, 197},

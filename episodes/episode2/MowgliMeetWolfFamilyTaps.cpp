@@ -58,7 +58,7 @@ void MowgliMeetWolfFamily::onSceneTap(Vec2 layerPoint) {
 }
 
 Vec2 MowgliMeetWolfFamily::ToWorldLayer(Vec2 layerPoint) const {
-    return worldLayer->convertToNodeSpace(convertToWorldSpace(layerPoint));
+    return strip.worldLayer->convertToNodeSpace(convertToWorldSpace(layerPoint));
 }
 
 // The sun laughs when tapped, by day only; the first background carries the 2.4 s guard. The

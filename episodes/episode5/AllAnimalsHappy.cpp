@@ -41,18 +41,11 @@ std::shared_ptr<Scene> AllAnimalsHappy::createScene() {
 }
 
 bool AllAnimalsHappy::init() {
-    if (!app::Screen::init()) return false;
-    // The ambient loop keeps no id: only stopping all effects ends it.
-    Director::get()->audio().playEffect("BgSound.wav", true);
-    panelCount = kPanelCount;
-    if (app::isIphoneXS) {
-        panelExtra = 380;
-        sideShift = 130;
-    }
+    if (!story::StoryScene::init()) return false;
+    if (app::isIphoneXS) sideShift = 130;
 
     addLevelButton();
-    strip = story::makePanelStrip(this, panelCount, panelExtra, visibleSize.width);
-    worldLayer = strip.worldLayer;
+    strip = story::makePanelStrip(this, kPanelCount, app::isIphoneXS ? 380 : 0, visibleSize.width);
     AddBackgroundsAndSun();
     AddClouds();
     AddSet();
@@ -76,9 +69,9 @@ void AllAnimalsHappy::AddBackgroundsAndSun() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
     const auto skies = strip.addToEveryPanel("MWF_Bg.png", w / 2, h / 2);
-    for (int i = 0; i < panelCount; ++i) backgrounds[i] = skies[i];
+    for (int i = 0; i < strip.panelCount; ++i) backgrounds[i] = skies[i];
     // The sun stands over the clearing of panel 1, off screen until the scroll brings it in.
-    sun = app::addSkeleton(worldLayer, *this, "sun", "Sun", {525 - panelStep(), 581});
+    sun = app::addSkeleton(strip.worldLayer, *this, "sun", "Sun", {525 - panelStep(), 581});
     sun->setAnimation(0, "Idle", true);
 }
 
@@ -117,7 +110,7 @@ void AllAnimalsHappy::AddSet() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
     const float s = panelStep();
-    Node* world = worldLayer;
+    Node* world = strip.worldLayer;
 
     mountains[0] = addSetPiece(world, "MMW_Mountain.png", {w / 2, 345});
     mountains[0]->setFlippedX(true);
@@ -180,7 +173,7 @@ void AllAnimalsHappy::AddSet() {
 void AllAnimalsHappy::AddCast() {
     const float s = panelStep();
     const float inset = app::i5Width;
-    Node* world = worldLayer;
+    Node* world = strip.worldLayer;
     // Akela's blink twin is spelt "Idle_Eb".
     akela = app::addCharacter(world, *this,
                               {.member = "akela",
@@ -285,7 +278,7 @@ void AllAnimalsHappy::MowgliBagheeraBhaluCome() {
         app::EyeBlinkAt(bhalu, "Idle", "Idle_EB", 1.7f),
     }));
     // Panel 1, the clearing with the wolves, Kaa, the monkey and the sun, comes on screen.
-    worldLayer->runAction(act::moveBy(13, {panelExtra + 1300, 0}));
+    strip.worldLayer->runAction(act::moveBy(13, {strip.panelExtra + 1300, 0}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -325,7 +318,7 @@ void AllAnimalsHappy::SunRandomAnim() {
 
 // Both tests run on every touch, whatever the level button test found.
 void AllAnimalsHappy::onSceneTap(Vec2 layerPoint) {
-    SunTap(worldLayer->convertToNodeSpace(convertToWorldSpace(layerPoint)));
+    SunTap(strip.worldLayer->convertToNodeSpace(convertToWorldSpace(layerPoint)));
     CloudTaps(layerPoint);
 }
 

@@ -146,7 +146,7 @@ void MowgliTrapToKillSherkhan::MowgliClimbOnTree() {
         act::call([this]() { MowgliStandsOnTheBranch(); }),
         act::scaleTo(0, 0.28f),
     }));
-    worldLayer->runAction(act::sequence({
+    roadStrip.worldLayer->runAction(act::sequence({
         act::wait(1.5),
         act::moveBy(5, {650, 0}),
         act::moveBy(6, {550, 0}),
