@@ -214,7 +214,7 @@ TEST(ExportCaptionsSlow, TimelineClearingEndsTheCue) {
 TEST(ExportCaptions, BadInput) {
     exporttest::ScratchFolder folder("captions-bad");
     const std::string out = (folder.path() / "out.vtt").string();
-    const std::vector<std::pair<std::string, std::string>> cases = {
+    const std::vector<exporttest::RefusedRun> cases = {
         {"export-captions NoSuchScene " + out, "unknown scene"},
         {"export-captions LevelScreen " + out, "unknown scene"},
         {"export-captions MowgliWithFather " + (folder.path() / "missing" / "x.vtt").string(),
@@ -223,13 +223,7 @@ TEST(ExportCaptions, BadInput) {
         {"export-captions MowgliWithFather", "expects two arguments"},
         {"export-captions MowgliWithFather " + out + " --every 3", "unknown option"},
     };
-    for (const auto& [args, message] : cases) {
-        const auto run = exporttest::runTool(args);
-        EXPECT_EQ(run.status, 2) << args;
-        EXPECT_NE(run.errors.find(message), std::string::npos) << args << ": " << run.errors;
-        EXPECT_EQ(run.errors.find("D/"), std::string::npos) << args << ": " << run.errors;
-        EXPECT_EQ(folder.entries(), 0) << args;
-    }
+    exporttest::expectRefused(folder, cases);
 }
 
 // A tool keeps the player's start-up log off standard error unless asked with --verbose, which

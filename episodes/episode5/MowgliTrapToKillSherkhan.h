@@ -11,8 +11,8 @@
 // climb's narration sequence) SherkhanJumpNRoar, MowgliThrowFlambeau, MowgliJump and
 // SherkhanJumpToKill; the narration sequence of MowgliThrowFlambeau makes the hand-off.
 //
-// The code is split by act: the set and cast (MowgliTrapToKillSherkhan.cpp), the pit and the torch
-// (...Fire.cpp), the tiger and the climb (...Tiger.cpp), and the fall (...Fall.cpp).
+// The code is split by act: the set and cast (MowgliTrapToKillSherkhan.cpp), the pit, the torch
+// and the tiger's threats (...Fire.cpp), and the climb and the fall (...Fall.cpp).
 #include <array>
 #include <memory>
 #include <string>

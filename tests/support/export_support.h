@@ -1,6 +1,7 @@
 #pragma once
 // Running the export tools of build/ferndrift in the tests: the exit status, standard error and
 // a scratch folder of their own.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace exporttest {
 
@@ -67,5 +70,20 @@ class ScratchFolder {
   private:
     std::filesystem::path path_;
 };
+
+// A tool command line and a text its message must hold.
+using RefusedRun = std::pair<std::string, std::string>;
+
+// Each command line is refused: exit status 2, a message holding its text, no start-up log, and
+// nothing written into `folder`.
+inline void expectRefused(const ScratchFolder& folder, const std::vector<RefusedRun>& cases) {
+    for (const auto& [args, message] : cases) {
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_NE(run.errors.find(message), std::string::npos) << args << ": " << run.errors;
+        EXPECT_EQ(run.errors.find("D/"), std::string::npos) << args << ": " << run.errors;
+        EXPECT_EQ(folder.entries(), 0) << args;
+    }
+}
 
 }  // namespace exporttest
