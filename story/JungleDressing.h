@@ -35,6 +35,13 @@ inline constexpr SetMushroom kForestMushrooms[] = {
 // The jungle sky (MWF_Bg.png) over the whole screen, at the back of `screen`'s own nodes.
 engine::Sprite* addSky(engine::Node* screen, engine::Size visible);
 
+// What a forest scene's screen fit stretches on the wide profile: the sky, then each panel's
+// backdrop trees, grass and road.
+std::vector<engine::Node*> forestBackgrounds(engine::Node* sky,
+                                             std::span<engine::Sprite* const> backdrops,
+                                             std::span<engine::Sprite* const> grass,
+                                             std::span<engine::Sprite* const> roads);
+
 // A set picture on `parent` at `position`, with its scale, anchor and global z (sets drawn
 // whole at global z 1 take the default).
 engine::Sprite* addSetPiece(engine::Node* parent, const std::string& picture, engine::Vec2 position,

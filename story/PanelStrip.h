@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Screen.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 
@@ -38,6 +39,8 @@ struct PanelStrip {
 // Makes the world layer, adds it to `screen` and returns the strip.
 PanelStrip makePanelStrip(engine::Node* screen, int panelCount, float panelExtra,
                           float visibleWidth);
+// The strip of a story screen at its profile: the panels 380 further apart on the wide profile.
+PanelStrip makePanelStrip(app::Screen& screen, int panelCount);
 
 // Sway of a set tree: after `delay`, forever: rotate to a in 2 s, to -a in 2 s, to 0 in 2 s
 // (repeated 4294967295 times).

@@ -3,7 +3,6 @@
 // the same frame as headless, and the voice heard through SDL's disk audio driver. Skipped
 // without the asset pack (./test.sh makes it) or, for the window, without a display.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,14 +14,13 @@
 
 #include "engine/SceneRegistry.h"
 #include "player/Screens.h"
+#include "tests/support/png_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Png {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
+struct Png : engine::Image {
     bool has(uint8_t r, uint8_t g, uint8_t b) const {
         for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
             if (rgba[i] == r && rgba[i + 1] == g && rgba[i + 2] == b) return true;
@@ -38,18 +36,7 @@ struct Png {
     }
 };
 
-bool readPng(const fs::path& path, Png& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGBA;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.rgba.resize(PNG_IMAGE_SIZE(image));
-    const bool ok = png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return ok;
-}
+using testsupport::readPng;
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -29,10 +29,9 @@ std::shared_ptr<Scene> MowgliWithFather::createScene() {
 
 bool MowgliWithFather::init() {
     if (!story::StoryScene::init()) return false;
-    const float extra = app::isIphoneXS ? 380.0f : 0.0f;
 
     addLevelButton();
-    panels = story::makePanelStrip(this, kPanelCount, extra, visibleSize.width);
+    panels = story::makePanelStrip(*this, kPanelCount);
     std::vector<Node*> backgrounds;
     buildSet(backgrounds);
     buildTrees();
@@ -102,9 +101,7 @@ void MowgliWithFather::buildCast() {
     night->setGlobalZOrder(kSetZ);
     nightOverlay = add(std::move(night));
 
-    auto layer = std::make_shared<Layer>();
-    layer->init();
-    characterLayer = add(std::move(layer));
+    characterLayer = add(Layer::create());
 
     mowgli = app::addCharacter(characterLayer, *this,
                                {.member = "mowgli",

@@ -74,9 +74,7 @@ bool MowgliMeetWolfFamily::init() {
     AddRoadsAndGrass();
     AddCaveRiverAndNight();
 
-    auto companions = std::make_shared<engine::Layer>();
-    companions->init();
-    companionLayer = add(std::move(companions));
+    companionLayer = add(engine::Layer::create());
 
     AddCast();
 
@@ -104,7 +102,7 @@ bool MowgliMeetWolfFamily::init() {
 void MowgliMeetWolfFamily::AddBackgrounds() {
     const float W = visibleSize.width;
     const float H = visibleSize.height;
-    strip = story::makePanelStrip(this, kPanelCount, app::isIphoneXS ? 380 : 0, W);
+    strip = story::makePanelStrip(*this, kPanelCount);
     auto pieces = strip.addToEveryPanel("MWF_Bg.png", W / 2, H / 2);
     for (int i = 0; i < 7; ++i) backgrounds[i] = pieces[i];
 }

@@ -76,7 +76,7 @@ bool MowgliHelpsBhalu::init() {
 
     background = story::addSky(this, visibleSize);
 
-    panels = story::makePanelStrip(this, kPanelCount, app::isIphoneXS ? 380 : 0, visibleSize.width);
+    panels = story::makePanelStrip(*this, kPanelCount);
     panels.worldLayer->setPosition(0, 0);
     // The pivot of the zoom out in beat 3; it does not move the layer.
     panels.worldLayer->setAnchorPoint({-1.5f, 0});

@@ -41,12 +41,9 @@ bool MowgliMeetKaa::init() {
 
     background = story::addSky(this, visibleSize);
 
-    roadStrip =
-        story::makePanelStrip(this, kPanelCount, app::isIphoneXS ? 380 : 0, visibleSize.width);
+    roadStrip = story::makePanelStrip(*this, kPanelCount);
     treeStrip = roadStrip.atPanelWidth(visibleSize.width);
-    auto companions = std::make_shared<Layer>();
-    companions->init();
-    companionLayer = add(std::move(companions));
+    companionLayer = add(Layer::create());
 
     BuildForest();
     BuildStones();
@@ -57,13 +54,7 @@ bool MowgliMeetKaa::init() {
     soundTimer = app::addTimer(this);
     MowgliWalk();
 
-    std::vector<Node*> stretched{background};
-    for (int i = 0; i < roadStrip.panelCount; ++i) {
-        stretched.push_back(bgTrees[i]);
-        stretched.push_back(grass[i]);
-        stretched.push_back(roads[i]);
-    }
-    finishSetup(stretched);
+    finishSetup(story::forestBackgrounds(background, bgTrees, grass, roads));
     return true;
 }
 

@@ -45,7 +45,7 @@ bool AllAnimalsHappy::init() {
     if (app::isIphoneXS) sideShift = 130;
 
     addLevelButton();
-    strip = story::makePanelStrip(this, kPanelCount, app::isIphoneXS ? 380 : 0, visibleSize.width);
+    strip = story::makePanelStrip(*this, kPanelCount);
     AddBackgroundsAndSun();
     AddClouds();
     AddSet();

@@ -65,16 +65,13 @@ bool MowgliTrapToKillSherkhan::init() {
 
     background = story::addSky(this, visibleSize);
 
-    roadStrip =
-        story::makePanelStrip(this, kPanelCount, app::isIphoneXS ? 380 : 0, visibleSize.width);
+    roadStrip = story::makePanelStrip(*this, kPanelCount);
     treeStrip = roadStrip.atPanelWidth(visibleSize.width);
     BuildTrees();
     BuildDeadTreeAndFlames();
     BuildGround();
 
-    auto characters = std::make_shared<Layer>();
-    characters->init();
-    characterLayer = add(std::move(characters));
+    characterLayer = add(Layer::create());
     BuildCast();
 
     addNarrationArea();
@@ -83,13 +80,7 @@ bool MowgliTrapToKillSherkhan::init() {
     soundTimer = app::addTimer(this);
     MowgliWalk();
 
-    std::vector<Node*> stretched{background};
-    for (int i = 0; i < roadStrip.panelCount; ++i) {
-        stretched.push_back(bgTrees[i]);
-        stretched.push_back(grass[i]);
-        stretched.push_back(roads[i]);
-    }
-    finishSetup(stretched);
+    finishSetup(story::forestBackgrounds(background, bgTrees, grass, roads));
     return true;
 }
 
