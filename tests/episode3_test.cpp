@@ -159,25 +159,25 @@ const std::vector<EffectRow> kHelpsEffects = {
     {"NEW_eating.mp3", 1, kE + 1},
 };
 
+// A scene played once from its start until the set-up of the screen its hand-off brings (that
+// set-up included), for all the tests of the process.
+const headless::Playback& played(const std::string& scene) {
+    static std::map<std::string, headless::Playback> runs;
+    auto it = runs.find(scene);
+    if (it == runs.end()) {
+        const std::string next = headless::nextScreen(scene, false);
+        it =
+            runs.emplace(scene, headless::run("--start " + scene + " --until-scene " + next)).first;
+    }
+    return it->second;
+}
+
 class MowgliHelpsBhaluRun : public ::testing::Test {
   protected:
-    static const headless::Playback& playback() {
-        static const headless::Playback all =
-            headless::run("--start MowgliHelpsBhalu --until-scene TempleView");
-        return all;
+    static SceneRun run() {
+        return SceneRun(played("MowgliHelpsBhalu").events, "MowgliHelpsBhalu");
     }
-    static SceneRun run() { return SceneRun(playback().events, "MowgliHelpsBhalu"); }
 };
-
-TEST_F(MowgliHelpsBhaluRun, NarrationLinesAtTheirTimesAndLengths) {
-    ASSERT_TRUE(run().entered);
-    headless::expectLines(playback(), "MowgliHelpsBhalu", kHelpsLines, kFrameTolerance);
-    headless::expectSource("MowgliHelpsBhalu", kHelpsLines);
-}
-
-TEST_F(MowgliHelpsBhaluRun, VoiceTracksAtTheirTimes) {
-    expectTracks("MowgliHelpsBhalu", run(), kHelpsTracks, kHandOff);
-}
 
 TEST_F(MowgliHelpsBhaluRun, EffectsAtTheirTimes) {
     const SceneRun r = run();
@@ -514,23 +514,41 @@ const std::vector<TrackRow> kTempleTracks = {
 
 class TempleViewRun : public ::testing::Test {
   protected:
-    static const headless::Playback& playback() {
-        static const headless::Playback all =
-            headless::run("--start TempleView --until-scene LevelScreen");
-        return all;
-    }
-    static SceneRun run() { return SceneRun(playback().events, "TempleView"); }
+    static SceneRun run() { return SceneRun(played("TempleView").events, "TempleView"); }
 };
 
-TEST_F(TempleViewRun, NarrationLinesAtTheirTimesAndLengths) {
-    ASSERT_TRUE(run().entered);
-    headless::expectLines(playback(), "TempleView", kTempleLines, kFrameTolerance);
-    headless::expectSource("TempleView", kTempleLines);
+// --- both scenes: narration and voice ------------------------------------------------------
+
+// A scene of the episode: its class, the end of its timeline, its lines and voice tracks.
+struct SceneRows {
+    const char* scene;
+    double end;
+    const std::vector<LineRow>* lines;
+    const std::vector<TrackRow>* tracks;
+};
+const SceneRows kScenes[] = {
+    {"MowgliHelpsBhalu", kHandOff, &kHelpsLines, &kHelpsTracks},
+    {"TempleView", kTempleEnd, &kTempleLines, &kTempleTracks},
+};
+
+class Episode3Scene : public ::testing::TestWithParam<SceneRows> {};
+
+TEST_P(Episode3Scene, NarrationLinesAtTheirTimesAndLengths) {
+    const SceneRows& s = GetParam();
+    ASSERT_TRUE(SceneRun(played(s.scene).events, s.scene).entered);
+    headless::expectLines(played(s.scene), s.scene, *s.lines, kFrameTolerance);
+    headless::expectSource(s.scene, *s.lines);
 }
 
-TEST_F(TempleViewRun, VoiceTracksAtTheirTimes) {
-    expectTracks("TempleView", run(), kTempleTracks, kTempleEnd);
+TEST_P(Episode3Scene, VoiceTracksAtTheirTimes) {
+    const SceneRows& s = GetParam();
+    expectTracks(s.scene, SceneRun(played(s.scene).events, s.scene), *s.tracks, s.end);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Episode3Scene, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<SceneRows>& info) {
+                             return std::string(info.param.scene);
+                         });
 
 TEST_F(TempleViewRun, EndOfEpisodeStopsTheEffectsAndGoesToTheEpisodeSelect) {
     const SceneRun r = run();

@@ -1,17 +1,17 @@
 #pragma once
-// Running the export tools of build/ferndrift in the tests: the exit status, standard error and
-// a scratch folder of their own.
+// Running the export tools of build/ferndrift in the tests: the exit status and standard error,
+// and the refusals of bad command lines.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/files_support.h"
 
 namespace exporttest {
 
@@ -29,47 +29,13 @@ inline ToolRun runTool(const std::string& args) {
     ToolRun r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(err);
-    std::stringstream all;
-    all << in.rdbuf();
-    r.errors = all.str();
+    r.errors = testsupport::readFile(err);
     std::filesystem::remove(err);
     return r;
 }
 
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-// A fresh folder, removed with the object.
-class ScratchFolder {
-  public:
-    explicit ScratchFolder(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() /
-                ("ferndrift-" + name + "-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    // Number of entries in the folder (hidden ones included).
-    int entries() const {
-        int n = 0;
-        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(path_)) ++n;
-        return n;
-    }
-
-  private:
-    std::filesystem::path path_;
-};
+using testsupport::readFile;
+using testsupport::ScratchFolder;
 
 // A tool command line and a text its message must hold.
 using RefusedRun = std::pair<std::string, std::string>;
