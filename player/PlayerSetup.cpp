@@ -1,8 +1,10 @@
 #include "player/PlayerSetup.h"
 
+#include <cstdio>
 #include <system_error>
 
 #include "app/Globals.h"
+#include "player/ExitStatus.h"
 #include "player/Screens.h"
 
 namespace player {
@@ -38,6 +40,23 @@ bool checkScreenNames(const engine::SceneRegistry& registry, const Options& opti
         return false;
     }
     return true;
+}
+
+int startPlayer(engine::Director& director, TraceFile& trace, PlayerServices& services,
+                const Options& options) {
+    std::string error;
+    if (!trace.open(options.trace, error)) {
+        std::fprintf(stderr, "ferndrift: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    director.trace().setOutput(trace.get());
+    director.trace().setTime(0);
+    preparePlayer(director, services, options);
+    if (!checkScreenNames(director.registry(), options, error)) {
+        std::fprintf(stderr, "ferndrift: %s\n%s", error.c_str(), usageText().c_str());
+        return kExitUsage;
+    }
+    return kExitOk;
 }
 
 }  // namespace player

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "engine/Director.h"
-#include "player/CommandLine.h"
 #include "platform/io/FolderFileSource.h"
 #include "platform/io/FreeTypeFontLoader.h"
 #include "platform/io/PngDecoder.h"
+#include "player/CommandLine.h"
+#include "player/TraceFile.h"
 
 namespace player {
 
@@ -29,5 +30,11 @@ void preparePlayer(engine::Director& director, PlayerServices& services, const O
 // The checks that need the registry: --start names a registered screen. False with a reason.
 bool checkScreenNames(const engine::SceneRegistry& registry, const Options& options,
                       std::string& error);
+
+// The start both shells make: opens the run's trace (`trace`, which outlives the director),
+// traces into it from time 0, prepares the director (preparePlayer) and checks the screen names.
+// kExitOk, or kExitUsage after a message (with the usage for a bad name) on standard error.
+int startPlayer(engine::Director& director, TraceFile& trace, PlayerServices& services,
+                const Options& options);
 
 }  // namespace player

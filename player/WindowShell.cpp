@@ -6,14 +6,14 @@
 
 #include "app/StoryApplication.h"
 #include "engine/Scene.h"
-#include "platform/sdl/SdlAudio.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/sdl/FrameLoop.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlGlContext.h"
+#include "platform/sdl/SdlRating.h"
 #include "player/ExitStatus.h"
 #include "player/ScreenshotTaker.h"
 #include "player/TraceFile.h"
-#include "platform/sdl/FrameLoop.h"
-#include "platform/sdl/SdlGlContext.h"
-#include "platform/sdl/SdlRating.h"
 
 namespace player {
 namespace {
@@ -35,19 +35,9 @@ void windowSize(float frameW, float frameH, int& w, int& h) {
 
 int runWindow(const Options& options, PlayerServices& services) {
     TraceFile traceFile;
-    std::string error;
-    if (!traceFile.open(options.trace, error)) {
-        std::fprintf(stderr, "ferndrift: %s\n", error.c_str());
-        return kExitUsage;
-    }
-
     engine::Director director;
-    director.trace().setOutput(traceFile.get());
-    director.trace().setTime(0);
-    preparePlayer(director, services, options);
-    if (!checkScreenNames(director.registry(), options, error)) {
-        std::fprintf(stderr, "ferndrift: %s\n%s", error.c_str(), usageText().c_str());
-        return kExitUsage;
+    if (const int status = startPlayer(director, traceFile, services, options); status != kExitOk) {
+        return status;
     }
 
     app::StoryApplication& application = app::StoryApplication::start();
@@ -63,6 +53,7 @@ int runWindow(const Options& options, PlayerServices& services) {
     const int frameH = static_cast<int>(options.frameHeight);
     std::unique_ptr<platform::SdlGlContext> context;
     std::unique_ptr<platform::GlRenderer> renderer;
+    std::string error;
     {
         platform::SdlSubsystem probe(SDL_INIT_VIDEO);  // the display's size, before the window
         windowSize(options.frameWidth, options.frameHeight, view.width, view.height);
@@ -105,7 +96,8 @@ int runWindow(const Options& options, PlayerServices& services) {
     limits.until = std::min(options.until.value_or(kMaxRunSeconds), kMaxRunSeconds);
     limits.untilScene = options.untilScene;
     limits.speed = options.speed;
-    platform::FrameLoop loop({director, application, *context, *renderer, audio, rating, shots}, limits);
+    platform::FrameLoop loop({director, application, *context, *renderer, audio, rating, shots},
+                             limits);
     loop.run();
 
     traceFile.flush();
