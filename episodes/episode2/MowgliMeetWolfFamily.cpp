@@ -67,16 +67,16 @@ bool MowgliMeetWolfFamily::init() {
     }
 
     addLevelButton();
-    AddBackgrounds();
-    AddSky();
-    AddClouds();
-    AddTrees();
-    AddRoadsAndGrass();
-    AddCaveRiverAndNight();
+    addBackgrounds();
+    addSunAndMoon();
+    addClouds();
+    addTrees();
+    addRoadsAndGrass();
+    addCaveRiverAndNight();
 
     companionLayer = add(engine::Layer::create());
 
-    AddCast();
+    addCast();
 
     addNarrationArea();
     StartOpeningLines();
@@ -99,7 +99,7 @@ bool MowgliMeetWolfFamily::init() {
     return true;
 }
 
-void MowgliMeetWolfFamily::AddBackgrounds() {
+void MowgliMeetWolfFamily::addBackgrounds() {
     const float W = visibleSize.width;
     const float H = visibleSize.height;
     strip = story::makePanelStrip(*this, kPanelCount);
@@ -107,7 +107,7 @@ void MowgliMeetWolfFamily::AddBackgrounds() {
     for (int i = 0; i < 7; ++i) backgrounds[i] = pieces[i];
 }
 
-void MowgliMeetWolfFamily::AddSky() {
+void MowgliMeetWolfFamily::addSunAndMoon() {
     const float S = strip.step;
     // The sun is left at global z 0 so that the mountains (z 1) hide it when it sets; the moon
     // at z 3 shines over the night tint.
@@ -117,7 +117,7 @@ void MowgliMeetWolfFamily::AddSky() {
     moon->setAnimation(0, "Idle", true);
 }
 
-void MowgliMeetWolfFamily::AddClouds() {
+void MowgliMeetWolfFamily::addClouds() {
     const float inset = app::i5Width;
     const Vec2 start[4] = {
         {inset + 1200, 649}, {inset + 1700, 726}, {inset + 300, 560}, {inset + 700, 710}};
@@ -141,7 +141,7 @@ void MowgliMeetWolfFamily::AddClouds() {
     }
 }
 
-void MowgliMeetWolfFamily::AddTrees() {
+void MowgliMeetWolfFamily::addTrees() {
     const float W = visibleSize.width;
     const float H = visibleSize.height;
     const float S = strip.step;
@@ -213,7 +213,7 @@ void MowgliMeetWolfFamily::AddTrees() {
     }
 }
 
-void MowgliMeetWolfFamily::AddRoadsAndGrass() {
+void MowgliMeetWolfFamily::addRoadsAndGrass() {
     const float S = strip.step;
     engine::Node* w = strip.worldLayer;
     roads[0] = addSetPiece(w, "MMW_Road1.png", {1154, 0}, 1, kBottomRight);
@@ -235,7 +235,7 @@ void MowgliMeetWolfFamily::AddRoadsAndGrass() {
     }
 }
 
-void MowgliMeetWolfFamily::AddCaveRiverAndNight() {
+void MowgliMeetWolfFamily::addCaveRiverAndNight() {
     const float W = visibleSize.width;
     const float H = visibleSize.height;
     const float S = strip.step;
@@ -266,7 +266,7 @@ void MowgliMeetWolfFamily::AddCaveRiverAndNight() {
     nightImage->setOpacity(0);
 }
 
-void MowgliMeetWolfFamily::AddCast() {
+void MowgliMeetWolfFamily::addCast() {
     const float S = strip.step;
     akela = app::addCharacter(strip.worldLayer, *this,
                               {.member = "akela",

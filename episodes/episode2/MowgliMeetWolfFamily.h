@@ -95,13 +95,13 @@ class MowgliMeetWolfFamily : public story::StoryScene {
 
   private:
     // Set-up steps, in the order the set-up runs them.
-    void AddBackgrounds();
-    void AddSky();
-    void AddClouds();
-    void AddTrees();
-    void AddRoadsAndGrass();
-    void AddCaveRiverAndNight();
-    void AddCast();
+    void addBackgrounds();
+    void addSunAndMoon();
+    void addClouds();
+    void addTrees();
+    void addRoadsAndGrass();
+    void addCaveRiverAndNight();
+    void addCast();
     void StartOpeningLines();
 
     // Arrival and adoption call-backs.
@@ -137,7 +137,7 @@ class MowgliMeetWolfFamily : public story::StoryScene {
     void CloudTaps(engine::Vec2 layerPoint);
     void MoonTap(engine::Vec2 worldPoint);
     // The touch point taken from the scene layer through world space into the world layer's.
-    engine::Vec2 ToWorldLayer(engine::Vec2 layerPoint) const;
+    engine::Vec2 toWorldLayer(engine::Vec2 layerPoint) const;
     void ScheduleSunMoods(float interval);
 
     // The mood sequence SunRandomAnim started last. The next call stops only this one, so the

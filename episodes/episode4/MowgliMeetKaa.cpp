@@ -45,9 +45,9 @@ bool MowgliMeetKaa::init() {
     treeStrip = roadStrip.atPanelWidth(visibleSize.width);
     companionLayer = add(Layer::create());
 
-    BuildForest();
-    BuildStones();
-    BuildCast();
+    buildForest();
+    buildStones();
+    buildCast();
 
     addNarrationArea();
     StartOpening();
@@ -61,7 +61,7 @@ bool MowgliMeetKaa::init() {
 // ---------------------------------------------------------------------------------------------
 // Set-up.
 
-void MowgliMeetKaa::BuildForest() {
+void MowgliMeetKaa::buildForest() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
     const auto backdrops = treeStrip.addToEveryPanel("MWF_Bg_Tree.png", w / 2, h / 2, kFlipped);
@@ -95,7 +95,7 @@ void MowgliMeetKaa::BuildForest() {
     }
 }
 
-void MowgliMeetKaa::BuildStones() {
+void MowgliMeetKaa::buildStones() {
     const float u = panelWidth();
     const float s = panelStep();
     // The rocks of panels 1 and 2 stand with the trees; the pebbles lie on the road of panel 2.
@@ -116,7 +116,7 @@ void MowgliMeetKaa::BuildStones() {
     pickStones[2]->setVisible(false);
 }
 
-void MowgliMeetKaa::BuildCast() {
+void MowgliMeetKaa::buildCast() {
     const float u = panelWidth();
     const float inset = app::i5Width;
     // Kaa lies in panel 1 and comes into view when the forest has scrolled one panel width.

@@ -72,9 +72,9 @@ class MowgliMeetKaa : public story::StoryScene {
 
   private:
     // --- set-up ---
-    void BuildForest();
-    void BuildStones();
-    void BuildCast();
+    void buildForest();
+    void buildStones();
+    void buildCast();
     void StartOpening();
 
     // Kaa stirs: one "Random" move, then "Idle" in a loop, with a hiss.

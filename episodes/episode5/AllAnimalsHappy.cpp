@@ -46,10 +46,10 @@ bool AllAnimalsHappy::init() {
 
     addLevelButton();
     strip = story::makePanelStrip(*this, kPanelCount);
-    AddBackgroundsAndSun();
-    AddClouds();
-    AddSet();
-    AddCast();
+    addBackgroundsAndSun();
+    addClouds();
+    addSet();
+    addCast();
 
     addNarrationArea();
     StartNarration();
@@ -65,7 +65,7 @@ bool AllAnimalsHappy::init() {
 // ---------------------------------------------------------------------------------------------
 // Set-up.
 
-void AllAnimalsHappy::AddBackgroundsAndSun() {
+void AllAnimalsHappy::addBackgroundsAndSun() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
     const auto skies = strip.addToEveryPanel("MWF_Bg.png", w / 2, h / 2);
@@ -75,7 +75,7 @@ void AllAnimalsHappy::AddBackgroundsAndSun() {
     sun->setAnimation(0, "Idle", true);
 }
 
-void AllAnimalsHappy::AddClouds() {
+void AllAnimalsHappy::addClouds() {
     const float inset = app::i5Width;
     cloudSpots = {Vec2{inset + 1200, 649}, Vec2{inset + 1700, 726}, Vec2{inset + 300, 560},
                   Vec2{inset + 700, 710},  Vec2{inset + 1200, 560}, Vec2{inset + 1700, 710}};
@@ -106,7 +106,7 @@ void AllAnimalsHappy::AddClouds() {
     }
 }
 
-void AllAnimalsHappy::AddSet() {
+void AllAnimalsHappy::addSet() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
     const float s = panelStep();
@@ -170,7 +170,7 @@ void AllAnimalsHappy::AddSet() {
     cave = addSetPiece(world, "MMW_Cave.png", {47 - s, 460});
 }
 
-void AllAnimalsHappy::AddCast() {
+void AllAnimalsHappy::addCast() {
     const float s = panelStep();
     const float inset = app::i5Width;
     Node* world = strip.worldLayer;

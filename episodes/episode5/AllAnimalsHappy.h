@@ -71,10 +71,10 @@ class AllAnimalsHappy : public story::StoryScene {
 
   private:
     // --- set-up ---
-    void AddBackgroundsAndSun();
-    void AddClouds();
-    void AddSet();
-    void AddCast();
+    void addBackgroundsAndSun();
+    void addClouds();
+    void addSet();
+    void addCast();
     void StartNarration();
     void ScheduleSunMoods();
 

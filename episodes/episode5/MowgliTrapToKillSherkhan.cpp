@@ -67,12 +67,12 @@ bool MowgliTrapToKillSherkhan::init() {
 
     roadStrip = story::makePanelStrip(*this, kPanelCount);
     treeStrip = roadStrip.atPanelWidth(visibleSize.width);
-    BuildTrees();
-    BuildDeadTreeAndFlames();
-    BuildGround();
+    buildTrees();
+    buildDeadTreeAndFlames();
+    buildGround();
 
     characterLayer = add(Layer::create());
-    BuildCast();
+    buildCast();
 
     addNarrationArea();
     narrationLabel->runAction(act::sequence({act::wait(1), LineAt(1)}));
@@ -87,7 +87,7 @@ bool MowgliTrapToKillSherkhan::init() {
 // ---------------------------------------------------------------------------------------------
 // Set-up.
 
-void MowgliTrapToKillSherkhan::BuildTrees() {
+void MowgliTrapToKillSherkhan::buildTrees() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
     const auto backdrops = roadStrip.addToEveryPanel("MWF_Bg_Tree.png", w / 2, h / 2, {1});
@@ -108,7 +108,7 @@ void MowgliTrapToKillSherkhan::BuildTrees() {
     }
 }
 
-void MowgliTrapToKillSherkhan::BuildDeadTreeAndFlames() {
+void MowgliTrapToKillSherkhan::buildDeadTreeAndFlames() {
     const float u = panelWidth();
     auto tree = Sprite::create("MTS_Big_Dry_Tree.png");
     tree->setPosition(764 - u, 456);
@@ -132,7 +132,7 @@ void MowgliTrapToKillSherkhan::BuildDeadTreeAndFlames() {
     }
 }
 
-void MowgliTrapToKillSherkhan::BuildGround() {
+void MowgliTrapToKillSherkhan::buildGround() {
     const float w = visibleSize.width;
     const float s = panelStep();
     const char* const grassPictures[kPanelCount] = {"MWF_Grass.png", "MTS_Grass.png"};
@@ -174,7 +174,7 @@ void MowgliTrapToKillSherkhan::BuildGround() {
     hangingBranch = roadStrip.worldLayer->add(std::move(vine));
 }
 
-void MowgliTrapToKillSherkhan::BuildCast() {
+void MowgliTrapToKillSherkhan::buildCast() {
     const float inset = app::i5Width;
     sherkhan = app::addCharacter(characterLayer, *this,
                                  {.member = "sherkhan",

@@ -92,10 +92,10 @@ class MowgliTrapToKillSherkhan : public story::StoryScene {
 
   private:
     // --- set-up ---
-    void BuildTrees();
-    void BuildDeadTreeAndFlames();
-    void BuildGround();
-    void BuildCast();
+    void buildTrees();
+    void buildDeadTreeAndFlames();
+    void buildGround();
+    void buildCast();
 
     // --- MowgliWalk moments ---
     void MowgliDigsThePit();
