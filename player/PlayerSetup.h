@@ -3,7 +3,7 @@
 // asset folder, and the shared set-up of player/StorySetup.h on them.
 #include <filesystem>
 
-#include "platform/io/FolderFileSource.h"
+#include "platform/files/FolderFileSource.h"
 #include "platform/io/FreeTypeFontLoader.h"
 #include "platform/io/PngDecoder.h"
 #include "player/StorySetup.h"
