@@ -5,7 +5,6 @@
 // library.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -47,6 +46,15 @@ struct Digest {
 // The values of one sequence, the same on every platform (mt19937_64 is fully specified).
 enum class Kind { TraceLike, FloatBits, DoubleBits };
 
+// The bits of a value as another type (std::bit_cast, where the library has it).
+template <class To, class From>
+To bitsAs(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
 template <class Fn>
 void forEachValue(Kind kind, int count, Fn fn) {
     std::mt19937_64 rng(20240611);
@@ -66,12 +74,12 @@ void forEachValue(Kind kind, int count, Fn fn) {
                 break;
             }
             case Kind::FloatBits: {
-                const float f = std::bit_cast<float>(static_cast<uint32_t>(r));
+                const float f = bitsAs<float>(static_cast<uint32_t>(r));
                 if (std::isfinite(f)) fn(static_cast<double>(f), f);
                 break;
             }
             case Kind::DoubleBits: {
-                const double d = std::bit_cast<double>(r);
+                const double d = bitsAs<double>(r);
                 if (std::isfinite(d)) fn(d, 0.0f);
                 break;
             }
