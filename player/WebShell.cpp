@@ -31,6 +31,9 @@ EM_JS(void, page_console_line, (const char* line), { console.log(UTF8ToString(li
 EM_JS(void, page_ready, (int fixedStep), {
     if (window.FerndriftPage) FerndriftPage.ready(!!fixedStep);
 });
+EM_JS(void, page_first_frame, (), {
+    if (window.FerndriftPage) FerndriftPage.firstFrame();
+});
 EM_JS(void, page_done, (), {
     document.title = 'Ferndrift: done';
     if (window.FerndriftPage) FerndriftPage.done();
@@ -177,6 +180,7 @@ class Session : public platform::WebInput::Listener {
         }
         if (done > 0 || !drawn_) {
             draw();
+            if (!drawn_) page_first_frame();
             drawn_ = true;
         }
     }

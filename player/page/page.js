@@ -75,6 +75,10 @@
       document.body.dataset.mode = fixedStep ? 'fixed-step' : 'real-time';
       layout();
     },
+    // The first frame is on the canvas: when, in milliseconds since the page began to load.
+    firstFrame: function () {
+      document.body.dataset.firstFrame = String(Math.round(performance.now()));
+    },
     // The fixed-step run is over (the program also sets the title), or the real-time run ended.
     done: function () {
       document.body.dataset.done = '1';
