@@ -4,12 +4,12 @@
 
 namespace engine {
 
-bool hasPngSignature(const std::vector<uint8_t>& data) {
+bool readPngHeader(const std::vector<uint8_t>& data, int& width, int& height, std::string& error) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    return data.size() >= 8 && std::memcmp(data.data(), kSignature, 8) == 0;
-}
-
-bool readPngSize(const std::vector<uint8_t>& data, int& width, int& height, std::string& error) {
+    if (data.size() < 8 || std::memcmp(data.data(), kSignature, 8) != 0) {
+        error = "not a PNG file";
+        return false;
+    }
     // IHDR is the first chunk: signature (8), length (4), "IHDR" (4), width (4), height (4).
     if (data.size() < 24 || std::memcmp(data.data() + 12, "IHDR", 4) != 0) {
         error = "no PNG header";

@@ -10,9 +10,8 @@ namespace engine {
 // Pictures larger than this on a side are refused.
 constexpr uint32_t kMaxPictureSide = 16384;
 
-// Whether the data starts with the PNG signature.
-bool hasPngSignature(const std::vector<uint8_t>& data);
-// The size in the header of PNG data (the signature already checked). False with a reason.
-bool readPngSize(const std::vector<uint8_t>& data, int& width, int& height, std::string& error);
+// The size in the header of PNG data: false with a reason when the data is not PNG or its size
+// is beyond the limits.
+bool readPngHeader(const std::vector<uint8_t>& data, int& width, int& height, std::string& error);
 
 }  // namespace engine

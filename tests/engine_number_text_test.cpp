@@ -154,22 +154,17 @@ TEST(NumberText, FallbackWritesWhatTheLibraryWritesForEdgeValues) {
 TEST(NumberText, FallbackWritesWhatTheLibraryWritesOverMillionsOfValues) {
     for (const Sequence& seq : kSequences) {
         Digest library, fallback;
-        forEachValue(seq.kind, seq.count, [&](double d, float f) {
-            const std::string mine = engine::fallback::shortestText(d);
+        auto check = [&](auto v) {
+            const std::string mine = engine::fallback::shortestText(v);
             fallback.add(mine);
-            if (kHaveLibrary) {
-                const std::string theirs = libraryText(d);
-                library.add(theirs);
-                ASSERT_EQ(mine, theirs) << std::hexfloat << d;
-            }
-            if (seq.kind == Kind::DoubleBits) return;
-            const std::string mineF = engine::fallback::shortestText(f);
-            fallback.add(mineF);
-            if (kHaveLibrary) {
-                const std::string theirsF = libraryText(f);
-                library.add(theirsF);
-                ASSERT_EQ(mineF, theirsF) << std::hexfloat << f;
-            }
+            if (!kHaveLibrary) return;
+            const std::string theirs = libraryText(v);
+            library.add(theirs);
+            ASSERT_EQ(mine, theirs) << std::hexfloat << v;
+        };
+        forEachValue(seq.kind, seq.count, [&](double d, float f) {
+            check(d);
+            if (seq.kind != Kind::DoubleBits) check(f);
         });
         if (kHaveLibrary) {
             EXPECT_EQ(library.h, seq.digest) << std::hex << library.h;

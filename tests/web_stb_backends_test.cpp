@@ -12,15 +12,13 @@
 #include "platform/io/PngDecoder.h"
 #include "platform/web/StbFontLoader.h"
 #include "platform/web/StbImageDecoder.h"
+#include "tests/support/bytes_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::readBytes;
 
 const fs::path kData = FERNDRIFT_TEST_DATA;
 const fs::path kPack = fs::path(FERNDRIFT_BINARY_DIR) / "assets";
@@ -33,11 +31,11 @@ TEST(StbImageDecoder, DecodesAndRefusesWhatLibpngDoes) {
         if (!fs::is_directory(dir)) continue;
         for (const auto& e : fs::directory_iterator(dir)) {
             if (e.path().extension() == ".png")
-                files.emplace_back(e.path().string(), readFile(e.path()));
+                files.emplace_back(e.path().string(), readBytes(e.path()));
         }
     }
     ASSERT_GT(files.size(), 10u);
-    const std::vector<uint8_t> good = readFile(kData / "tiny_rgba.png");
+    const std::vector<uint8_t> good = readBytes(kData / "tiny_rgba.png");
     auto damaged = [&](const char* name, size_t at, int delta) {
         std::vector<uint8_t> d = good;
         d[at] = static_cast<uint8_t>(d[at] + delta);
@@ -91,7 +89,7 @@ TEST_P(StbFontCases, MeasuresAsFreeTypeAndDrawsWithinAPixel) {
     const FontCase c = GetParam();
     const fs::path path = kPack / c.file;
     if (!fs::exists(path)) GTEST_SKIP() << "no asset pack in the build folder";
-    const std::vector<uint8_t> data = readFile(path);
+    const std::vector<uint8_t> data = readBytes(path);
     platform::FreeTypeFontLoader freetype;
     platform::StbFontLoader stb;
     std::string error;
@@ -146,12 +144,12 @@ INSTANTIATE_TEST_SUITE_P(PackFonts, StbFontCases,
 TEST(StbFontLoader, RefusesBadFontsAndSizes) {
     platform::StbFontLoader loader;
     std::string error;
-    EXPECT_EQ(loader.load(readFile(kData / "tiny_rgba.png"), 30, error), nullptr);
-    EXPECT_EQ(loader.load(readFile(kData / "font_bad.ttf"), 30, error), nullptr);
+    EXPECT_EQ(loader.load(readBytes(kData / "tiny_rgba.png"), 30, error), nullptr);
+    EXPECT_EQ(loader.load(readBytes(kData / "font_bad.ttf"), 30, error), nullptr);
     EXPECT_EQ(loader.load({}, 30, error), nullptr);
     const fs::path font = kPack / "ANTQUAB.TTF";
     if (!fs::exists(font)) return;
-    std::vector<uint8_t> data = readFile(font);
+    std::vector<uint8_t> data = readBytes(font);
     EXPECT_EQ(loader.load(data, 0, error), nullptr);
     EXPECT_EQ(loader.load(data, 5000, error), nullptr);
     // A table said to reach past the end of the file.

@@ -10,11 +10,7 @@ namespace platform {
 
 bool PngDecoder::probe(const std::vector<uint8_t>& data, int& width, int& height,
                        std::string& error) {
-    if (!engine::hasPngSignature(data)) {
-        error = "not a PNG file";
-        return false;
-    }
-    return engine::readPngSize(data, width, height, error);
+    return engine::readPngHeader(data, width, height, error);
 }
 
 bool PngDecoder::decode(const std::vector<uint8_t>& data, engine::Image& out, std::string& error) {

@@ -14,8 +14,6 @@ namespace platform {
 
 namespace {
 
-constexpr float kMaxPixelSize = 1024;
-
 // FreeType's 16.16 and 26.6 fixed-point steps, rounding as it rounds.
 int64_t mulFix(int64_t a, int64_t b) {
     const int64_t ab = a * b;
@@ -250,14 +248,7 @@ class StbFace : public engine::FontFace {
 
 std::unique_ptr<engine::FontFace> StbFontLoader::load(const std::vector<uint8_t>& data,
                                                       float pixelSize, std::string& error) {
-    if (!(pixelSize > 0 && pixelSize <= kMaxPixelSize)) {
-        error = "bad font size";
-        return nullptr;
-    }
-    if (data.empty()) {
-        error = "empty font file";
-        return nullptr;
-    }
+    if (!engine::fontRequestValid(data, pixelSize, error)) return nullptr;
     auto face = std::make_unique<StbFace>(data);
     if (!face->open(pixelSize, error)) return nullptr;
     return face;

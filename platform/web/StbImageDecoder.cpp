@@ -80,11 +80,7 @@ struct StbFree {
 
 bool StbImageDecoder::probe(const std::vector<uint8_t>& data, int& width, int& height,
                             std::string& error) {
-    if (!engine::hasPngSignature(data)) {
-        error = "not a PNG file";
-        return false;
-    }
-    return engine::readPngSize(data, width, height, error);
+    return engine::readPngHeader(data, width, height, error);
 }
 
 bool StbImageDecoder::decode(const std::vector<uint8_t>& data, engine::Image& out,

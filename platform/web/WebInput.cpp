@@ -83,6 +83,26 @@ void onBackButton(void* userData) {
 
 }  // namespace
 
+// Sets the page's callbacks to this input's, or clears them (`self` null).
+void WebInput::bind(WebInput* self) {
+    const char* c = canvas_.c_str();
+    const char* document = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
+    auto mouse = self ? onMouse : nullptr;
+    auto touch = self ? onTouch : nullptr;
+    auto key = self ? onKey : nullptr;
+    emscripten_set_mousedown_callback(c, self, EM_TRUE, mouse);
+    emscripten_set_mousemove_callback(document, self, EM_TRUE, mouse);
+    emscripten_set_mouseup_callback(document, self, EM_TRUE, mouse);
+    emscripten_set_touchstart_callback(c, self, EM_TRUE, touch);
+    emscripten_set_touchmove_callback(c, self, EM_TRUE, touch);
+    emscripten_set_touchend_callback(c, self, EM_TRUE, touch);
+    emscripten_set_touchcancel_callback(c, self, EM_TRUE, touch);
+    emscripten_set_keydown_callback(document, self, EM_TRUE, key);
+    emscripten_set_keyup_callback(document, self, EM_TRUE, key);
+    emscripten_set_visibilitychange_callback(self, EM_TRUE, self ? onVisibility : nullptr);
+    ferndrift_back_button(self ? onBackButton : nullptr, self);
+}
+
 WebInput::WebInput(engine::Director& director, std::string canvas, int frameW, int frameH,
                    Listener& listener)
     : director_(director),
@@ -90,33 +110,11 @@ WebInput::WebInput(engine::Director& director, std::string canvas, int frameW, i
       frameW_(frameW),
       frameH_(frameH),
       listener_(listener) {
-    const char* c = canvas_.c_str();
-    emscripten_set_mousedown_callback(c, this, EM_TRUE, onMouse);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, onMouse);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, onMouse);
-    emscripten_set_touchstart_callback(c, this, EM_TRUE, onTouch);
-    emscripten_set_touchmove_callback(c, this, EM_TRUE, onTouch);
-    emscripten_set_touchend_callback(c, this, EM_TRUE, onTouch);
-    emscripten_set_touchcancel_callback(c, this, EM_TRUE, onTouch);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, onKey);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, onKey);
-    emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
-    ferndrift_back_button(onBackButton, this);
+    bind(this);
 }
 
 WebInput::~WebInput() {
-    const char* c = canvas_.c_str();
-    emscripten_set_mousedown_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchstart_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
-    ferndrift_back_button(nullptr, nullptr);
+    bind(nullptr);
 }
 
 engine::Vec2 WebInput::toFrame(double clientX, double clientY) const {

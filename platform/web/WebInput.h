@@ -45,6 +45,8 @@ class WebInput {
     long finger = -1;
 
   private:
+    void bind(WebInput* self);
+
     engine::Director& director_;
     std::string canvas_;
     int frameW_, frameH_;
