@@ -62,8 +62,8 @@ window.__ferndriftLog = [];
 # FreeType. A channel may differ by a few levels anywhere (rounding of blending and filtering);
 # glyph edges differ by up to about a pixel, which changes a small share of the pixels a lot.
 CHANNEL_SLACK = 8          # levels of 255 a channel may differ by and still count as the same
-MAX_DIFFERENT_SHARE = 0.01  # share of pixels that may differ by more
-MAX_MEAN_DIFFERENCE = 1.5   # mean absolute difference over all channels, in levels
+MAX_DIFFERENT_SHARE = 0.005  # share of pixels that may differ by more
+MAX_MEAN_DIFFERENCE = 0.5   # mean absolute difference over all channels, in levels
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
