@@ -41,6 +41,7 @@ class Label : public Node {
     void setAlignment(TextHAlign h, TextVAlign v);
     void setHorizontalAlignment(TextHAlign h);
     void setLineSpacing(float spacing);
+    float getLineSpacing() const { return lineSpacing_; }
     // Sets the colour of every letter (and of letters made later).
     void setTextColor(Color4B c);
     Color4B getTextColor() const { return textColor_; }

@@ -137,6 +137,15 @@ class Node : public std::enable_shared_from_this<Node> {
     // Adds this node's own triangles (not its children's) to the queue, with its world
     // transform and displayed opacity. Plain nodes draw nothing.
     virtual void draw(RenderQueue& queue, const Affine& world, float opacity);
+    // Clips the drawing of this node and its whole subtree to a rectangle in the node's own
+    // coordinates (taken through its world transform, the box around it); nested clips meet.
+    void setClipRect(Rect r) {
+        clip_ = r;
+        clipped_ = true;
+    }
+    void clearClipRect() { clipped_ = false; }
+    bool hasClipRect() const { return clipped_; }
+    Rect getClipRect() const { return clip_; }
     // Whether this node ignores its anchor for positioning (layers and scenes do).
     bool ignoresAnchorForPosition() const { return ignoreAnchorForPosition_; }
 
@@ -194,6 +203,8 @@ class Node : public std::enable_shared_from_this<Node> {
     int localZ_ = 0;
     float globalZ_ = 0;
     bool ignoreAnchorForPosition_ = false;
+    bool clipped_ = false;
+    Rect clip_;
     bool running_ = false;
     uint64_t orderOfArrival_ = 0;
     uint64_t nextArrival_ = 0;

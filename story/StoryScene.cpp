@@ -81,6 +81,29 @@ void StoryScene::addNarrationArea() {
     label->setDimensions(config_.centredLabel ? w - 150 : w - 280, 400);
     label->setLineSpacing(5);
     narrationLabel = add(std::move(label));
+    clipNarrationToPanel();
+}
+
+void StoryScene::clipNarrationToPanel() {
+    if (!narrationLabel || !textPanel) return;
+    const Size panel = textPanel->getContentSize();
+    if (panel.width <= 0 || panel.height <= 0) {
+        narrationLabel->clearClipRect();
+        return;
+    }
+    const Vec2 low = narrationLabel->convertToNodeSpace(textPanel->convertToWorldSpace({0, 0}));
+    const Vec2 high = narrationLabel->convertToNodeSpace(
+        textPanel->convertToWorldSpace({panel.width, panel.height}));
+    // The label is top-aligned: its first line ends one pitch below the top, and the next line
+    // begins a line spacing further down. The strip ends half-way between the two.
+    const float firstLineEnd = narrationLabel->getDimensions().height -
+                               narrationLabel->getLinePitch() +
+                               narrationLabel->getLineSpacing() / 2;
+    const float bottom = std::max(std::min(low.y, high.y), firstLineEnd);
+    const float top = std::max(low.y, high.y);
+    const float left = std::min(low.x, high.x), right = std::max(low.x, high.x);
+
+    narrationLabel->setClipRect({{left, bottom}, {right - left, std::max(0.0f, top - bottom)}});
 }
 
 void StoryScene::finishSetup(const std::vector<Node*>& backgrounds) {
@@ -192,6 +215,7 @@ void StoryScene::update(float /*dt*/) {
         narrationLabel->setPosition(w / 2 - 80, -120);
         narrationLabel->setDimensions(w - 250, 400);
     }
+    clipNarrationToPanel();
 }
 
 Sprite* StoryScene::letterAt(int index) const {

@@ -110,6 +110,9 @@ class StoryScene : public app::Screen {
     void EndCheck(int index);
     // Letter i of the narration label, or null when it has none (space, line break, past end).
     engine::Sprite* letterAt(int index) const;
+    // Clips the narration label to the strip of the text panel its first line fills, so the
+    // lines waiting below (whose tops reach into the panel) stay unseen until they scroll up.
+    void clipNarrationToPanel();
 
     FrameConfig config_;
     // The scene's row of the hand-off table; null for a class not in it (tests' frames), which
