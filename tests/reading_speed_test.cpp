@@ -10,8 +10,8 @@
 
 #include "app/Globals.h"
 #include "engine/Director.h"
+#include "engine/FrameClock.h"
 #include "engine/Scene.h"
-#include "platform/sdl/FrameClock.h"
 #include "platform/sdl/TimeStretch.h"
 #include "player/PlayerSetup.h"
 #include "story/ReadingControls.h"
@@ -46,7 +46,7 @@ class ReadingStage : public ::testing::Test {
     void TearDown() override { app::resetGlobals(); }
     void enter(const char* scene) { director.runWithScene(director.registry().create(scene)); }
     // One frame of the window's loop on a made-up clock: `seconds` of wall time pass.
-    void frame(platform::ReadingClock& clock, double seconds) {
+    void frame(engine::ReadingClock& clock, double seconds) {
         wall += seconds;
         const int steps = clock.advance(seconds);
         for (int i = 0; i < steps; ++i) {
@@ -68,7 +68,7 @@ class ReadingStage : public ::testing::Test {
 TEST_F(ReadingStage, AtThreeQuartersEpisode1sLinesStartAtFourThirdsOfTheirTimesVoiceInStep) {
     enter("MowgliWithFather");
     controls.setReadingSpeed(0.75);
-    platform::ReadingClock clock(1, controls);
+    engine::ReadingClock clock(1, controls);
     while (lineFrames.size() < 4 && wall < 100) frame(clock, kFrame);
     ASSERT_EQ(lineFrames.size(), 4u);
     for (size_t i = 0; i < lineFrames.size(); ++i) {

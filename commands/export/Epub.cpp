@@ -12,7 +12,7 @@
 #include "commands/export/OutputFile.h"
 #include "commands/export/ZipWriter.h"
 #include "engine/Mp3.h"
-#include "platform/io/FolderFileSource.h"
+#include "platform/files/FolderFileSource.h"
 #include "platform/io/PngWriter.h"
 
 namespace commands {

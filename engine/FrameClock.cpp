@@ -1,11 +1,11 @@
-#include "platform/sdl/FrameClock.h"
+#include "engine/FrameClock.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Reading.h"
 
-namespace platform {
+namespace engine {
 
 int FrameClock::advance(double realSeconds) {
     if (!(realSeconds > 0)) return 0;
@@ -28,4 +28,4 @@ int ReadingClock::advance(double realSeconds) {
     return clock_.advance(realSeconds);
 }
 
-}  // namespace platform
+}  // namespace engine

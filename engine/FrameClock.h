@@ -1,13 +1,9 @@
 #pragma once
-// The window's clock: real time in, a number of fixed 1/60 s engine steps out. A frame that
-// falls behind catches up a few steps at most; beyond that the story runs slower rather than
-// jumping. After a background period, a long set-up or a modal dialog the clock restarts from
-// the present, so no burst of call-backs follows.
+// The real-time shells' clock (the window and the page): real time in, a number of fixed 1/60 s
+// engine steps out. A frame that falls behind catches up a few steps at most; beyond that the
+// story runs slower rather than jumping. After a background period, a long set-up or a modal
+// dialog the clock restarts from the present, so no burst of call-backs follows.
 namespace engine {
-class ReadingFront;
-}
-
-namespace platform {
 
 class FrameClock {
   public:
@@ -30,11 +26,13 @@ class FrameClock {
     double pending_ = 0;  // simulated seconds not yet stepped
 };
 
-// The window's clock under the reading controls: the story runs at `speed` (the --speed option)
+class ReadingFront;
+
+// The real-time clock under the reading controls: the story runs at `speed` (the --speed option)
 // times the reading speed of the moment, so at 0.75 every second of the story takes 4/3 s.
 class ReadingClock {
   public:
-    ReadingClock(double speed, const engine::ReadingFront& reading)
+    ReadingClock(double speed, const ReadingFront& reading)
         : speed_(speed), reading_(reading), clock_(speed) {}
     // Real seconds since the last call in; the steps to run now out.
     int advance(double realSeconds);
@@ -42,8 +40,8 @@ class ReadingClock {
 
   private:
     double speed_;
-    const engine::ReadingFront& reading_;
+    const ReadingFront& reading_;
     FrameClock clock_;
 };
 
-}  // namespace platform
+}  // namespace engine
