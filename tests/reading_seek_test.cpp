@@ -9,9 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -19,6 +17,8 @@
 #include <vector>
 
 #include "engine/Mp3.h"
+#include "tests/support/bytes_support.h"
+#include "tests/support/files_support.h"
 #include "tests/support/headless_run_support.h"
 
 namespace {
@@ -30,13 +30,14 @@ long frameOf(double t) {
     return std::lround(t * 60);
 }
 
-std::string tempFile(const std::string& name) {
-    return ::testing::TempDir() + "ferndrift_reading_" + std::to_string(getpid()) + "_" + name;
+// The screenshots' scratch folder.
+const testsupport::ScratchFolder& shots() {
+    static const testsupport::ScratchFolder folder("reading-shots");
+    return folder;
 }
 
-std::vector<char> readBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+std::string tempFile(const std::string& name) {
+    return (shots().path() / name).string();
 }
 
 bool isAudio(const Event& e) {
@@ -86,9 +87,8 @@ Playing playingAt(const Playback& p, long frame) {
 
 // Seconds a voice track lasts, read from the asset pack.
 double trackSeconds(const std::string& file) {
-    const std::vector<char> bytes =
-        readBytes(std::string(FERNDRIFT_BINARY_DIR) + "/assets/" + file);
-    const auto ms = engine::mp3DurationMs(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    const auto ms = engine::mp3DurationMs(
+        testsupport::readBytes(std::string(FERNDRIFT_BINARY_DIR) + "/assets/" + file));
     return ms ? static_cast<double>(*ms) / 1000 : 1e9;
 }
 
@@ -126,7 +126,7 @@ const SeekRow kSeekRows[] = {
 
 constexpr double kCompared = 5;  // seconds of trace compared after each seek
 
-TEST(ReadingSeek, TheFrameAndTraceAfterASeekAreTheStraightRunsAtThatSceneTime) {
+TEST(ReadingSeekSlow, TheFrameAndTraceAfterASeekAreTheStraightRunsAtThatSceneTime) {
     if (!headless::haveAssetPack()) GTEST_SKIP() << "no asset pack";
     // One straight run per scene with a shot at each target; one run per seek.
     std::map<std::string, std::string> straightArgs;
@@ -165,11 +165,9 @@ TEST(ReadingSeek, TheFrameAndTraceAfterASeekAreTheStraightRunsAtThatSceneTime) {
         ASSERT_EQ(seek.status, 0);
         const std::string straightShot = tempFile("straight_" + std::to_string(i) + ".png");
         const std::string seekShot = tempFile("seek_" + std::to_string(i) + ".png");
-        const std::vector<char> expected = readBytes(straightShot);
+        const std::string expected = testsupport::readFile(straightShot);
         ASSERT_FALSE(expected.empty());
-        EXPECT_TRUE(expected == readBytes(seekShot)) << "the frames differ";
-        std::remove(straightShot.c_str());
-        std::remove(seekShot.c_str());
+        EXPECT_TRUE(expected == testsupport::readFile(seekShot)) << "the frames differ";
 
         const long at = frameOf(r.at), target = frameOf(r.target);
         const auto sought = seek.first("seek", r.scene);
@@ -227,7 +225,7 @@ TEST(ReadingSeek, TheFrameAndTraceAfterASeekAreTheStraightRunsAtThatSceneTime) {
 // mood from the shared random source, between episode 3's draws. A seek in episode 3 replays
 // its draws where they were taken, the fade's input switch-off included: at 129.7 s a monkey on
 // screen has just begun the clap the draw before chose.
-TEST(ReadingSeek, AfterAFadeTheOutgoingScreensDrawsAreLeftWhereTheyWere) {
+TEST(ReadingSeekSlow, AfterAFadeTheOutgoingScreensDrawsAreLeftWhereTheyWere) {
     const std::string args = "--start MowgliMeetWolfFamily --continue-mode";
     const std::string straightShot = tempFile("fade_straight.png");
     const std::string seekShot = tempFile("fade_seek.png");
@@ -242,11 +240,9 @@ TEST(ReadingSeek, AfterAFadeTheOutgoingScreensDrawsAreLeftWhereTheyWere) {
     // The outgoing screen did draw during the fade.
     ASSERT_TRUE(base.first("random", "", entry).has_value());
     ASSERT_LT(base.first("random", "", entry)->t, entry + 1);
-    EXPECT_TRUE(readBytes(straightShot) == readBytes(seekShot));
+    EXPECT_TRUE(testsupport::readFile(straightShot) == testsupport::readFile(seekShot));
     EXPECT_EQ(window(run, frameOf(420), frameOf(426), false),
               window(base, frameOf(entry + 129.7), frameOf(entry + 135.7), false));
-    std::remove(straightShot.c_str());
-    std::remove(seekShot.c_str());
 }
 
 // A seek to a moment of the fade a scene came in with keeps input off until the frame the fade
@@ -298,14 +294,15 @@ TEST(ReadingSeek, TapsBeforeASeekAreReplayedAtTheirTimes) {
     ASSERT_EQ(base.all("anim.set", "MowgliMeetWolfFamily.clouds[2] \"Tap\"").size(), 1u);
     ASSERT_EQ(base.all("anim.set", "MowgliMeetWolfFamily.moon \"Tap\"").size(), 1u);
 
-    EXPECT_TRUE(readBytes(sunShot) == readBytes(seekSun)) << "the sun's frame differs";
-    EXPECT_TRUE(readBytes(moonShot) == readBytes(seekMoon)) << "the moon's frame differs";
+    EXPECT_TRUE(testsupport::readFile(sunShot) == testsupport::readFile(seekSun))
+        << "the sun's frame differs";
+    EXPECT_TRUE(testsupport::readFile(moonShot) == testsupport::readFile(seekMoon))
+        << "the moon's frame differs";
     // The moods after the laugh keep its phase and draw the same values.
     EXPECT_EQ(window(sun, frameOf(40), frameOf(45), false),
               window(base, frameOf(31), frameOf(36), false));
     EXPECT_EQ(window(moon, frameOf(120), frameOf(126), false),
               window(base, frameOf(115), frameOf(121), false));
-    for (const std::string& f : {sunShot, moonShot, seekSun, seekMoon}) std::remove(f.c_str());
 }
 
 // --- refusals and the hand-off ---
@@ -421,7 +418,7 @@ TEST(ReadingPause, HoldsTheSceneForExactlyItsLengthMidLine) {
     EXPECT_TRUE(run.all("touch").empty());
     // The frame at 3 + 2.5 + k/60 is the straight run's at 3 + k/60: the highlight goes on from
     // the letter it stood at, and every event (the voice's too) keeps its place.
-    EXPECT_TRUE(readBytes(straightShot) == readBytes(pausedShot));
+    EXPECT_TRUE(testsupport::readFile(straightShot) == testsupport::readFile(pausedShot));
     std::vector<std::string> after, expected;
     for (const Event& e : run.events)
         if (frameOf(e.t) >= frameOf(5.5))
@@ -436,14 +433,12 @@ TEST(ReadingPause, HoldsTheSceneForExactlyItsLengthMidLine) {
         after.end());
     EXPECT_EQ(after, expected);
     // While paused every frame is the one before the pause, and nothing happens.
-    EXPECT_TRUE(readBytes(beforeShot) == readBytes(heldShot));
+    EXPECT_TRUE(testsupport::readFile(beforeShot) == testsupport::readFile(heldShot));
     for (const Event& e : run.events) {
         if (frameOf(e.t) >= frameOf(3) && frameOf(e.t) < frameOf(5.5)) {
             EXPECT_EQ(e.name, "pause");
         }
     }
-    for (const std::string& f : {straightShot, beforeShot, pausedShot, heldShot})
-        std::remove(f.c_str());
 }
 
 // --- the bar ---
