@@ -93,6 +93,18 @@ var LibraryFerndriftWeb = {
       source.start(0, offset);
     },
 
+    // Starts a playing sound again `seconds` into its file (a seek, a new rate).
+    restartAt: function (entry, seconds) {
+      entry.requestedAt = FerndriftAudio.now() - seconds / entry.pitch;
+      if (entry.source !== null) {
+        entry.source.onended = null;
+        try { entry.source.stop(); } catch (e) {}
+        entry.source.disconnect();
+        entry.source = null;
+      }
+      FerndriftAudio.start(entry);
+    },
+
     stop: function (id) {
       var entry = FerndriftAudio.playing[id];
       if (!entry) return;
@@ -203,15 +215,7 @@ var LibraryFerndriftWeb = {
   ferndrift_audio_seek__deps: ['$FerndriftAudio'],
   ferndrift_audio_seek: function (id, seconds) {
     var entry = FerndriftAudio.playing[id];
-    if (!entry) return;
-    entry.requestedAt = FerndriftAudio.now() - seconds / entry.pitch;
-    if (entry.source !== null) {
-      entry.source.onended = null;
-      try { entry.source.stop(); } catch (e) {}
-      entry.source.disconnect();
-      entry.source = null;
-    }
-    FerndriftAudio.start(entry);
+    if (entry) FerndriftAudio.restartAt(entry, seconds);
   },
 
   // The reading speed: the page has no time stretch, so the music plays at that rate (its pitch
@@ -221,14 +225,7 @@ var LibraryFerndriftWeb = {
     var music = FerndriftAudio.playing[0];
     if (!music) return;
     music.pitch = rate;
-    music.requestedAt = FerndriftAudio.now() - seconds / rate;
-    if (music.source !== null) {
-      music.source.onended = null;
-      try { music.source.stop(); } catch (e) {}
-      music.source.disconnect();
-      music.source = null;
-    }
-    FerndriftAudio.start(music);
+    FerndriftAudio.restartAt(music, seconds);
   },
 
   // Every effect (the music, id 0, plays on).
