@@ -61,6 +61,20 @@ double ink(const Geo& g) {
     return std::max(2.0, g.H * 0.008);
 }
 
+// Where the right hand is, in the figure's own space (feet at the origin, y up), with the torso
+// upright and the arm turned `arm` degrees forward from hanging down.
+Point handAt(const Geo& g, double arm) {
+    const double shoulder = g.L + g.T * 0.88, a = (270 + g.f * arm) * M_PI / 180;
+    const double fore = a + g.f * 14 * M_PI / 180;
+    return {g.upArm * std::cos(a) + g.foreArm * std::cos(fore),
+            shoulder + g.upArm * std::sin(a) + g.foreArm * std::sin(fore)};
+}
+
+// The torch dropped from the branch (episode 5): let go with the arm raised this far, it falls
+// to the pit, 780 below the boy's feet at the 0.28 he is shown at up there, a little forward.
+constexpr double kDropArm = 160;
+constexpr double kDropDepth = 780, kDropForward = 90;
+
 // A limb drawn straight along the picture: from the joint at x = pad to the end at w - pad, a
 // foot (toes towards the figure's front) or a fist at the end. The front is the picture's top
 // for a right-facing figure.
@@ -400,6 +414,16 @@ void addParts(SkeletonBuilder& b, const Geo& g, const std::string& hipParent, do
         b.attach("stone", "stone", 0.02 * H, 0);
         b.slot("spark", "hand r", "");
         b.attach("spark", "spark", 0.04 * H, 0);
+        // The torch once it has left his hand: on a bone of its own that starts where the hand
+        // lets go (held as in the hand) and falls.
+        const Point hand = handAt(g, kDropArm);
+        const double torchLen = 0.34 * H;
+        b.bone("drop", hipParent, hand.x, hand.y - g.L + hipY,
+               std::fmod(270 + f * (kDropArm + 14), 360));
+        b.slot("dropped torch", "drop", "");
+        b.attach("dropped torch", "torch", 0, f * torchLen * 0.32, f * 90);
+        b.slot("dropped flame", "drop", "");
+        b.attach("dropped flame", "flame", 0, f * (torchLen * 0.82 + 0.1 * H), f > 0 ? 0 : 180);
     }
 }
 
@@ -472,6 +496,8 @@ void props(Animation& a, Prop stick, Prop torch, Prop flame, Prop stone) {
     a.show("flame", 0, flame);
     a.show("stone", 0, stone);
     a.show("spark", 0, std::nullopt);
+    a.show("dropped torch", 0, std::nullopt);
+    a.show("dropped flame", 0, std::nullopt);
 }
 
 void animate(Animation& a, const Geo& g) {
@@ -743,19 +769,48 @@ void animate(Animation& a, const Geo& g) {
         return;
     }
     if (n == "Ep_5_Flambeau_Throw") {
-        a.rotateAt("arm r", {{0, f * 120}, {d * 0.3, f * 160}, {d * 0.5, f * 40}, {d, 0}});
+        // He swings the torch up and lets go of it over the pit: it tumbles down, flame first
+        // and then over, and lands burning in the dry leaves below.
+        const double go = d * 0.3;
+        a.rotateAt("arm r", {{0, f * 120}, {go, f * kDropArm}, {d * 0.5, f * 40}, {d, 0}});
         a.attachment["torch"].clear();
         a.attachment["flame"].clear();
+        a.attachment["dropped torch"].clear();
+        a.attachment["dropped flame"].clear();
         a.show("torch", 0, torch);
         a.show("flame", 0, flame);
-        a.show("torch", d * 0.5, none);
-        a.show("flame", d * 0.5, none);
+        a.show("torch", go, none);
+        a.show("flame", go, none);
+        a.show("dropped torch", 0, none);
+        a.show("dropped flame", 0, none);
+        a.show("dropped torch", go, std::string("torch"));
+        a.show("dropped flame", go, std::string("flame"));
+        const Point hand = handAt(g, kDropArm);
+        const double fall = hand.y + kDropDepth, t = d - go;
+        a.moveAt("drop", {{0, 0, 0},
+                          {go, 0, 0},
+                          {go + t * 0.3, f * kDropForward * 0.25, -fall * 0.1},
+                          {go + t * 0.6, f * kDropForward * 0.6, -fall * 0.4},
+                          {go + t * 0.85, f * kDropForward * 0.9, -fall * 0.78},
+                          {d, f * kDropForward, -fall}});
+        a.rotateAt("drop", {{0, 0}, {go, 0}, {go + t * 0.6, -f * 70}, {d, -f * 100}});
         return;
     }
     if (n == "Ep_5_Idle_Jumppose") {
         holdArm(a, g, "arm l", 150);
         holdArm(a, g, "arm r", 150);
         a.bob("hip", 0, -g.H * 0.02, 1);
+        if (g.look.props) {
+            // The dropped torch lies burning in the pit's leaves below until the fire takes.
+            const Point hand = handAt(g, kDropArm);
+            a.moveAt("drop", {{0, f * kDropForward, -(hand.y + kDropDepth)},
+                              {d, f * kDropForward, -(hand.y + kDropDepth)}});
+            a.rotateAt("drop", {{0, -f * 100}, {d, -f * 100}});
+            a.attachment["dropped torch"].clear();
+            a.attachment["dropped flame"].clear();
+            a.show("dropped torch", 0, std::string("torch"));
+            a.show("dropped flame", 0, std::string("flame"));
+        }
         return;
     }
     // Idles of every kind: breathing, holding what the animation holds.

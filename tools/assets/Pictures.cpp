@@ -109,8 +109,9 @@ std::map<std::string, Painter> painters() {
     p["MMK_Pick_Stone3.png"] = [] { return sparkingPebble(160, 130); };
     p["MTS_Big_Dry_Tree.png"] = [] { return dryTree(460, 880); };
     p["MTS_Big_Dry_Tree_Branch.png"] = [] { return dryBranch(360, 80); };
+    // The two flame pictures stand 659 apart, one mirrored: 660 wide, they meet edge to edge.
     for (int n = 1; n <= 4; ++n)
-        p["MTS_Fire" + std::to_string(n) + ".png"] = [n] { return flames(380, 320, n); };
+        p["MTS_Fire" + std::to_string(n) + ".png"] = [n] { return flames(660, 320, n); };
     p["MTS_Hole.png"] = [] { return pit(260, 90); };
     p["MTS_Hanging_Branch.png"] = [] { return vine(120, 700); };
     return p;

@@ -628,19 +628,47 @@ Canvas sparkingPebble(int w, int h) {
 }
 
 Canvas flames(int w, int h, int frame) {
+    // Half of the burning pit: the pit's middle is the picture's right edge, so the picture and
+    // its mirror image beside it (the scene shows one of each, edge to edge) make one pit of dry
+    // leaves with the fire rising out of it. The left part of the picture stays empty.
     Canvas cv(w, h);
-    for (int i = 0; i < 5; ++i) {
-        double phase = frame * 1.6 + i * 1.1;
-        double fh = h * (0.6 + 0.3 * std::sin(phase + i));
-        drawFlame(cv, w * (0.12 + i * 0.19), h - 4, w * 0.26, fh, phase);
+    const double rimY = h - 80, rx = w * 0.4, ry = 30, cx = w;
+    cv.fillEllipse(cx, rimY, rx + 10, ry + 10, rgb(0x7a5532));
+    cv.fillEllipse(cx, rimY + 3, rx, ry, rgb(0x2a1a0c));
+    Scatter s(90 + frame);
+    for (int i = 0; i < 26; ++i) {
+        const double x = cx - s.range(0.05, 0.92) * rx, y = rimY + s.range(-0.5, 0.6) * ry;
+        cv.fillEllipse(x, y, s.range(9, 16), s.range(4, 7),
+                       i % 3 == 0 ? rgb(0xb5651d) : (i % 3 == 1 ? rgb(0xd9922e) : rgb(0x8a4b1c)));
     }
+    for (int i = 0; i < 4; ++i) {
+        const double phase = frame * 1.6 + i * 1.1;
+        const double fh = h * (0.62 + 0.25 * std::sin(phase + i));
+        drawFlame(cv, cx - 30 - i * rx * 0.26, rimY + 8, rx * 0.42, fh, phase);
+    }
+    // The front of the rim over the flames' feet.
+    cairo_save(cv.cr());
+    cairo_rectangle(cv.cr(), 0, rimY + 6, w, h);
+    cairo_clip(cv.cr());
+    cv.ellipse(cx, rimY, rx + 10, ry + 10);
+    cv.ellipse(cx, rimY + 3, rx, ry);
+    cairo_set_fill_rule(cv.cr(), CAIRO_FILL_RULE_EVEN_ODD);
+    cv.fill(rgb(0x7a5532));
+    cairo_restore(cv.cr());
     return cv;
 }
 
 Canvas pit(int w, int h) {
+    // The deep hole, heaped with the dry leaves and branches that will burn.
     Canvas cv(w, h);
     cv.fillEllipse(w / 2.0, h / 2.0, w / 2.0 - 2, h / 2.0 - 2, rgb(0x5a3d22));
     cv.fillEllipse(w / 2.0, h / 2.0 + 4, w / 2.0 - 14, h / 2.0 - 12, rgb(0x1e140b));
+    Scatter s(91);
+    for (int i = 0; i < 14; ++i)
+        cv.fillEllipse(s.range(w * 0.2, w * 0.8), s.range(h * 0.4, h * 0.75), s.range(8, 13),
+                       s.range(3, 5), i % 2 ? rgb(0xb5651d) : rgb(0x8a4b1c));
+    cv.line(w * 0.25, h * 0.5, w * 0.55, h * 0.62, kDarkBark, 5);
+    cv.line(w * 0.45, h * 0.66, w * 0.78, h * 0.52, kBark, 5);
     return cv;
 }
 
