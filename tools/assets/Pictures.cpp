@@ -84,7 +84,8 @@ std::map<std::string, Painter> painters() {
     p["MMW_Grass4.png"] = [] { return grassStrip(1300, 90, rgb(0x3f9b2f), 58); };
     p["MMW_Cave.png"] = [] { return caveRock(500, 420, false); };
     p["MMW_Cave_Upper.png"] = [] { return caveRock(500, 420, true); };
-    p["MMW_Cave_upper_Dark.png"] = [] { return caveShadow(500, 420); };
+    // Placed 112 to the left of the cave: 724 wide, its right end is the cave's right end.
+    p["MMW_Cave_upper_Dark.png"] = [] { return caveShadow(724, 420, 500); };
     p["MMW_River_Bridge.png"] = [] { return logBridge(520, 110); };
     p["MMW_Water.png"] = [] { return splash(200, 150); };
     p["MMW_Leaves.png"] = [] { return leaves(150, 100); };

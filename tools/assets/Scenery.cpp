@@ -322,21 +322,28 @@ Canvas skyPanel() {
     Canvas cv(1300, 768);
     cv.gradientRect(0, 0, 1300, 768, rgb(0x6fb8e8), rgb(0xcfeedd));
     Scatter s(5);
-    for (int i = 0; i < 14; ++i)
-        drawLeafBall(cv, i * 100 + s.range(-20, 20), 470 + s.range(-30, 30), s.range(70, 110),
+    // The far forest's crowns stay inside the picture: no straight seam where panels meet.
+    for (int i = 0; i < 12; ++i)
+        drawLeafBall(cv, 120 + i * 96 + s.range(-8, 8), 470 + s.range(-30, 30), s.range(70, 110),
                      rgb(0x8fbf8a), 200 + i);
     cv.fillRect(0, 480, 1300, 288, rgb(0x8fbf8a));
     return cv;
 }
 
 Canvas backTrees(int w, int h, Colour leaf, uint32_t seed) {
+    // Every crown stays inside the picture, so that no straight edge cuts one where this picture
+    // meets the next panel's.
     Canvas cv(w, h);
     Scatter s(seed);
-    for (int i = 0; i < w / 110 + 1; ++i) {
-        double x = i * 110 + s.range(-20, 20);
+    const double margin = 124, step = 110;
+    const int count = int((w - 2 * margin) / step) + 1;
+    const double spread = (w - 2 * margin) / (count - 1);
+    for (int i = 0; i < count; ++i) {
+        double x = margin + i * spread + s.range(-4, 4);
         double top = s.range(120, 300);
+        double r = s.range(80, 120);
         trunk(cv, x, h * 0.78, top + 60, 34, 18);
-        drawLeafBall(cv, x, top, s.range(80, 120), leaf, seed * 100 + i);
+        drawLeafBall(cv, x, top, r, leaf, seed * 100 + i);
     }
     return cv;
 }
@@ -435,25 +442,39 @@ Canvas vine(int w, int h) {
     return cv;
 }
 
+namespace {
+
+// The rocks in front of a cave's mouth, in a w x h cave picture whose left edge is at x0.
+void caveFrontRocks(Canvas& cv, double x0, double w, double h, Colour c) {
+    cv.fillEllipse(x0 + w * 0.26, h * 0.95, w * 0.2, h * 0.09, c);
+    cv.fillEllipse(x0 + w * 0.74, h * 0.95, w * 0.2, h * 0.09, c);
+    cv.fillEllipse(x0 + w * 0.5, h * 0.99, w * 0.3, h * 0.05, c);
+}
+
+const Colour kCaveStone = rgb(0x7d7466);
+
+}  // namespace
+
 Canvas caveRock(int w, int h, bool frontOnly) {
     Canvas cv(w, h);
-    Colour stone = rgb(0x7d7466);
+    const Colour stone = kCaveStone;
     if (!frontOnly) {
         cv.fillEllipse(w / 2.0, h * 0.62, w * 0.5, h * 0.6, stone);
         cv.fillEllipse(w * 0.35, h * 0.4, w * 0.22, h * 0.2, lighter(stone, 0.15));
         cv.fillEllipse(w / 2.0, h * 0.8, w * 0.24, h * 0.22, rgb(0x1b1510));
     } else {
         // Only the rocks in front of the mouth: they hide a character's feet in the cave.
-        cv.fillEllipse(w * 0.26, h * 0.95, w * 0.2, h * 0.09, darker(stone, 0.1));
-        cv.fillEllipse(w * 0.74, h * 0.95, w * 0.2, h * 0.09, darker(stone, 0.1));
-        cv.fillEllipse(w * 0.5, h * 0.99, w * 0.3, h * 0.05, darker(stone, 0.2));
+        caveFrontRocks(cv, 0, w, h, darker(stone, 0.1));
     }
     return cv;
 }
 
-Canvas caveShadow(int w, int h) {
+Canvas caveShadow(int w, int h, int caveWidth) {
+    // The night's twin of the rocks in front of the mouth (those stand above the night tint): the
+    // same rocks in the tint's colour, drawn at the right end of the picture, where the cave they
+    // darken stands (the picture is placed (w - caveWidth) / 2 to the cave's left).
     Canvas cv(w, h);
-    cv.fillEllipse(w / 2.0, h * 0.62, w * 0.5, h * 0.6, rgb(0x05081a, 0.7));
+    caveFrontRocks(cv, w - caveWidth, caveWidth, h, rgb(0x0b1438, 0.6));
     return cv;
 }
 
@@ -498,17 +519,42 @@ Canvas nightTint(int w, int h, uint32_t seed) {
 Canvas mountains(int w, int h) {
     Canvas cv(w, h);
     cv.fillPolygon({{0, h * 1.0},
-                    {0, h * 0.5},
-                    {w * 0.18, h * 0.1},
-                    {w * 0.38, h * 0.55},
-                    {w * 0.55, h * 0.2},
-                    {w * 0.78, h * 0.6},
-                    {w * 0.9, h * 0.3},
-                    {w * 1.0, h * 0.5},
+                    {0, h * 0.2},
+                    {w * 0.18, h * 0.02},
+                    {w * 0.36, h * 0.24},
+                    {w * 0.55, h * 0.05},
+                    {w * 0.76, h * 0.26},
+                    {w * 0.9, h * 0.1},
+                    {w * 1.0, h * 0.2},
                     {w * 1.0, h * 1.0}},
                    rgb(0x6a8caf));
-    cv.fillPolygon({{w * 0.18, h * 0.1}, {w * 0.23, h * 0.22}, {w * 0.13, h * 0.2}}, rgb(0xf0f4f8));
-    cv.fillPolygon({{w * 0.55, h * 0.2}, {w * 0.6, h * 0.3}, {w * 0.5, h * 0.3}}, rgb(0xf0f4f8));
+    cv.fillPolygon({{w * 0.18, h * 0.02}, {w * 0.215, h * 0.065}, {w * 0.145, h * 0.065}},
+                   rgb(0xf0f4f8));
+    cv.fillPolygon({{w * 0.55, h * 0.05}, {w * 0.585, h * 0.095}, {w * 0.515, h * 0.095}},
+                   rgb(0xf0f4f8));
+    // Green foothills in front of the peaks: the far trees of the hillside stand on them (their
+    // feet are no higher than 0.27 of the picture's height from its top).
+    auto hills = [&](double top, double wave, Colour c) {
+        cairo_t* cr = cv.cr();
+        cairo_move_to(cr, 0, h);
+        cairo_line_to(cr, 0, h * top);
+        const int n = 6;
+        for (int i = 0; i < n; ++i) {
+            const double x0 = w * i / n, x1 = w * (i + 1) / n;
+            const double dy = (i % 2 ? -wave : wave) * h;
+            cairo_curve_to(cr, x0 + (x1 - x0) * 0.3, h * top + dy, x0 + (x1 - x0) * 0.7,
+                           h * top + dy, x1, h * top);
+        }
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        cv.fill(c);
+    };
+    hills(0.25, 0.025, rgb(0x7fae6a));
+    hills(0.36, 0.04, rgb(0x6e9f5a));
+    Scatter s(60);
+    for (int i = 0; i < 40; ++i)
+        cv.fillEllipse(s.range(0, w), s.range(h * 0.3, h * 0.95), s.range(10, 22), s.range(7, 14),
+                       rgb(0x5c8f4a, 0.8));
     return cv;
 }
 
@@ -521,22 +567,40 @@ Canvas logBridge(int w, int h) {
     return cv;
 }
 
+namespace {
+
+// A pool of thrown water lying on the ground, with its ripples.
+void puddle(Canvas& cv, double cx, double cy, double rx, double ry) {
+    cv.fillEllipse(cx, cy, rx, ry, rgb(0x3d8fd0, 0.9));
+    cv.fillEllipse(cx, cy - ry * 0.1, rx * 0.86, ry * 0.7, rgb(0x5fb0ea, 0.95));
+    for (int i = 0; i < 2; ++i) {
+        cv.ellipse(cx, cy, rx * (0.35 + 0.28 * i), ry * (0.35 + 0.28 * i));
+        cv.stroke(rgb(0xd8f3ff, 0.8), 2.5);
+    }
+}
+
+}  // namespace
+
 Canvas splash(int w, int h) {
+    // River water thrown up by the fall: it splashes down into a pool on the bank.
     Canvas cv(w, h);
+    puddle(cv, w / 2.0, h * 0.86, w * 0.48, h * 0.13);
     for (int i = 0; i < 7; ++i) {
         double a = M_PI * (0.1 + i * 0.8 / 6);
-        cv.fillEllipse(w / 2.0 - std::cos(a) * w * 0.35, h * 0.85 - std::sin(a) * h * 0.6, 14, 20,
-                       rgb(0xaee4ff, 0.9));
+        cv.fillEllipse(w / 2.0 - std::cos(a) * w * 0.35, h * 0.8 - std::sin(a) * h * 0.6, 14, 20,
+                       rgb(0xaee4ff, 0.95));
     }
-    cv.fillEllipse(w / 2.0, h * 0.85, w * 0.45, h * 0.12, rgb(0xd8f3ff, 0.9));
+    cv.fillEllipse(w / 2.0, h * 0.8, w * 0.3, h * 0.1, rgb(0xd8f3ff, 0.9));
     return cv;
 }
 
 Canvas leaves(int w, int h) {
+    // Leaves the splash tore off, afloat on the water it threw.
     Canvas cv(w, h);
+    puddle(cv, w / 2.0, h / 2.0, w / 2.0 - 2, h / 2.0 - 4);
     Scatter s(13);
     for (int i = 0; i < 8; ++i)
-        cv.fillEllipse(s.range(15, w - 15), s.range(10, h - 10), 14, 7,
+        cv.fillEllipse(s.range(22, w - 22), s.range(18, h - 18), 14, 7,
                        i % 2 ? rgb(0x4caf50) : rgb(0x8bc34a));
     return cv;
 }
