@@ -82,7 +82,7 @@ std::map<std::string, Painter> painters() {
     p["MMW_Grass2.png"] = [] { return grassStrip(600, 90, rgb(0x3f9b2f), 56); };
     p["MMW_Grass3.png"] = [] { return grassStrip(1750, 90, rgb(0x3f9b2f), 57); };
     p["MMW_Grass4.png"] = [] { return grassStrip(1300, 90, rgb(0x3f9b2f), 58); };
-    p["MMW_Cave.png"] = [] { return caveRock(500, 420, false); };
+    p["MMW_Cave.png"] = [] { return caveWithLedge(1700, 420, 500); };
     p["MMW_Cave_Upper.png"] = [] { return caveRock(500, 420, true); };
     // Placed 112 to the left of the cave: 724 wide, its right end is the cave's right end.
     p["MMW_Cave_upper_Dark.png"] = [] { return caveShadow(724, 420, 500); };

@@ -469,6 +469,37 @@ Canvas caveRock(int w, int h, bool frontOnly) {
     return cv;
 }
 
+Canvas caveWithLedge(int w, int h, int caveWidth) {
+    // The cave in the middle of a wider picture, with two flat-topped boulders on the hillside to
+    // its right (their tops 208 below the picture's top): the snake lies coiled on the cave's
+    // shoulder or on the far boulder at the end of the story, as the profile places him.
+    Canvas cv(w, h);
+    const double cx = w / 2.0, top = 208;
+    const Colour stone = kCaveStone;
+    cairo_t* cr = cv.cr();
+    auto boulder = [&](double from, double to, uint32_t seed) {
+        const double x0 = cx + from, x1 = cx + to, depth = 62;
+        cairo_new_path(cr);
+        cairo_move_to(cr, x0, top + depth);
+        cairo_curve_to(cr, x0 - 12, top + 20, x0 + 10, top, x0 + 40, top);
+        cairo_line_to(cr, x1 - 40, top);
+        cairo_curve_to(cr, x1 - 10, top, x1 + 12, top + 20, x1, top + depth);
+        cairo_close_path(cr);
+        cv.fill(darker(stone, 0.05), true);
+        cv.stroke(darker(stone, 0.35), 3);
+        Scatter s(seed);
+        for (int i = 0; i < 4; ++i)
+            cv.fillEllipse(s.range(x0 + 30, x1 - 30), top + s.range(16, 44), s.range(12, 24),
+                           s.range(4, 8), lighter(stone, 0.1));
+    };
+    boulder(230, 370, 77);
+    boulder(470, 740, 78);
+    Canvas cave = caveRock(caveWidth, h, false);
+    cairo_set_source_surface(cr, cave.surface(), cx - caveWidth / 2.0, 0);
+    cairo_paint(cr);
+    return cv;
+}
+
 Canvas caveShadow(int w, int h, int caveWidth) {
     // The night's twin of the rocks in front of the mouth (those stand above the night tint): the
     // same rocks in the tint's colour, drawn at the right end of the picture, where the cave they

@@ -34,6 +34,7 @@ Canvas hangingBranch(int w, int h);
 Canvas vine(int w, int h);
 Canvas caveRock(int w, int h, bool frontOnly);
 Canvas caveShadow(int w, int h, int caveWidth);
+Canvas caveWithLedge(int w, int h, int caveWidth);
 Canvas road(int w, int h, Colour earth, uint32_t seed);
 Canvas grassStrip(int w, int h, Colour grass, uint32_t seed);
 Canvas mushroom(Colour cap);
