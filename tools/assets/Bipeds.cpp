@@ -341,6 +341,22 @@ void addParts(SkeletonBuilder& b, const Geo& g, const std::string& hipParent, do
         b.slot("tail", "tail", "tail");
         b.attach("tail", "tail", 0.4 * g.H / 2, 0);
     }
+    if (k.head == BipedLook::Head::Monkey) {
+        // The branch a monkey sits on (across under its seat, behind the body) or hangs from
+        // (over its raised hand): it is never without something to hold in the treetops.
+        const double thick = 0.06 * g.H, seat = g.L - g.L * 0.78;
+        b.region("branch", int(0.9 * g.H), int(thick * 2.2), [thick](Canvas& cv) {
+            const double w = cv.width(), h = cv.height(), y = h * 0.6;
+            toonLimb(cv, 4, w - 4, y, thick, thick * 0.7, rgb(0x6d4c2f), 2);
+            cv.line(w * 0.3, y, w * 0.22, h * 0.1, rgb(0x6d4c2f), thick * 0.3);
+            for (double x : {0.05, 0.22, 0.78, 0.95})
+                cv.fillEllipse(w * x, x < 0.5 && x > 0.1 ? h * 0.2 : y, thick * 0.9, thick * 0.55,
+                               x < 0.5 ? rgb(0x2e8b3a) : rgb(0x3f9b2f));
+        });
+        b.slot("perch", "root", "");
+        b.attach("perch", "seat", 0, seat - thick * 0.55, 0, "branch");
+        b.attach("perch", "bough", -g.f * g.upArm * 0.1, g.L + g.T * 0.88 + g.A(), 0, "branch");
+    }
     b.slot("leg r", "leg r", "leg");
     b.limb("leg r", "leg", "leg r", "shin r", g.L, legStrip, legPad);
     b.slot("body", "torso", "body");
@@ -511,6 +527,11 @@ void animate(Animation& a, const Geo& g) {
     if (n.rfind("Sad", 0) != 0 && !has(n, "Talk") && !has(n, "Eating") && !has(n, "Roar"))
         a.show("mouth", 0, std::string("mouth_closed"));
     if (g.look.carriesBoy && !has(n, "Mogli") && !has(n, "Hanging_Throw")) a.show("mogli", 0, none);
+    if (g.look.head == BipedLook::Head::Monkey)
+        a.show("perch", 0,
+               has(n, "Sitting") || has(n, "_Mogli") ? Prop(std::string("seat"))
+               : has(n, "Hanging")                   ? Prop(std::string("bough"))
+                                                     : none);
     if (g.look.props) {
         // The older boy's props: which ones each animation holds.
         if (has(n, "Stick_") || has(n, "With_Stick"))
