@@ -651,12 +651,38 @@ Canvas stick(int w, int h) {
 }
 
 Canvas templeFloor(int w, int h) {
+    // The temple's courtyard seen from above and in front: flagstones whose rows grow smaller
+    // towards the back and whose joints run towards the far side, under a low wall along the top
+    // edge, so the figures on it stand on a floor, not on a wall.
     Canvas cv(w, h);
-    cv.fillRect(0, 0, w, h, rgb(0xb8a27a));
-    for (double y = 30; y < h; y += 60) cv.line(0, y, w, y, rgb(0x9a8460), 3);
-    for (double y = 0; y < h; y += 60)
-        for (double x = (int(y / 60) % 2) * 50; x < w; x += 100)
-            cv.line(x, y, x, y + 30, rgb(0x9a8460), 3);
+    const double wall = 46;
+    cv.gradientRect(0, wall, w, h - wall, rgb(0xcdb88e), rgb(0xa8905f));
+    const Colour joint = rgb(0x8a7448);
+    // Rows: from the front edge up, each a little shallower than the one before.
+    double y = h, rowH = 96;
+    std::vector<double> rows;
+    while (y > wall + 8) {
+        rows.push_back(y);
+        y -= rowH;
+        rowH = std::max(18.0, rowH * 0.82);
+    }
+    rows.push_back(wall);
+    for (double r : rows) cv.line(0, r, w, r, joint, 3);
+    // Joints towards a point far above the picture's middle.
+    const double vx = w / 2.0, vy = -h * 1.6;
+    for (double x = -w; x <= 2 * w; x += 110) {
+        const double t = (wall - h) / (vy - h);
+        cv.line(x, h, x + (vx - x) * t, wall, joint, 2.5);
+    }
+    // Worn spots.
+    Scatter s(71);
+    for (int i = 0; i < 24; ++i)
+        cv.fillEllipse(s.range(0, w), s.range(wall + 30, h - 10), s.range(10, 26), s.range(4, 9),
+                       rgb(0xb9a273, 0.7));
+    // The low wall at the back of the court.
+    cv.fillRect(0, 0, w, wall, rgb(0x9c8a68));
+    cv.fillRect(0, wall - 8, w, 8, rgb(0x7f6e50));
+    for (double x = 0; x < w; x += 64) cv.line(x, 0, x, wall - 8, rgb(0x86755a), 2);
     return cv;
 }
 
