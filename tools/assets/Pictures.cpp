@@ -107,7 +107,7 @@ std::map<std::string, Painter> painters() {
     p["MMK_Pick_Stone1.png"] = [] { return rock(34, 24, 85); };
     p["MMK_Pick_Stone2.png"] = [] { return rock(30, 22, 86); };
     // Shown where the thrown pebble lands on the rocks: it strikes sparks there.
-    p["MMK_Pick_Stone3.png"] = [] { return sparkingPebble(160, 130); };
+    p["MMK_Pick_Stone3.png"] = [] { return sparkingPebble(250, 200); };
     p["MTS_Big_Dry_Tree.png"] = [] { return dryTree(460, 880); };
     p["MTS_Big_Dry_Tree_Branch.png"] = [] { return dryBranch(360, 80); };
     // The two flame pictures stand 659 apart, one mirrored: 660 wide, they meet edge to edge.

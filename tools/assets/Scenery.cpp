@@ -732,16 +732,17 @@ Canvas rock(int w, int h, uint32_t seed) {
 }
 
 Canvas sparkingPebble(int w, int h) {
+    // Bright sparks flying up in a fan from the pebble, with a flash where it struck.
     Canvas cv(w, h);
     const double cx = w / 2.0, cy = h / 2.0;
+    cv.fillEllipse(cx, cy - 6, 34, 20, rgb(0xfff3b0, 0.75));
     Scatter s(88);
-    for (int i = 0; i < 14; ++i) {
-        const double a = M_PI * (1.08 + 0.84 * i / 13.0), r = s.range(0.55, 1.0) * cy * 0.95;
+    for (int i = 0; i < 18; ++i) {
+        const double a = M_PI * (1.06 + 0.88 * i / 17.0), r = s.range(0.55, 1.0) * cy * 0.95;
         const double x = cx + std::cos(a) * r * w / h, y = cy + std::sin(a) * r;
-        cv.line(cx + std::cos(a) * 14, cy + std::sin(a) * 10, x, y, rgb(0xffd54a, 0.9), 3);
-        cv.fillEllipse(x, y, 4, 4, i % 3 ? rgb(0xfff3b0) : rgb(0xff9f1c));
+        cv.line(cx + std::cos(a) * 16, cy + std::sin(a) * 10, x, y, rgb(0xffd54a, 0.95), 4.5);
+        star(cv, x, y, i % 2 ? 9 : 12, i % 3 ? rgb(0xfff3b0) : rgb(0xff9f1c));
     }
-    cv.fillEllipse(cx, cy - 4, 20, 12, rgb(0xfff3b0, 0.7));
     Canvas pebble = rock(34, 24, 87);
     cairo_set_source_surface(cv.cr(), pebble.surface(), cx - 17, cy - 12);
     cairo_paint(cv.cr());
