@@ -333,6 +333,21 @@ void addParts(SkeletonBuilder& b, const Geo& g, const std::string& hipParent, do
             cv.stroke(k.hair, h * 0.3);
         });
 
+    if (k.props) {
+        // The bundle of dry branches he carries on his back to the pit (episode 5).
+        b.region("bundle", int(0.5 * g.H), int(0.14 * g.H), [lw](Canvas& cv) {
+            const double w = cv.width(), h = cv.height();
+            for (int i = 0; i < 5; ++i) {
+                const double y = h * (0.2 + i * 0.15);
+                toonLimb(cv, 4 + (i % 2) * 10, w - 4 - (i % 3) * 8, y, h * 0.2, h * 0.16,
+                         i % 2 ? rgb(0x8a6a3e) : rgb(0x6d4c2f), lw * 0.6);
+            }
+            for (double x : {0.3, 0.7})
+                cv.line(w * x, h * 0.05, w * x, h * 0.95, rgb(0x4e7d2a), lw * 2);
+        });
+        b.slot("bundle", "torso", "");
+        b.attach("bundle", "bundle", g.T * 0.55, f * g.bodyW * 0.42, f * 25);
+    }
     b.slot("arm l", "arm l", "arm_back");
     b.limb("arm l", "arm_back", "arm l", "fore l", g.A(), armStrip, armPad);
     b.slot("leg l", "leg l", "leg_back");
@@ -514,6 +529,7 @@ void props(Animation& a, Prop stick, Prop torch, Prop flame, Prop stone) {
     a.show("spark", 0, std::nullopt);
     a.show("dropped torch", 0, std::nullopt);
     a.show("dropped flame", 0, std::nullopt);
+    a.show("bundle", 0, std::nullopt);
 }
 
 void animate(Animation& a, const Geo& g) {
@@ -548,6 +564,12 @@ void animate(Animation& a, const Geo& g) {
         if (n == "Ep_5_Walk_flambeau" || has(n, "flambeau_")) {
             a.attachment["flame"].clear();
             a.show("flame", 0, flame);
+        }
+        // The dry branches come with him and are laid down in the pit.
+        if (n == "Ep_5_Walk_flam" || n == "Ep_5_Flam_Idle" || n == "Ep_5_Flam_put") {
+            a.attachment["bundle"].clear();
+            a.show("bundle", 0, std::string("bundle"));
+            if (n == "Ep_5_Flam_put") a.show("bundle", 0.6, none);
         }
     }
 
