@@ -497,6 +497,12 @@ Canvas caveWithLedge(int w, int h, int caveWidth) {
     Canvas cave = caveRock(caveWidth, h, false);
     cairo_set_source_surface(cr, cave.surface(), cx - caveWidth / 2.0, 0);
     cairo_paint(cr);
+    // The flat stone beside the mouth where the pack's leader sits (his place is 300 to the
+    // right of the cave's middle, 190 above the picture's foot).
+    cv.fillRoundRect(cx + 205, h - 30, 200, 34, 12, darker(stone, 0.08));
+    cv.roundRect(cx + 205, h - 30, 200, 34, 12);
+    cv.stroke(darker(stone, 0.35), 3);
+    cv.fillEllipse(cx + 300, h - 22, 80, 5, lighter(stone, 0.12));
     return cv;
 }
 
