@@ -13,7 +13,7 @@
 #include "commands/export/ExportPlayer.h"
 #include "platform/io/PngWriter.h"
 #include "commands/export/ZipWriter.h"
-#include "platform/io/FolderFileSource.h"
+#include "platform/files/FolderFileSource.h"
 
 namespace commands {
 
