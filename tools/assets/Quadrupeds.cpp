@@ -317,8 +317,8 @@ void rest(Animation& a, const Quad& q) {
     } else {
         a.swing(P(q, "tail tip"), 10, 1);
         a.rotateAt(P(q, "head"), {{0, 0},
-                                  {a.duration * 0.3, q.look.rest == R::Sit ? -8 : 6},
-                                  {a.duration * 0.7, q.look.rest == R::Sit ? -8 : 6},
+                                  {a.duration * 0.3, q.look.rest == R::Sit ? -8.0 : 6.0},
+                                  {a.duration * 0.7, q.look.rest == R::Sit ? -8.0 : 6.0},
                                   {a.duration, 0}});
     }
 }
