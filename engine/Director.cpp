@@ -10,6 +10,23 @@ namespace engine {
 namespace {
 // The live director most recently made (a stack through Director::previous_).
 Director* currentDirector = nullptr;
+
+using TimerEntry = Director::Impl::TimerEntry;
+
+// Whether a per-frame update or scheduled call steps in frame `frame`: not cancelled, not made in
+// this frame, and its node still alive (held in `keep` through the call) and in a running tree.
+bool timerDue(const TimerEntry& e, uint64_t frame, std::shared_ptr<Node>& keep) {
+    if (e.dead || e.startFrame == frame) return false;
+    if (e.owned) {
+        keep = e.ref.lock();
+        if (!keep) return false;
+    }
+    return e.node->isRunning();
+}
+
+bool timerGone(const std::shared_ptr<TimerEntry>& e) {
+    return e->dead || (e->owned && e->ref.expired());
+}
 }  // namespace
 
 Director::Director()
@@ -18,6 +35,7 @@ Director::Director()
     currentDirector = this;
     audio_.setTrace(&trace_);
     audio_.setAssets(&assets_);
+    audio_.setFrameCounter(&impl_->frame);
     random_.setTrace(&trace_);
     assets_.setTrace(&trace_);
 }
@@ -212,6 +230,10 @@ void Director::stepFrame(double dt, double traceTime) {
     }
 }
 
+uint64_t Director::frameCount() const {
+    return impl_->frame;
+}
+
 void Director::dispatchInput() {
     // Input queued while dispatching waits for the next frame. The list being dispatched is kept
     // between frames, so a frame without input allocates nothing.
@@ -256,14 +278,16 @@ void Director::stepActions(double dt) {
         }
         Node* target = e.target;
         if (!target->isRunning()) continue;
-        const ActionPtr action = e.action;
+        // The entry keeps the action alive for the step: entries are only added meanwhile (which
+        // may move them, not the action), and go after the loop.
+        Action* action = e.action.get();
         {
             ActingScope acting(*this, target->getScene());
             action->step(dt);
         }
         if (action->isDone() && !action->isStopped()) {
             auto& mine = target->runningActions();
-            mine.erase(std::remove(mine.begin(), mine.end(), action), mine.end());
+            std::erase_if(mine, [action](const ActionPtr& a) { return a.get() == action; });
         }
     }
     std::erase_if(list, [](const Impl::ActionEntry& e) {
@@ -276,17 +300,12 @@ void Director::stepUpdates(double dt) {
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         auto e = list[i];
-        if (e->dead || e->startFrame == impl_->frame) continue;
         std::shared_ptr<Node> keep;
-        if (e->owned) {
-            keep = e->ref.lock();
-            if (!keep) continue;
-        }
-        if (!e->node->isRunning()) continue;
+        if (!timerDue(*e, impl_->frame, keep)) continue;
         ActingScope acting(*this, e->node->getScene());
         e->node->update(static_cast<float>(dt));
     }
-    std::erase_if(list, [](const auto& e) { return e->dead || (e->owned && e->ref.expired()); });
+    std::erase_if(list, timerGone);
 }
 
 void Director::stepCalls(double dt) {
@@ -294,13 +313,8 @@ void Director::stepCalls(double dt) {
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         auto e = list[i];
-        if (e->dead || e->startFrame == impl_->frame) continue;
         std::shared_ptr<Node> keep;
-        if (e->owned) {
-            keep = e->ref.lock();
-            if (!keep) continue;
-        }
-        if (!e->node->isRunning()) continue;
+        if (!timerDue(*e, impl_->frame, keep)) continue;
         ActingScope acting(*this, e->node->getScene());
         e->elapsed += dt;
         if (e->interval <= kTimeEpsilon) {
@@ -316,7 +330,7 @@ void Director::stepCalls(double dt) {
             fn(static_cast<float>(e->interval));
         }
     }
-    std::erase_if(list, [](const auto& e) { return e->dead || (e->owned && e->ref.expired()); });
+    std::erase_if(list, timerGone);
 }
 
 void Director::stopAnimation() {
@@ -324,6 +338,10 @@ void Director::stopAnimation() {
 }
 void Director::startAnimation() {
     animating_ = true;
+}
+
+Director::PendingWork Director::pendingWork() const {
+    return {impl_->actions.size(), impl_->updates.size(), impl_->calls.size()};
 }
 
 // --- acting screen ---

@@ -26,6 +26,7 @@ void RenderQueue::clear() {
     indices_.clear();
     commands_.clear();
     items_.clear();
+    clip_ = {};
 }
 
 void RenderQueue::addTriangles(Texture* texture, BlendMode blend, bool pma, const Vertex* verts,
@@ -41,15 +42,16 @@ void RenderQueue::add(Texture* texture, BlendMode blend, bool pma, bool quad, co
     vertices_.insert(vertices_.end(), verts, verts + vertexCount);
     for (size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
     items_.push_back({texture, blend, pma, quad, base, static_cast<uint32_t>(vertexCount), first,
-                      static_cast<uint32_t>(indexCount)});
+                      static_cast<uint32_t>(indexCount), clip_});
     if (!commands_.empty()) {
         DrawCommand& last = commands_.back();
-        if (last.texture == texture && last.blend == blend && last.premultipliedTexture == pma) {
+        if (last.texture == texture && last.blend == blend && last.premultipliedTexture == pma &&
+            last.clip == clip_) {
             last.indexCount += static_cast<uint32_t>(indexCount);
             return;
         }
     }
-    commands_.push_back({texture, blend, pma, first, static_cast<uint32_t>(indexCount)});
+    commands_.push_back({texture, blend, pma, first, static_cast<uint32_t>(indexCount), clip_});
 }
 
 void RenderQueue::addQuad(Texture* texture, BlendMode blend, const Vertex quad[4]) {

@@ -42,6 +42,13 @@ struct Vertex {
     uint8_t r, g, b, a;  // straight colour; the renderer premultiplies as the blend mode needs
 };
 
+// An axis-aligned box in design coordinates outside which a command draws nothing.
+struct ClipBox {
+    bool on = false;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool operator==(const ClipBox&) const = default;
+};
+
 // The triangles of one call to the queue (one sprite's quad, one skeleton slot's mesh), kept
 // apart for a renderer that compares frames; commands merge them.
 struct RenderItem {
@@ -52,6 +59,7 @@ struct RenderItem {
                 // top-right
     uint32_t firstVertex, vertexCount;
     uint32_t firstIndex, indexCount;
+    ClipBox clip;
 };
 
 struct DrawCommand {
@@ -60,6 +68,7 @@ struct DrawCommand {
     bool premultipliedTexture;
     uint32_t firstIndex;
     uint32_t indexCount;
+    ClipBox clip = {};
 };
 
 // Triangles of one frame in draw order (32-bit indices; the renderer splits at 65,535 vertices).
@@ -70,6 +79,8 @@ class RenderQueue {
     void addTriangles(Texture* texture, BlendMode blend, bool pma, const Vertex* verts,
                       size_t vertexCount, const uint16_t* indices, size_t indexCount);
     void addQuad(Texture* texture, BlendMode blend, const Vertex quad[4]);
+    // The clip of the triangles added from now on (the director sets it for each node it draws).
+    void setClip(const ClipBox& clip) { clip_ = clip; }
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<DrawCommand>& commands() const { return commands_; }
@@ -83,6 +94,7 @@ class RenderQueue {
     std::vector<uint32_t> indices_;
     std::vector<DrawCommand> commands_;
     std::vector<RenderItem> items_;
+    ClipBox clip_;
 };
 
 class Renderer {

@@ -5,9 +5,15 @@
 namespace engine {
 
 Scene::Scene(std::string className) : className_(std::move(className)) {
+    setSceneRecursive(this);
     setIgnoreAnchorForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
     if (Director* d = Director::current()) setContentSize(d->getVisibleSize());
+}
+
+void Scene::beginLeave() {
+    leaving_ = true;
+    if (Director* d = Director::current()) d->sceneBeganLeaving(*this);
 }
 
 std::shared_ptr<Scene> Scene::create(std::string className) {
@@ -19,6 +25,12 @@ Layer::Layer() {
     setAnchorPoint({0.5f, 0.5f});
     // Already the visible size, so a layer used without its set-up still pivots on its centre.
     if (Director* d = Director::current()) setContentSize(d->getVisibleSize());
+}
+
+std::shared_ptr<Layer> Layer::create() {
+    auto layer = std::make_shared<Layer>();
+    layer->init();
+    return layer;
 }
 
 bool Layer::init() {

@@ -15,6 +15,7 @@
 #include "player/ExitStatus.h"
 #include "player/ScreenshotTaker.h"
 #include "player/TraceFile.h"
+#include "story/ReadingControls.h"
 
 namespace player {
 namespace {
@@ -36,19 +37,9 @@ void windowSize(float frameW, float frameH, int& w, int& h) {
 
 int runWindow(const Options& options, PlayerServices& services) {
     TraceFile traceFile;
-    std::string error;
-    if (!traceFile.open(options.trace, error)) {
-        std::fprintf(stderr, "ferndrift: %s\n", error.c_str());
-        return kExitUsage;
-    }
-
     engine::Director director;
-    director.trace().setOutput(traceFile.get());
-    director.trace().setTime(0);
-    preparePlayer(director, services, options);
-    if (!checkScreenNames(director.registry(), options, error)) {
-        std::fprintf(stderr, "ferndrift: %s\n%s", error.c_str(), usageText().c_str());
-        return kExitUsage;
+    if (const int status = startPlayer(director, traceFile, services, options); status != kExitOk) {
+        return status;
     }
 
     app::StoryApplication& application = app::StoryApplication::start();
@@ -64,6 +55,7 @@ int runWindow(const Options& options, PlayerServices& services) {
     const int frameH = static_cast<int>(options.frameHeight);
     std::unique_ptr<platform::SdlGlContext> context;
     std::unique_ptr<platform::GlRenderer> renderer;
+    std::string error;
     {
         platform::SdlSubsystem probe(SDL_INIT_VIDEO);  // the display's size, before the window
         windowSize(options.frameWidth, options.frameHeight, view.width, view.height);
@@ -100,15 +92,18 @@ int runWindow(const Options& options, PlayerServices& services) {
     for (const Shot& s : options.shots) plan.add(s);
     ScreenshotTaker shots(std::move(plan), frameW, frameH, director.trace());
 
+    story::ReadingControls controls(director);
+    controls.enableBar(true);
     if (!options.start.empty()) application.setFirstScreen(options.start);
     application.launchFinished();
+    if (options.readingSpeed) controls.setReadingSpeed(*options.readingSpeed);
 
     platform::FrameLoop::Limits limits;
     limits.until = std::min(options.until.value_or(kMaxRunSeconds), kMaxRunSeconds);
     limits.untilScene = options.untilScene;
     limits.speed = options.speed;
-    platform::FrameLoop loop({director, application, *context, *renderer, audio, rating, shots},
-                             limits);
+    platform::FrameLoop loop(
+        {director, controls, application, *context, *renderer, audio, rating, shots}, limits);
     loop.run();
     if (std::getenv("FERNDRIFT_LOOP_STATS") != nullptr) {
         // For measuring the window (bench/window_cpu.sh); not part of the output otherwise.

@@ -98,9 +98,13 @@ TEST_F(EffectsTest, HideSlotOfAnUnknownSlotChangesNothing) {
 }
 
 TEST_F(EffectsTest, WalkInMovesThenBlinksAndCallsOn) {
-    engine::Sprite* timer = app::addTimer(scene);
-    app::Character tiger = app::addCharacter(scene, *scene, "tiger", "sharkhan", {1500, 115}, -1, 1,
-                                             3, timer, "Walk", "Walk_EB", 1.6f);
+    app::Character tiger = app::addCharacter(scene, *scene,
+                                             {.member = "tiger",
+                                              .skeleton = "sharkhan",
+                                              .at = {1500, 115},
+                                              .mirrored = true,
+                                              .z = 3,
+                                              .blink = {"Walk", "Walk_EB", 1.6f}});
     EXPECT_EQ(tiger.node->getScaleX(), -1);
     EXPECT_FLOAT_EQ(tiger.node->getGlobalZOrder(), 3);
     bool arrived = false;
@@ -120,8 +124,8 @@ TEST_F(EffectsTest, WalkInMovesThenBlinksAndCallsOn) {
 // effect ids go on as if it had played.
 TEST(MissingAssetTest, ReportedOncePerFileAndNothingElseChanges) {
     Harness h;
-    h.files.files.erase("Common_LevelBtn.png");
-    h.files.files.erase("ANTQUAB.TTF");
+    h.files.remove("Common_LevelBtn.png");
+    h.files.remove("ANTQUAB.TTF");
     app::isIphone5 = true;
     FrameFixture* scene = startFixture(h, "MowgliWithFather");
     ASSERT_NE(scene, nullptr);

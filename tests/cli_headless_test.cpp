@@ -13,6 +13,8 @@
 
 #include "engine/SceneRegistry.h"
 #include "player/Screens.h"
+#include "story/HandOff.h"
+#include "tests/support/files_support.h"
 
 namespace {
 
@@ -23,12 +25,7 @@ struct RunResult {
     std::string out, err;
 };
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFile;
 
 class HeadlessBinaryTest : public ::testing::Test {
   protected:
@@ -50,8 +47,8 @@ class HeadlessBinaryTest : public ::testing::Test {
         RunResult r;
         int raw = std::system(cmd.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = slurp(dir / "out");
-        r.err = slurp(dir / "err");
+        r.out = readFile(dir / "out");
+        r.err = readFile(dir / "err");
         return r;
     }
 
@@ -158,7 +155,7 @@ TEST_F(HeadlessBinaryTest, SameArgumentsGiveTheSameTraceAndTheFileMatchesStdout)
     RunResult c = run(args + " --trace '" + (dir / "t.trace").string() + "'");
     EXPECT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
-    EXPECT_EQ(slurp(dir / "t.trace"), a.out);
+    EXPECT_EQ(readFile(dir / "t.trace"), a.out);
     EXPECT_EQ(c.out, "");
     expectTraceFormat(a.out);
     // Each scripted touch and key is traced; the background span moves the trace clock on.
@@ -223,16 +220,13 @@ TEST_F(HeadlessBinaryTest, ScriptedInputLandsInTheFirstFrameAtOrAfterItsTime) {
 TEST_F(HeadlessBinaryTest, LeavingJustBeforeAHandOffGivesOneReplaceToTheEpisodeSelect) {
     engine::SceneRegistry registry;
     player::registerScreens(registry);
-    const char* const stories[] = {
-        "MowgliWithFather", "MowgliMeetWolfFamily",     "MowgliHelpsBhalu", "TempleView",
-        "MowgliMeetKaa",    "MowgliTrapToKillSherkhan", "AllAnimalsHappy"};
     static const std::regex kReplace(R"(^(\d+\.\d{3}) scene\.replace (\w+) 1$)");
     const bool pack = fs::exists(fs::path(FERNDRIFT_BINARY_DIR) / "assets" / "Common_LevelBtn.png");
     // The level button's centre on a 1024 x 768 frame (standard profile): layer x 60 - 130,
     // squeezed 0.8 about x 512, at y 768 - 60.
     const std::string button = "46,60";
     int checked = 0;
-    for (const char* scene : stories) {
+    for (const std::string& scene : story::storyScenes()) {
         if (!registry.has(scene) || !registry.has("LevelScreen")) continue;
         for (bool tap : {false, true}) {
             if (tap && !pack) continue;

@@ -33,45 +33,10 @@ constexpr double kTolerance = headless::kFrame + 0.0011;
 using headless::Event;
 using headless::Playback;
 
-// The two whole runs of a scene: the standard profile with continue mode off, and the wide
-// profile with it on.
-struct Profile {
-    const char* name;
-    const char* frameSize;
-    bool continueMode;
-};
-const Profile kProfiles[] = {
-    {"Standard", "1024x768", false},
-    {"WideContinueMode", "2280x1080", true},
-};
-
-// Where a scene's hand-off goes: the trap always goes on to the homecoming, the homecoming back
-// to episode 1 in continue mode, else to the episode select screen.
-std::string nextScreen(const std::string& scene, bool continueMode) {
-    if (scene == kTrap) return kHappy;
-    return continueMode ? "MowgliWithFather" : "LevelScreen";
-}
-
-// A whole scene to its hand-off, once per scene and profile for all the tests of this process.
-const Playback& wholeScene(const std::string& scene, const Profile& p) {
-    static std::map<std::string, Playback> runs;
-    const std::string args = std::string("--frame-size ") + p.frameSize +
-                             (p.continueMode ? " --continue-mode" : "") + " --start " + scene +
-                             " --until-scene " + nextScreen(scene, p.continueMode);
-    auto it = runs.find(args);
-    if (it == runs.end()) {
-        Playback trace = headless::run(args);
-        // Up to the hand-off's replace: what follows is the next screen's set-up.
-        for (size_t i = 0; i < trace.events.size(); ++i) {
-            if (trace.events[i].name == "scene.replace") {
-                trace.events.resize(i + 1);
-                break;
-            }
-        }
-        it = runs.emplace(args, std::move(trace)).first;
-    }
-    return it->second;
-}
+using headless::kProfiles;
+using headless::Profile;
+using headless::profileName;
+using headless::wholeScene;
 
 double sceneTime(const Playback& trace, const std::string& scene, const Event& e) {
     return e.t - trace.enter(scene);
@@ -81,22 +46,11 @@ using headless::LineRow;
 using headless::MomentRow;
 
 class ProfileTest : public ::testing::TestWithParam<Profile> {};
-std::string profileName(const ::testing::TestParamInfo<Profile>& info) {
-    return info.param.name;
-}
 
 // The scene's hand-off: one replace, to the screen continue mode chooses, at its time.
 void expectHandOff(const Playback& trace, const std::string& scene, bool continueMode,
                    double handOff) {
-    ASSERT_EQ(trace.status, 0);
-    std::vector<Event> replaces;
-    for (const Event& e : trace.events) {
-        if (e.name == "scene.replace" || e.name == "scene.refused") replaces.push_back(e);
-    }
-    ASSERT_EQ(replaces.size(), 1u);
-    EXPECT_EQ(replaces[0].name, "scene.replace");
-    EXPECT_EQ(replaces[0].fields, nextScreen(scene, continueMode) + " 1");
-    EXPECT_NEAR(sceneTime(trace, scene, replaces[0]), handOff, kTolerance);
+    headless::expectHandOff(trace, scene, continueMode, handOff, kTolerance);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -291,7 +245,7 @@ TEST_P(Episode5TrapStage, SetOnBothProfiles) {
         {"left flame", s.fires[0], 286 - 1300, 373},
         {"right flame", s.fires[1], 945 - 1300, 373},
         {"hidden pebble", s.pickStones[1], 100000, 100000},
-        {"tiger", s.sherkhan, (wide ? 220 : 130) + 1300.0f, 67},
+        {"tiger", s.sherkhan.node, (wide ? 220 : 130) + 1300.0f, 67},
     };
     for (const auto& p : places) {
         SCOPED_TRACE(p.what);
@@ -349,9 +303,9 @@ TEST_P(Episode5TrapStage, TimelineOnTheStage) {
     EXPECT_EQ(s.fires[0]->getOpacity(), 255);
     // The tiger has fallen 300 below the broken branch.
     player.runTo(125.5);
-    EXPECT_NEAR(s.sherkhan->getPositionX(), -180, 0.01);
-    EXPECT_NEAR(s.sherkhan->getPositionY(), 575 - 180 - 300, 0.01);
-    EXPECT_NEAR(s.sherkhan->getRotation(), 0, 0.01);
+    EXPECT_NEAR(s.sherkhan.node->getPositionX(), -180, 0.01);
+    EXPECT_NEAR(s.sherkhan.node->getPositionY(), 575 - 180 - 300, 0.01);
+    EXPECT_NEAR(s.sherkhan.node->getRotation(), 0, 0.01);
 }
 
 // Line 10 ends at about 60.5 s, before line 11 at 60.8 s: the portrait is gone for a moment and
@@ -468,7 +422,7 @@ TEST(Episode5HappyStage, SetOnBothProfiles) {
         HappyPlayer player(kHappy, wide);
         auto& s = *player.scene;
         const float step = wide ? 1680 : 1300;
-        EXPECT_FLOAT_EQ(s.panelExtra, wide ? 380 : 0);
+        EXPECT_FLOAT_EQ(s.strip.panelExtra, wide ? 380 : 0);
         EXPECT_FLOAT_EQ(s.sideShift, wide ? 130 : 0);
         EXPECT_FLOAT_EQ(s.getScaleX(), wide ? 0.7f : 0.8f);
         for (engine::Node* n :
@@ -478,18 +432,18 @@ TEST(Episode5HappyStage, SetOnBothProfiles) {
               static_cast<engine::Node*>(s.grass[0]), static_cast<engine::Node*>(s.bgTree)})
             EXPECT_FLOAT_EQ(n->getScaleX(), wide ? 1.3f : 1.0f);
         EXPECT_FLOAT_EQ(s.sun->getPositionX(), 525 - step);
-        EXPECT_FLOAT_EQ(s.kaa->getPositionX(), 262 - 1300);
-        EXPECT_FLOAT_EQ(s.akela->getPositionX(), 341 - step);
+        EXPECT_FLOAT_EQ(s.kaa.node->getPositionX(), 262 - 1300);
+        EXPECT_FLOAT_EQ(s.akela.node->getPositionX(), 341 - step);
         EXPECT_FLOAT_EQ(s.roads[1]->getPositionX(), 715 - 2 * step);
         EXPECT_FLOAT_EQ(s.clouds[2]->getPositionX(), (wide ? 220 : 130) + 300);
-        EXPECT_FLOAT_EQ(s.bagheera->getPositionX(), (wide ? 220 : 130) + 1024);
-        EXPECT_FLOAT_EQ(s.mowgli->getPositionX(), 1024);
+        EXPECT_FLOAT_EQ(s.bagheera.node->getPositionX(), (wide ? 220 : 130) + 1024);
+        EXPECT_FLOAT_EQ(s.mowgli.node->getPositionX(), 1024);
         // The clearing is on screen when the three stand idle.
         player.runTo(13.05);
         EXPECT_NEAR(player.onLayer(s.sun).x, 525, 0.01);
-        EXPECT_NEAR(player.onLayer(s.bagheera).x, 890, 0.01);
-        EXPECT_NEAR(s.bagheera->getRotation(), 5, 0.01);
-        EXPECT_NEAR(player.onLayer(s.mowgli).y, 120, 0.01);
+        EXPECT_NEAR(player.onLayer(s.bagheera.node).x, 890, 0.01);
+        EXPECT_NEAR(s.bagheera.node->getRotation(), 5, 0.01);
+        EXPECT_NEAR(player.onLayer(s.mowgli.node).y, 120, 0.01);
         // Clouds 2 and 3 cross the sky in 30 s, clouds 0 and 1 in 60 s.
         player.runTo(20);
         const float inset = wide ? 220 : 130;

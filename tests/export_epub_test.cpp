@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "app/Narration.h"
-#include "tests/support/mp3_support.h"
+#include "commands/export/EpubBook.h"
+#include "commands/export/ZipWriter.h"
+#include "engine/Mp3.h"
 #include "tests/support/export_support.h"
 #include "tests/support/headless_run_support.h"
-#include "commands/export/EpubBook.h"
-#include "commands/export/Mp3.h"
-#include "commands/export/ZipWriter.h"
+#include "tests/support/mp3_support.h"
 
 namespace {
 
@@ -100,12 +100,12 @@ TEST(ExportMp3, DurationFromTheFrames) {
         int rate = 0;
         std::string error;
         ASSERT_TRUE(tests::decodeMp3(data, samples, rate, error)) << error;
-        const auto length = commands::mp3DurationMs(data);
+        const auto length = engine::mp3DurationMs(data);
         ASSERT_TRUE(length);
         EXPECT_NEAR(static_cast<double>(*length), samples.size() * 1000.0 / rate, 150);
     }
-    EXPECT_FALSE(commands::mp3DurationMs({}));
-    EXPECT_FALSE(commands::mp3DurationMs(std::vector<uint8_t>(100, 0)));
+    EXPECT_FALSE(engine::mp3DurationMs({}));
+    EXPECT_FALSE(engine::mp3DurationMs(std::vector<uint8_t>(100, 0)));
 }
 
 commands::ReadLine makeLine(const std::string& text, double start, double end, float pace,
@@ -318,7 +318,7 @@ TEST(ExportEpubSlow, EpisodeOneBook) {
 TEST(ExportEpub, BadInput) {
     exporttest::ScratchFolder folder("epub-bad");
     const std::string out = (folder.path() / "book.epub").string();
-    const std::vector<std::pair<std::string, std::string>> cases = {
+    const std::vector<exporttest::RefusedRun> cases = {
         {"export-epub 0 " + out, "unknown episode"},
         {"export-epub 6 " + out, "unknown episode"},
         {"export-epub MowgliWithFather " + out, "unknown episode"},
@@ -326,12 +326,7 @@ TEST(ExportEpub, BadInput) {
         {"export-epub 1 " + folder.path().string(), "is a folder"},
         {"export-epub 1", "expects two arguments"},
     };
-    for (const auto& [args, message] : cases) {
-        const auto run = exporttest::runTool(args);
-        EXPECT_EQ(run.status, 2) << args;
-        EXPECT_NE(run.errors.find(message), std::string::npos) << args << ": " << run.errors;
-        EXPECT_EQ(folder.entries(), 0) << args;
-    }
+    exporttest::expectRefused(folder, cases);
 }
 
 // A book that fails half-way (an asset folder without the voice track) leaves nothing behind,

@@ -2,64 +2,21 @@
 // the pixels, global z-order over scene order, opacity, and the fade between two screens.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "tests/support/render_gl_support.h"
 #include "tests/support/engine_support.h"
+#include "tests/support/render_gl_support.h"
 
 using rendertest::near;
 using rendertest::pixel;
 
 namespace {
 
-// "HALF <w> <h>": a picture whose left half is red and right half blue; "IMG <w> <h>": white.
-class HalvesDecoder : public engine::ImageDecoder {
-  public:
-    bool probe(const std::vector<uint8_t>& data, int& w, int& h, std::string& error) override {
-        bool halves = false;
-        return parse(data, w, h, halves, error);
-    }
-    bool decode(const std::vector<uint8_t>& data, engine::Image& out, std::string& error) override {
-        int w = 0, h = 0;
-        bool halves = false;
-        if (!parse(data, w, h, halves, error)) return false;
-        out.width = w;
-        out.height = h;
-        out.rgba.clear();
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const bool left = x < w / 2;
-                const uint8_t px[4] = {static_cast<uint8_t>(!halves || left ? 255 : 0),
-                                       static_cast<uint8_t>(!halves ? 255 : 0),
-                                       static_cast<uint8_t>(!halves || !left ? 255 : 0), 255};
-                out.rgba.insert(out.rgba.end(), px, px + 4);
-            }
-        }
-        return true;
-    }
-
-  private:
-    static bool parse(const std::vector<uint8_t>& data, int& w, int& h, bool& halves,
-                      std::string& error) {
-        std::istringstream in(std::string(data.begin(), data.end()));
-        std::string magic;
-        if (!(in >> magic >> w >> h) || (magic != "HALF" && magic != "IMG")) {
-            error = "not a picture";
-            return false;
-        }
-        halves = magic == "HALF";
-        return true;
-    }
-};
-
 constexpr std::array<int, 3> kRed{255, 0, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0};
 
 class SceneDrawing : public ::testing::Test {
   protected:
     void SetUp() override {
-        h.director().assets().setImageDecoder(&decoder);
         h.files.add("half.png", "HALF 100 50");
         h.files.add("white.png", "IMG 100 100");
         scene = engine::Scene::create("Fixture");
@@ -84,7 +41,6 @@ class SceneDrawing : public ::testing::Test {
     }
 
     testsupport::EngineHarness h;
-    HalvesDecoder decoder;
     std::shared_ptr<engine::Scene> scene;
     rendertest::Gl gl;
     engine::Image frame;
@@ -197,6 +153,59 @@ TEST_F(SceneDrawing, AMissingOrBrokenPictureDrawsNothing) {
     EXPECT_TRUE(near(at(500, 400), kBlack));
     EXPECT_EQ(h.events("asset.missing").size(), 1u);
     EXPECT_EQ(h.events("asset.bad").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A clip rectangle on a node cuts its whole subtree, through the node's transform, met with the
+// clips above it; what is drawn after it (even of lower global z) is not cut. The scissor box
+// scales with the frame: the same design pixels are cut at half the frame size.
+TEST_F(SceneDrawing, AClipRectangleCutsTheSubtreeOnly) {
+    REQUIRE_GL(gl);
+    auto holder = engine::Node::create();
+    holder->setPosition(300, 200);
+    holder->setScale(2);
+    holder->setClipRect({{0, 0}, {50, 40}});  // design x 300..400, y 200..280
+    engine::Node* clipped = scene->add(std::move(holder));
+    auto big = engine::Sprite::create("white.png");  // design x 250..450, y 140..340
+    big->setPosition(25, 20);
+    big->setColor({255, 0, 0});
+    big->setGlobalZOrder(2);  // drawn after the sprite below, and still cut
+    clipped->add(std::move(big));
+    auto inner = engine::Sprite::create("white.png");
+    inner->setPosition(50, 20);  // design x 300..500: its own clip reaches past the outer one
+    inner->setScale(0.5f);
+    inner->setColor({0, 0, 255});
+    inner->setClipRect({{25, 0}, {100, 100}});  // design x 375..475 before the outer clip
+    inner->setGlobalZOrder(3);
+    clipped->add(std::move(inner));
+    add("white.png", 700, 240)->setGlobalZOrder(1);  // not clipped: design x 650..750
+    for (const auto& [frameW, frameH] : {std::pair{1024, 768}, std::pair{512, 384}}) {
+        SCOPED_TRACE(frameW);
+        if (frameW != 1024) {
+            gl = {};
+            gl = rendertest::makeGl(frameW, frameH, 1024, 768);
+            REQUIRE_GL(gl);
+        }
+        draw();
+        const float k = frameW / 1024.0f;
+        const auto design = [&](float x, float y) {
+            return pixel(frame, static_cast<int>(x * k), static_cast<int>((768 - y) * k));
+        };
+        EXPECT_TRUE(near(design(310, 210), kRed));
+        EXPECT_TRUE(near(design(340, 270), kRed));
+        EXPECT_TRUE(near(design(380, 240), kBlue));  // the inner clip met with the outer
+        EXPECT_TRUE(near(design(395, 275), kBlue));
+        for (const auto& [x, y] :
+             {std::pair{290.0f, 240.0f}, std::pair{410.0f, 240.0f}, std::pair{350.0f, 190.0f},
+              std::pair{350.0f, 290.0f}, std::pair{460.0f, 240.0f}}) {
+            EXPECT_TRUE(near(design(x, y), kBlack)) << x << ", " << y;
+        }
+        EXPECT_TRUE(near(design(655, 195), {255, 255, 255}));
+        EXPECT_TRUE(near(design(745, 285), {255, 255, 255}));
+    }
 }
 
 }  // namespace

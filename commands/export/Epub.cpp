@@ -6,14 +6,14 @@
 #include <map>
 
 #include "app/Narration.h"
-#include "commands/export/ExportArgs.h"
 #include "commands/export/EpubBook.h"
-#include "commands/export/Mp3.h"
-#include "commands/export/OutputFile.h"
+#include "commands/export/ExportArgs.h"
 #include "commands/export/ExportPlayer.h"
-#include "platform/io/PngWriter.h"
+#include "commands/export/OutputFile.h"
 #include "commands/export/ZipWriter.h"
-#include "platform/io/FolderFileSource.h"
+#include "engine/Mp3.h"
+#include "platform/files/FolderFileSource.h"
+#include "platform/io/PngWriter.h"
 
 namespace commands {
 
@@ -78,7 +78,9 @@ class PagePictures {
     bool take(ExportPlayer& player, std::string& error) {
         engine::Image frame;
         std::vector<uint8_t> png;
-        if (!player.picture(frame, false, error) || !platform::encodePng(frame, platform::kOpaquePng, png, error)) return false;
+        if (!player.picture(frame, false, error) ||
+            !platform::encodePng(frame, platform::kOpaquePng, png, error))
+            return false;
         names_.push_back(pictureName(static_cast<int>(names_.size()) + 1));
         taken_ = true;
         return zip_.add(kContentFolder + names_.back(), png, error);
@@ -119,7 +121,7 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
                 error = "the voice track " + line.track + " is not in " + assetsDir;
                 return false;
             }
-            const auto length = mp3DurationMs(*data);
+            const auto length = engine::mp3DurationMs(*data);
             if (!length) {
                 error = "the voice track " + line.track + " holds no MPEG audio";
                 return false;

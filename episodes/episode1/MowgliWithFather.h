@@ -38,22 +38,21 @@ class MowgliWithFather : public story::StoryScene {
     // Beat 4: the boy climbs on the panther and they leave; then the hand-off.
     void MowgliGoWithBagheera();
 
-    // The scrolling set: worldLayer, panelCount, panelExtra and the panel step.
+    // The scrolling set: its world layer, panel count, extra distance and panel step.
     story::PanelStrip panels;
-    engine::Layer* worldLayer = nullptr;
-    // The walking boy, his father and the fight pair: pans with worldLayer when the set moves
+    // The walking boy, his father and the fight pair: pans with the world layer when the set moves
     // past them (the tiger and the panther stay on the scene layer).
     engine::Layer* characterLayer = nullptr;
     engine::Sprite* nightOverlay = nullptr;
     // Carries the timed sound sequences only.
     engine::Sprite* sequenceCarrier = nullptr;
 
-    // Each character with its blink timer (timers 1, 2, 3, 4 and 6 of the timeline).
-    app::Character mowgli;      // the walking boy, timer 1
-    app::Character father;      // timer 2
-    app::Character sherkhan;    // timer 3
-    app::Character bagheera;    // timer 4
-    app::Character caveMowgli;  // the boy in the cave, timer 6
+    // The cast, each with its blink timer.
+    app::Character mowgli;  // the walking boy
+    app::Character father;
+    app::Character sherkhan;
+    app::Character bagheera;
+    app::Character caveMowgli;  // the boy in the cave
     skel::SkeletonNode* fightPair = nullptr;
 
     // Ids of the looping or tracked effects; unfilled slots stay 0.
@@ -68,8 +67,6 @@ class MowgliWithFather : public story::StoryScene {
     void buildCast();
     // The pan of the set by one panel (1300, or 1680 on the wide profile), to the right.
     engine::Vec2 panelPan() const;
-    // A call-back that shows narration line n.
-    engine::ActionPtr Line(int n);
     // Stops the effects whose ids are in the ten slots (the ambient loop is not among them).
     void StopEffectSlots();
 

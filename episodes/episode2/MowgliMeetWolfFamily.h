@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Cast.h"
 #include "engine/Action.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -22,6 +23,8 @@ namespace episodes {
 
 class MowgliMeetWolfFamily : public story::StoryScene {
   public:
+    static constexpr int kPanelCount = 7;
+
     MowgliMeetWolfFamily();
     static std::shared_ptr<engine::Scene> createScene();
     bool init() override;
@@ -44,11 +47,11 @@ class MowgliMeetWolfFamily : public story::StoryScene {
     void SunRandomAnim();
 
     // --- set ---
-    int panelCount = 0;
-    float panelExtra = 0;
+    // The jungle: its world layer, the panel count, the extra distance of the wide profile and
+    // the x distance from one panel to the next (negative).
+    story::PanelStrip strip;
     float sideShift = 0;
     float roadShift = 0;
-    engine::Layer* worldLayer = nullptr;
     engine::Layer* companionLayer = nullptr;
     std::array<engine::Sprite*, 7> backgrounds{};
     std::array<engine::Sprite*, 7> mountains{};
@@ -70,22 +73,16 @@ class MowgliMeetWolfFamily : public story::StoryScene {
     std::array<skel::SkeletonNode*, 4> clouds{};
     std::array<engine::Sprite*, 4> cloudTimers{};
 
-    // --- cast and their blink timers ---
-    skel::SkeletonNode* akela = nullptr;
-    skel::SkeletonNode* raksha = nullptr;
-    skel::SkeletonNode* tabaquie = nullptr;
-    skel::SkeletonNode* bagheera = nullptr;
+    // --- cast, each with its blink timer ---
+    app::Character akela;
+    app::Character raksha;
+    app::Character tabaquie;
+    app::Character bagheera;
+    // The cub riding on Bagheera's back, part of his node.
     skel::SkeletonNode* mowgliOnBack = nullptr;
-    skel::SkeletonNode* mowgliChild = nullptr;
-    skel::SkeletonNode* mowgli = nullptr;
-    skel::SkeletonNode* sherkhan = nullptr;
-    engine::Sprite* akelaBlink = nullptr;
-    engine::Sprite* rakshaBlink = nullptr;
-    engine::Sprite* tabaquieBlink = nullptr;
-    engine::Sprite* bagheeraBlink = nullptr;
-    engine::Sprite* mowgliChildBlink = nullptr;
-    engine::Sprite* mowgliBlink = nullptr;
-    engine::Sprite* sherkhanBlink = nullptr;
+    app::Character mowgliChild;
+    app::Character mowgli;
+    app::Character sherkhan;
 
     // --- sounds and state ---
     engine::Sprite* soundTimer = nullptr;
@@ -98,28 +95,14 @@ class MowgliMeetWolfFamily : public story::StoryScene {
 
   private:
     // Set-up steps, in the order the set-up runs them.
-    void AddBlinkTimers();
-    void AddBackgrounds();
-    void AddSky();
-    void AddClouds();
-    void AddTrees();
-    void AddRoadsAndGrass();
-    void AddCaveRiverAndNight();
-    void AddCast();
+    void addBackgrounds();
+    void addSunAndMoon();
+    void addClouds();
+    void addTrees();
+    void addRoadsAndGrass();
+    void addCaveRiverAndNight();
+    void addCast();
     void StartOpeningLines();
-
-    // Narration line n of this scene, from the story's line source.
-    void Line(int n);
-    // A line with a narrator: the label moves aside and the portrait shows `picture`.
-    void ShowNarrator(const std::string& picture);
-    // The portrait shows again with the picture it has (a further line of the same narrator).
-    void ShowNarratorAgain();
-    // A plain narrated line: the label centred, the portrait hidden.
-    void HideNarrator();
-    // Empties the narration area: panel and portrait hidden, no text, normal colour.
-    void ClearNarration();
-    // Plays a voice track as background music, not looping.
-    void PlayVoice(const std::string& file);
 
     // Arrival and adoption call-backs.
     void BagheeraSitsDown();
@@ -153,12 +136,10 @@ class MowgliMeetWolfFamily : public story::StoryScene {
     void SunTap(engine::Vec2 worldPoint);
     void CloudTaps(engine::Vec2 layerPoint);
     void MoonTap(engine::Vec2 worldPoint);
-    // The touch point taken from the scene layer through world space into worldLayer's space.
-    engine::Vec2 ToWorldLayer(engine::Vec2 layerPoint) const;
+    // The touch point taken from the scene layer through world space into the world layer's.
+    engine::Vec2 toWorldLayer(engine::Vec2 layerPoint) const;
     void ScheduleSunMoods(float interval);
 
-    story::PanelStrip strip;
-    float panelStep = 0;  // x distance from one panel to the next (negative)
     // The mood sequence SunRandomAnim started last. The next call stops only this one, so the
     // sun's own rise and set (which run on the sun too) survive a mood change.
     engine::ActionPtr sunMood;

@@ -5,7 +5,6 @@
 #include "app/Cast.h"
 #include "app/Effects.h"
 #include "app/Globals.h"
-#include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/JungleDressing.h"
 #include "story/PictureNames.h"
@@ -19,18 +18,6 @@ namespace {
 
 const char* const kScene = "MowgliMeetKaa";
 
-story::FrameConfig frame() {
-    story::FrameConfig config = story::portraitFrame(kScene);
-    config.letterDelay = 0.085f;
-    config.endGap = 0.5f;
-    // The end of episode 4: on to episode 5 in continue mode, otherwise the episode select
-    // screen; only the effects stop, the voice and the actions run on into the fade.
-    config.nextWithContinue = "MowgliTrapToKillSherkhan";
-    config.nextWithoutContinue = "LevelScreen";
-    config.handOffStopsEverything = false;
-    return config;
-}
-
 static_assert(std::size(story::kForestRoundTrees) == MowgliMeetKaa::kRoundTreesPerPanel);
 static_assert(std::size(story::kForestBranchTrees) == MowgliMeetKaa::kBranchTreesPerPanel);
 static_assert(std::size(story::kForestMushrooms) == MowgliMeetKaa::kMushroomsPerPanel);
@@ -41,74 +28,51 @@ constexpr int kRoadZ = 3;
 
 }  // namespace
 
-MowgliMeetKaa::MowgliMeetKaa() : story::StoryScene(frame()) {}
+MowgliMeetKaa::MowgliMeetKaa() : story::StoryScene(story::portraitFrame(kScene)) {}
 
 std::shared_ptr<Scene> MowgliMeetKaa::createScene() {
     return makeScreen<MowgliMeetKaa>(kScene);
 }
 
 bool MowgliMeetKaa::init() {
-    if (!app::Screen::init()) return false;
-    // The ambient loop keeps no id: only stopping all effects ends it.
-    Director::get()->audio().playEffect("BgSound.wav", true, 1.0f, 0.0f, 1.0f);
-    panelCount = kPanelCount;
-    letterDelay = 0.085f;
-    if (app::isIphoneXS) panelExtra = 380;
+    if (!story::StoryScene::init()) return false;
 
-    mowgliBlink = app::addTimer(this);
-    bagheeraBlink = app::addTimer(this);
-    bhaluBlink = app::addTimer(this);
-    kaaBlink = app::addTimer(this);
     addLevelButton();
 
-    auto sky = Sprite::create("MWF_Bg.png");
-    sky->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    background = add(std::move(sky));
+    background = story::addSky(this, visibleSize);
 
-    roadStrip = story::makePanelStrip(this, panelCount, panelExtra, visibleSize.width);
-    worldLayer = roadStrip.worldLayer;
-    treeStrip = roadStrip;
-    treeStrip.panelExtra = 0;
-    treeStrip.step = story::panelStep(visibleSize.width, 0);
-    auto companions = std::make_shared<Layer>();
-    companions->init();
-    companionLayer = add(std::move(companions));
+    roadStrip = story::makePanelStrip(*this, kPanelCount);
+    treeStrip = roadStrip.atPanelWidth(visibleSize.width);
+    companionLayer = add(Layer::create());
 
-    BuildForest();
-    BuildStones();
-    BuildCast();
+    buildForest();
+    buildStones();
+    buildCast();
 
     addNarrationArea();
-    narrationCentered = true;
     StartOpening();
     soundTimer = app::addTimer(this);
     MowgliWalk();
 
-    std::vector<Node*> stretched{background};
-    for (int i = 0; i < panelCount; ++i) {
-        stretched.push_back(bgTrees[i]);
-        stretched.push_back(grass[i]);
-        stretched.push_back(roads[i]);
-    }
-    finishSetup(stretched);
+    finishSetup(story::forestBackgrounds(background, bgTrees, grass, roads));
     return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Set-up.
 
-void MowgliMeetKaa::BuildForest() {
+void MowgliMeetKaa::buildForest() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
     const auto backdrops = treeStrip.addToEveryPanel("MWF_Bg_Tree.png", w / 2, h / 2, kFlipped);
-    for (int i = 0; i < panelCount; ++i) bgTrees[i] = backdrops[i];
+    for (int i = 0; i < roadStrip.panelCount; ++i) bgTrees[i] = backdrops[i];
 
     // All trees of one panel sway together; each panel starts 0.2 s after the one before.
     const auto rounds =
         story::addSwayingTrees(treeStrip, "MWF_Round_Tree.png", story::kForestRoundTrees);
     const auto branches =
         story::addSwayingTrees(treeStrip, "MWF_Branch_Tree.png", story::kForestBranchTrees);
-    for (int i = 0; i < panelCount; ++i) {
+    for (int i = 0; i < roadStrip.panelCount; ++i) {
         for (int j = 0; j < kRoundTreesPerPanel; ++j) {
             roundTrees[i][j] = rounds[i * kRoundTreesPerPanel + j];
         }
@@ -116,7 +80,7 @@ void MowgliMeetKaa::BuildForest() {
             branchTrees[i][j] = branches[i * kBranchTreesPerPanel + j];
         }
     }
-    for (int i = 0; i < panelCount; ++i) {
+    for (int i = 0; i < roadStrip.panelCount; ++i) {
         roads[i] = roadStrip.addPieces("MWF_Road.png", {i}, w / 2, 106, kFlipped)[0];
         roads[i]->setLocalZOrder(kRoadZ);
         grass[i] = roadStrip.addPieces("MWF_Grass.png", {i}, w / 2, 231, kFlipped)[0];
@@ -124,14 +88,14 @@ void MowgliMeetKaa::BuildForest() {
     }
     const auto pieces =
         story::addMushrooms(roadStrip, "MWF_Mushroom.png", story::kForestMushrooms, kRoadZ);
-    for (int i = 0; i < panelCount; ++i) {
+    for (int i = 0; i < roadStrip.panelCount; ++i) {
         for (int j = 0; j < kMushroomsPerPanel; ++j) {
             mushrooms[i][j] = pieces[i * kMushroomsPerPanel + j];
         }
     }
 }
 
-void MowgliMeetKaa::BuildStones() {
+void MowgliMeetKaa::buildStones() {
     const float u = panelWidth();
     const float s = panelStep();
     // The rocks of panels 1 and 2 stand with the trees; the pebbles lie on the road of panel 2.
@@ -139,12 +103,12 @@ void MowgliMeetKaa::BuildStones() {
         {827 - 2 * u, 211}, {412 - 2 * u, 232}, {190 - 2 * u, 236}, {237 - u, 241}};
     const Vec2 pebbles[3] = {{594 - 2 * s, 175}, {519 - 2 * s, 175}, {240 - 2 * s, 177}};
     for (int k = 0; k < 4; ++k) {
-        stones[k] = worldLayer->add(
+        stones[k] = roadStrip.worldLayer->add(
             Sprite::create(story::numberedPicture("MMK_Stone%d.png", k + 1)), kRoadZ);
     }
     for (int k = 0; k < 4; ++k) stones[k]->setPosition(rocks[k]);
     for (int k = 0; k < 3; ++k) {
-        pickStones[k] = worldLayer->add(
+        pickStones[k] = roadStrip.worldLayer->add(
             Sprite::create(story::numberedPicture("MMK_Pick_Stone%d.png", k + 1)), kRoadZ);
     }
     for (int k = 0; k < 3; ++k) pickStones[k]->setPosition(pebbles[k]);
@@ -152,23 +116,37 @@ void MowgliMeetKaa::BuildStones() {
     pickStones[2]->setVisible(false);
 }
 
-void MowgliMeetKaa::BuildCast() {
+void MowgliMeetKaa::buildCast() {
     const float u = panelWidth();
     const float inset = app::i5Width;
     // Kaa lies in panel 1 and comes into view when the forest has scrolled one panel width.
-    kaa = app::addCharacter(worldLayer, *this, "kaa", "Snek", {487 - u, 268}, -1, 1, 0, kaaBlink,
-                            "Idle", "Idle_EB", 1.9f)
-              .node;
-    bagheera = app::addCharacter(companionLayer, *this, "bagheera", "Bhageera", {inset + 1400, 110},
-                                 -1, 1, 0, bagheeraBlink, "Walk", "Walk_EB", 1.4f)
-                   .node;
-    mowgli = app::addCharacter(this, *this, "mowgli", "Mowgli", {inset + 1024, 95}, -0.4f, 0.4f, 0,
-                               mowgliBlink, "Walk", "Walk_EB", 1.0f)
-                 .node;
+    kaa = app::addCharacter(roadStrip.worldLayer, *this,
+                            {.member = "kaa",
+                             .skeleton = "Snek",
+                             .at = {487 - u, 268},
+                             .mirrored = true,
+                             .blink = {"Idle", "Idle_EB", 1.9f}});
+    bagheera = app::addCharacter(companionLayer, *this,
+                                 {.member = "bagheera",
+                                  .skeleton = "Bhageera",
+                                  .at = {inset + 1400, 110},
+                                  .mirrored = true,
+                                  .blink = {"Walk", "Walk_EB", 1.4f}});
+    mowgli = app::addCharacter(this, *this,
+                               {.member = "mowgli",
+                                .skeleton = "Mowgli",
+                                .at = {inset + 1024, 95},
+                                .scale = 0.4f,
+                                .mirrored = true,
+                                .blink = {"Walk", "Walk_EB", 1.0f}});
     // Baloo walks in place beyond the right edge until his beat.
-    bhalu = app::addCharacter(companionLayer, *this, "bhalu", "Bhaloo", {inset + 1300, 134}, -0.5f,
-                              0.5f, 0, bhaluBlink, "Walk", "Walk_EB", 1.0f)
-                .node;
+    bhalu = app::addCharacter(companionLayer, *this,
+                              {.member = "bhalu",
+                               .skeleton = "Bhaloo",
+                               .at = {inset + 1300, 134},
+                               .scale = 0.5f,
+                               .mirrored = true,
+                               .blink = {"Walk", "Walk_EB", 1.0f}});
 }
 
 void MowgliMeetKaa::StartOpening() {
@@ -180,39 +158,10 @@ void MowgliMeetKaa::StartOpening() {
     }));
 }
 
-void MowgliMeetKaa::ShowLine(int n) {
-    TextShow(app::narrationLine(kScene, n));
-}
-
-void MowgliMeetKaa::PlayVoice(const std::string& file) {
-    Director::get()->audio().playBackgroundMusic(file, false);
-}
-
-void MowgliMeetKaa::PlayEffect(const std::string& file) {
-    Director::get()->audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
-Sprite* MowgliMeetKaa::BlinkTimerOf(skel::SkeletonNode* who) const {
-    if (who == mowgli) return mowgliBlink;
-    if (who == bagheera) return bagheeraBlink;
-    if (who == bhalu) return bhaluBlink;
-    return kaaBlink;
-}
-
-void MowgliMeetKaa::Blink(skel::SkeletonNode* who, const std::string& a, const std::string& b,
-                          float interval) {
-    app::EyeBlink(BlinkTimerOf(who), who, a, b, interval);
-}
-
-ActionPtr MowgliMeetKaa::BlinkStep(skel::SkeletonNode* who, const std::string& a,
-                                   const std::string& b, float interval) {
-    return act::call([this, who, a, b, interval]() { Blink(who, a, b, interval); });
-}
-
 void MowgliMeetKaa::KaaMoves() {
-    kaa->clearTracks();
-    kaa->setAnimation(0, "Random", false);
-    kaa->addAnimation(0, "Idle", true, 0);
+    kaa.node->clearTracks();
+    kaa.node->setAnimation(0, "Random", false);
+    kaa.node->addAnimation(0, "Idle", true, 0);
     PlayEffect("SnakeHiss.mp3");
 }
 
@@ -225,7 +174,6 @@ void MowgliMeetKaa::FriendsRest() {
 }
 
 void MowgliMeetKaa::MowgliStrollsOff() {
-    letterDelay = 0.09f;
     ShowLine(2);
 }
 
@@ -252,20 +200,20 @@ void MowgliMeetKaa::MowgliWalk() {
         act::call([this]() { KaaFallsSilent(); }),
     }));
     // He stops a while, then walks on to stand before Kaa at 26 s.
-    mowgli->runAction(act::sequence({
+    mowgli.node->runAction(act::sequence({
         act::moveTo(7, {932, 95}),
-        BlinkStep(mowgli, "Idle", "Idle_EB", 1.4f),
+        app::EyeBlinkAt(mowgli, "Idle", "Idle_EB", 1.4f),
         act::wait(7),
-        BlinkStep(mowgli, "Walk", "Walk_EB", 1.0f),
+        app::EyeBlinkAt(mowgli, "Walk", "Walk_EB", 1.0f),
         act::moveTo(12, {782, 95}),
-        BlinkStep(mowgli, "Idle", "Idle_EB", 1.4f),
+        app::EyeBlinkAt(mowgli, "Idle", "Idle_EB", 1.4f),
     }));
-    bagheera->runAction(act::sequence({
+    bagheera.node->runAction(act::sequence({
         act::moveTo(7, {1219, 104}),
-        BlinkStep(bagheera, "Idle", "Idle_EB", 1.7f),
+        app::EyeBlinkAt(bagheera, "Idle", "Idle_EB", 1.7f),
     }));
     // One panel width in all: panel 1 with Kaa fills the screen at 26 s.
-    worldLayer->runAction(act::sequence({
+    roadStrip.worldLayer->runAction(act::sequence({
         act::moveBy(7, {325, 0}),
         act::wait(7),
         act::moveBy(12, {975, 0}),
@@ -277,20 +225,17 @@ void MowgliMeetKaa::MowgliWalk() {
 }
 
 void MowgliMeetKaa::MowgliFindsKaa() {
-    letterDelay = 0.095f;
     ShowLine(3);
 }
 
 void MowgliMeetKaa::KaaStirs() {
     // Her blink cycle stays off until 77.6 s: it would wipe her moves.
-    kaaBlink->stopAllActions();
+    kaa.blink->stopAllActions();
     KaaMoves();
-    letterDelay = 0.12f;
     ShowLine(4);
 }
 
 void MowgliMeetKaa::KaaKnowsTheJungle() {
-    letterDelay = 0.085f;
     ShowLine(5);
 }
 
@@ -304,30 +249,24 @@ void MowgliMeetKaa::KaaShowsThePast() {
 }
 
 void MowgliMeetKaa::KaaTellsOfTheFather() {
-    narrationCentered = false;
-    narratorPortrait->setVisible(true);
-    narratorPortrait->setTexture("Narrator_Kaa.png");
-    kaaBlink->stopAllActions();
-    kaa->clearTracks();
-    kaa->setAnimation(0, "Talk", true);
-    letterDelay = 0.12f;
+    ShowPortrait("Narrator_Kaa.png");
+    kaa.blink->stopAllActions();
+    kaa.node->clearTracks();
+    kaa.node->setAnimation(0, "Talk", true);
     ShowLine(8);
 }
 
 // Line 8's own end check comes after this line has started, so it no longer matches the last
 // index and the portrait stays up through this line.
 void MowgliMeetKaa::KaaTellsOfTheRevenge() {
-    letterDelay = 0.11f;
     ShowLine(9);
 }
 
 void MowgliMeetKaa::KaaFallsSilent() {
-    kaaBlink->stopAllActions();
-    kaa->clearTracks();
-    Blink(kaa, "Idle", "Idle_EB", 1.9f);
-    textPanel->setVisible(false);
-    narratorPortrait->setVisible(false);
-    narrationLabel->setString("");
+    kaa.blink->stopAllActions();
+    kaa.node->clearTracks();
+    app::EyeBlink(kaa, "Idle", "Idle_EB", 1.9f);
+    ClearNarration();
     BagheeraBhaluCome();
 }
 
@@ -335,11 +274,11 @@ void MowgliMeetKaa::KaaFallsSilent() {
 // Beat 2 (77.6 s): the companions come.
 
 void MowgliMeetKaa::BagheeraBhaluCome() {
-    bagheera->runAction(act::sequence({
+    bagheera.node->runAction(act::sequence({
         act::moveTo(5, {1069, 104}),
-        BlinkStep(bagheera, "Idle", "Idle_EB", 1.7f),
+        app::EyeBlinkAt(bagheera, "Idle", "Idle_EB", 1.7f),
     }));
-    bhalu->runAction(act::sequence({
+    bhalu.node->runAction(act::sequence({
         act::wait(1),
         act::call([this]() { CompanionsArrive(); }),
         act::moveTo(5, {988, 66}),
@@ -350,17 +289,15 @@ void MowgliMeetKaa::BagheeraBhaluCome() {
 }
 
 void MowgliMeetKaa::CompanionsArrive() {
-    narrationCentered = true;
-    narratorPortrait->setVisible(false);
+    HidePortrait();
     PlayVoice("Episode4_Part2.mp3");
-    letterDelay = 0.1f;
     ShowLine(10);
 }
 
 void MowgliMeetKaa::CompanionsSettle() {
     // The second start of Kaa's cycle replaces the one of 77.6 s.
-    Blink(kaa, "Idle", "Idle_EB", 1.9f);
-    Blink(bhalu, "Idle", "Idle_EB", 1.7f);
+    app::EyeBlink(kaa, "Idle", "Idle_EB", 1.9f);
+    app::EyeBlink(bhalu, "Idle", "Idle_EB", 1.7f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -385,23 +322,22 @@ void MowgliMeetKaa::MowgliLeftThatPlace() {
         act::wait(12),
         act::call([this]() { HandOff(); }),
     }));
-    Blink(mowgli, "Walk", "Walk_EB", 1.0f);
-    mowgli->runAction(act::sequence({
+    app::EyeBlink(mowgli, "Walk", "Walk_EB", 1.0f);
+    mowgli.node->runAction(act::sequence({
         act::moveTo(20, {696, 95}),
-        BlinkStep(mowgli, "Idle", "Idle_EB", 1.4f),
+        app::EyeBlinkAt(mowgli, "Idle", "Idle_EB", 1.4f),
         act::wait(5.1),
         act::call([this]() { MowgliThrowsTheStone(); }),
         // The throw is over: back to the idle cycle.
         act::wait(4.2),
-        BlinkStep(mowgli, "Idle", "Idle_EB", 1.4f),
+        app::EyeBlinkAt(mowgli, "Idle", "Idle_EB", 1.4f),
     }));
     // Bagheera and Baloo leave at the right; the panel with the rocks comes into view.
-    worldLayer->runAction(act::moveBy(20, {1300, 0}));
+    roadStrip.worldLayer->runAction(act::moveBy(20, {1300, 0}));
     companionLayer->runAction(act::moveBy(20, {1300, 0}));
 }
 
 void MowgliMeetKaa::MowgliThinksOfFire() {
-    letterDelay = 0.085f;
     ShowLine(11);
 }
 
@@ -414,31 +350,27 @@ void MowgliMeetKaa::FireIsAWeapon() {
 }
 
 void MowgliMeetKaa::MowgliCannotMakeFire() {
-    letterDelay = 0.11f;
     ShowLine(14);
 }
 
 void MowgliMeetKaa::MowgliIsCross() {
-    letterDelay = 0.09f;
     ShowLine(15);
 }
 
 void MowgliMeetKaa::SparksFly() {
-    letterDelay = 0.08f;
     ShowLine(16);
 }
 
 void MowgliMeetKaa::MowgliMakesHisPlan() {
-    letterDelay = 0.11f;
     ShowLine(17);
 }
 
 // Mowgli picks up the pebble at his feet (gone at 0.6 s) and throws it; it is heard at 2 s and
 // lands by the rocks at 4.1 s. Pebble 2 stays where it lies.
 void MowgliMeetKaa::MowgliThrowsTheStone() {
-    mowgliBlink->stopAllActions();
-    mowgli->setAnimation(0, "Stone_Pick", false);
-    mowgli->addAnimation(0, "Stone_Throw", false, 0);
+    mowgli.blink->stopAllActions();
+    mowgli.node->setAnimation(0, "Stone_Pick", false);
+    mowgli.node->addAnimation(0, "Stone_Throw", false, 0);
     soundTimer->runAction(act::sequence({
         act::wait(2),
         act::call([this]() { PlayEffect("StoneThrow.mp3"); }),

@@ -3,7 +3,7 @@
 // learns from her what happened to his father, walks on, throws a stone that strikes sparks from
 // the rocks and forms his plan. 140.6 s of timed beats; the level button is the only control.
 //
-// The forest is a strip of four panels in worldLayer that scrolls to the right, so that the
+// The forest is a strip of four panels on a world layer that scrolls to the right, so that the
 // panels pass behind Mowgli, who stands on the scene layer. Bagheera and Baloo stand on
 // companionLayer, which scrolls apart from the forest. The timeline runs by itself in three
 // beats, each started by the last call-back of the one before: MowgliWalk (at set-up),
@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Cast.h"
 #include "engine/Action.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -41,14 +42,15 @@ class MowgliMeetKaa : public story::StoryScene {
     void MowgliLeftThatPlace();
 
     // The panel width U: trees, rocks and Kaa stand one U apart per panel; the road-level items
-    // (road, grass, mushrooms, pebbles) one U + panelExtra.
+    // (road, grass, mushrooms, pebbles) one U + the extra distance of the wide profile.
     float panelWidth() const { return 276 + visibleSize.width; }
-    float panelStep() const { return panelWidth() + panelExtra; }
+    float panelStep() const { return panelWidth() + roadStrip.panelExtra; }
 
-    int panelCount = 0;
-    float panelExtra = 0;
+    // The forest: the road-level items U + extra apart on the world layer, which scrolls, and
+    // the trees on the same layer one panel width U apart.
+    story::PanelStrip roadStrip;
+    story::PanelStrip treeStrip;
     engine::Sprite* background = nullptr;
-    engine::Layer* worldLayer = nullptr;
     engine::Layer* companionLayer = nullptr;
     std::array<engine::Sprite*, kPanelCount> bgTrees{};
     std::array<std::array<engine::Sprite*, kRoundTreesPerPanel>, kPanelCount> roundTrees{};
@@ -60,32 +62,21 @@ class MowgliMeetKaa : public story::StoryScene {
     // Pebble 1 is picked up and thrown; it lands as pebble 3 by the rocks. Pebble 2 stays put.
     std::array<engine::Sprite*, 3> pickStones{};
 
-    skel::SkeletonNode* mowgli = nullptr;
-    skel::SkeletonNode* bagheera = nullptr;
-    skel::SkeletonNode* bhalu = nullptr;
-    skel::SkeletonNode* kaa = nullptr;
-    engine::Sprite* mowgliBlink = nullptr;
-    engine::Sprite* bagheeraBlink = nullptr;
-    engine::Sprite* bhaluBlink = nullptr;
-    engine::Sprite* kaaBlink = nullptr;
+    // The cast, each with its blink timer.
+    app::Character mowgli;
+    app::Character bagheera;
+    app::Character bhalu;
+    app::Character kaa;
     // Carries the delayed sound of the thrown stone.
     engine::Sprite* soundTimer = nullptr;
 
   private:
     // --- set-up ---
-    void BuildForest();
-    void BuildStones();
-    void BuildCast();
+    void buildForest();
+    void buildStones();
+    void buildCast();
     void StartOpening();
 
-    void ShowLine(int n);
-    void PlayVoice(const std::string& file);
-    void PlayEffect(const std::string& file);
-    // A blink cycle A/B on the character's own timer (replaces the one it had).
-    void Blink(skel::SkeletonNode* who, const std::string& a, const std::string& b, float interval);
-    engine::ActionPtr BlinkStep(skel::SkeletonNode* who, const std::string& a, const std::string& b,
-                                float interval);
-    engine::Sprite* BlinkTimerOf(skel::SkeletonNode* who) const;
     // Kaa stirs: one "Random" move, then "Idle" in a loop, with a hiss.
     void KaaMoves();
 
@@ -116,9 +107,6 @@ class MowgliMeetKaa : public story::StoryScene {
     void SparksFly();
     void MowgliMakesHisPlan();
     void MowgliThrowsTheStone();
-
-    story::PanelStrip roadStrip;  // the road-level items, U + panelExtra apart
-    story::PanelStrip treeStrip;  // the trees, one panel width U apart
 };
 
 }  // namespace episodes

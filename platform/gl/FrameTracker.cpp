@@ -45,6 +45,14 @@ PixelRect FrameTracker::toPixels(float minX, float minY, float maxX, float maxY)
     return intersect({x0, y0, x1, y1}, frame());
 }
 
+PixelRect FrameTracker::clipPixels(const engine::ClipBox& clip) const {
+    if (!clip.on) return frame();
+    const auto px = [](float v) { return static_cast<int>(std::lround(std::max(v, 0.0f))); };
+    const int x0 = px(clip.minX * sx_), x1 = px(clip.maxX * sx_);
+    const int y0 = px(clip.minY * sy_), y1 = px(clip.maxY * sy_);
+    return {x0, y0, std::max(x0, x1), std::max(y0, y1)};
+}
+
 bool FrameTracker::bounds(const engine::RenderQueue& queue, const engine::RenderItem& item,
                           PixelRect& out) const {
     const auto& verts = queue.vertices();
@@ -155,6 +163,7 @@ FrameTracker::Key FrameTracker::keyOf(const engine::RenderQueue& queue,
     k.firstIndex = item.firstIndex;
     k.indexCount = item.indexCount;
     k.comparable = true;
+    k.clip = item.clip;
     const auto& verts = queue.vertices();
     const auto& indices = queue.indices();
     uint64_t h =
@@ -185,7 +194,8 @@ bool FrameTracker::same(const Key& a, const std::vector<engine::Vertex>& av,
                         const std::vector<uint32_t>& bi) const {
     if (a.hash != b.hash || !a.comparable || !b.comparable || a.textureId != b.textureId ||
         a.textureVersion != b.textureVersion || a.blend != b.blend || a.pma != b.pma ||
-        a.quad != b.quad || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount) {
+        a.quad != b.quad || !(a.clip == b.clip) || a.vertexCount != b.vertexCount ||
+        a.indexCount != b.indexCount) {
         return false;
     }
     if (std::memcmp(&av[a.firstVertex], &bv[b.firstVertex],
@@ -216,6 +226,9 @@ void FrameTracker::update(const engine::RenderQueue& queue, GlTextureCache& text
         if (tex == 0) continue;
         PixelRect box;
         if (!bounds(queue, item, box)) continue;
+        const PixelRect clip = clipPixels(item.clip);
+        box = intersect(box, clip);
+        if (box.empty()) continue;
         Piece p{};
         p.texture = tex;
         p.blend = item.blend;
@@ -223,6 +236,7 @@ void FrameTracker::update(const engine::RenderQueue& queue, GlTextureCache& text
         p.item = n;
         p.firstCover = static_cast<uint32_t>(covers_.size());
         p.bounds = box;
+        p.clip = clip;
         const bool shaped = item.quad && item.texture != nullptr && item.vertexCount == 4 &&
                             item.premultipliedTexture == item.texture->premultiplied &&
                             quadCover(&queue.vertices()[item.firstVertex], *item.texture, box);
@@ -234,7 +248,7 @@ void FrameTracker::update(const engine::RenderQueue& queue, GlTextureCache& text
         p.ownScissor = shaped && box.area() - coverArea >= kOwnScissorSaving &&
                        coverArea * 100 <= box.area() * kOwnScissorPercent;
         if (p.canBeOpaque && item.quad && item.vertexCount == 4 && item.indexCount == 6) {
-            p.solid = solidPixels(&queue.vertices()[item.firstVertex]);
+            p.solid = intersect(solidPixels(&queue.vertices()[item.firstVertex]), clip);
         }
         pieces_.push_back(p);
         keys_.push_back(keyOf(queue, item));

@@ -6,8 +6,9 @@
 //
 // What an item can change: the box around its triangles that can show (a triangle whose three
 // corners have alpha 0 adds nothing in any blend mode), and for a picture's quad only the parts
-// of the picture that show (its outline, engine::PictureShape), taken through the quad. Pixels
-// outside sample transparent texels only, which leave what is below exactly as it was.
+// of the picture that show (its outline, engine::PictureShape), taken through the quad; all
+// inside its node's clip rectangle. Pixels outside sample transparent texels only, which leave
+// what is below exactly as it was.
 #include <cstdint>
 #include <vector>
 
@@ -28,8 +29,9 @@ class FrameTracker {
         bool ownScissor;   // drawn clipped to its cover: that saves many pixels
         uint32_t item;     // index in the queue's items
         uint32_t firstCover, coverCount;
-        PixelRect bounds;  // around the triangles that can show
+        PixelRect bounds;  // around the triangles that can show, inside its clip
         PixelRect solid;   // pixels it replaces whatever was below (an opaque upright quad)
+        PixelRect clip;    // its node's clip rectangle (the whole frame for none)
     };
 
     // Frame size in pixels and the design area stretched over it.
@@ -46,6 +48,8 @@ class FrameTracker {
     // there is no last one); empty when nothing changed.
     const std::vector<PixelRect>& damage() const { return damage_; }
     PixelRect frame() const { return {0, 0, frameW_, frameH_}; }
+    // A node's clip rectangle (design units) in frame pixels, as the scissor box draws it.
+    PixelRect clipPixels(const engine::ClipBox& clip) const;
     // Whether this frame's piece n was found unchanged in the last frame.
     bool unchanged(size_t n) const { return havePaired_ && pairing_.currentPaired(n); }
 
@@ -65,6 +69,7 @@ class FrameTracker {
         uint32_t textureId, textureVersion;
         engine::BlendMode blend;
         bool pma, quad, comparable;
+        engine::ClipBox clip;
         uint32_t firstVertex, vertexCount, firstIndex, indexCount;
     };
     struct Frame {

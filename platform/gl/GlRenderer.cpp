@@ -78,7 +78,7 @@ void GlRenderer::setScissor(const PixelRect* box) {
     }
     if (!scissorOn_) glEnable(GL_SCISSOR_TEST);
     if (!scissorOn_ || !(scissor_ == *box)) {
-        glScissor(box->x0, box->y0, box->x1 - box->x0, box->y1 - box->y0);
+        glScissor(box->x0, box->y0, std::max(0, box->x1 - box->x0), std::max(0, box->y1 - box->y0));
     }
     scissorOn_ = true;
     scissor_ = *box;
@@ -229,12 +229,15 @@ void GlRenderer::drawWhole(const engine::RenderQueue& queue, float fade) {
                                 cmd.premultipliedTexture || cmd.texture->premultiplied, &texOpaque);
         if (tex == 0) continue;
         // An opaque picture at full alpha in the normal mode covers what is below exactly as
-        // blending would: llvmpipe draws it much faster without.
+        // blending would: llvmpipe draws it much faster without. The node's clip rectangle, if
+        // it has one, is a scissor box.
+        const PixelRect clip = tracker_.clipPixels(cmd.clip);
         const Run run{tex, cmd.blend, texOpaque && cmd.blend == engine::BlendMode::Normal, false,
-                      nullptr};
+                      cmd.clip.on ? &clip : nullptr};
         gather(queue, cmd.firstIndex, cmd.indexCount, run);
     }
     drawChunk();
+    setScissor(nullptr);
     if (fade > 0) {
         const float a = std::min(fade, 1.0f);
         setBlending(true);
@@ -354,8 +357,9 @@ void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<
                 touches = overlaps(covers[c], d);
             }
             if (touches) {
+                const PixelRect box = intersect(d, p.clip);
                 gather(queue, item.firstIndex, item.indexCount,
-                       {p.texture, p.blend, p.canBeOpaque, true, &d});
+                       {p.texture, p.blend, p.canBeOpaque, true, &box});
             }
         }
     }

@@ -107,8 +107,8 @@ class GlRenderer : public engine::Renderer {
     void bindVertices(const void* data, size_t count);
     void setBlend(engine::BlendMode mode);
     void setBlending(bool on);
+    // The scissor box in frame pixels; off for null.
     void setScissor(const PixelRect* box);
-    void drawFade(uint8_t alpha);
     void drawQuad(GLuint texture, float x0, float y0, float x1, float y1, uint8_t gray,
                   uint8_t alpha, float u0, float v0, float u1, float v1);
 

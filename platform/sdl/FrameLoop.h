@@ -1,27 +1,29 @@
 #pragma once
-// The window's frame loop: events, fixed 1/60 s steps on the window clock, drawing and
-// presenting, background and foreground, the developer's pause, the rating box between frames,
-// screenshots at their frames. The trace clock is the step count over 60 plus the time spent in
-// the background.
+// The window's frame loop: events, fixed 1/60 s steps on the window clock (at the reading speed),
+// drawing and presenting, background and foreground, the reading keys, the rating box between
+// frames, screenshots at their frames. Input and steps go through the reading controls, which
+// also hold the pause. The trace clock is the step count over 60 plus the time spent in the
+// background.
 //
 // With the renderer tracking what changed, a frame equal to the last one shown is not shown
-// again (no copy, no swap), and a frame that is shown copies to the window only what changed:
-// where parts of the back buffer can be put on the window without a swap, the back buffer
-// keeps the last frame and only the changed rectangles go to it and on to the window; else
-// what changed since the frame the back buffer holds (its buffer age) is copied and swapped in,
-// or the whole frame where the driver does not tell the age.
+// again (no copy, no swap: a paused screen shows nothing new), and a frame that is shown copies
+// to the window only what changed: where parts of the back buffer can be put on the window
+// without a swap, the back buffer keeps the last frame and only the changed rectangles go to it
+// and on to the window; else what changed since the frame the back buffer holds (its buffer
+// age) is copied and swapped in, or the whole frame where the driver does not tell the age.
 #include <SDL2/SDL.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/FrameClock.h"
 #include "platform/gl/FrameDamage.h"
-#include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlInput.h"
 
 namespace engine {
 class AppLifecycle;
 class Director;
+class ReadingFront;
 }  // namespace engine
 
 namespace platform {
@@ -45,6 +47,7 @@ class FrameLoop {
   public:
     struct Parts {
         engine::Director& director;
+        engine::ReadingFront& reading;
         engine::AppLifecycle& application;
         SdlGlContext& context;
         GlRenderer& renderer;
@@ -70,8 +73,8 @@ class FrameLoop {
         long skipped = 0;   // steps whose frame was not drawn
         int mostSteps = 0;  // in one pass
         long drawn = 0;     // frames drawn
-        long shown = 0;     // frames copied to the window and swapped in
-        double copied = 0;  // window pixels copied, in frames
+        long shown = 0;     // frames copied to the window and put on it
+        double copied = 0;  // window pixels copied, in windows
     };
     const Stats& stats() const { return stats_; }
 
@@ -79,24 +82,24 @@ class FrameLoop {
     void handle(const SDL_Event& e);
     void enterBackground();
     void enterForeground();
-    void togglePause();
     void remap();
     // Runs up to `steps` steps; false when the run is over.
     bool step(int steps);
     void draw();
     void present();
-    // Copies what the window's back buffer lacks (all of the frame when `whole`) and swaps.
+    // Copies what the window's back buffer lacks (all of the frame when `whole`) and puts it on
+    // the window.
     void show(bool whole);
     bool over() const;
 
     Parts p_;
     Limits limits_;
     SdlInput input_;
-    FrameClock clock_;
+    engine::ReadingClock clock_;
     long frame_ = 0;
     double backgroundTime_ = 0;  // trace seconds spent in the background
     double now_ = 0;             // trace time of the last step
-    bool background_ = false, paused_ = false, quit_ = false, limitReached_ = false;
+    bool background_ = false, quit_ = false, limitReached_ = false;
     bool sceneEntered_ = false;
     bool exposed_ = false;  // the window needs its picture again (paused, or between steps)
     Uint64 last_ = 0, backgroundSince_ = 0;

@@ -35,9 +35,20 @@ std::map<std::string, Painter> painters() {
     p["Common_LevelBtn.png"] = [] { return roundButton(100, ButtonSymbol::Level, rgb(0x8e5a2b)); };
     p["Close_Btn.png"] = [] { return roundButton(90, ButtonSymbol::Cross, rgb(0xc0392b)); };
     p["Common_Panel.png"] = [] { return textPanel(); };
+    // The reading bar.
+    const Colour bar = rgb(0x8e5a2b);
+    p["Reading_Bar.png"] = [] { return readingBar(456, 56); };
+    p["Reading_Previous.png"] = [bar] { return roundButton(50, ButtonSymbol::Previous, bar); };
+    p["Reading_Replay.png"] = [bar] { return roundButton(50, ButtonSymbol::Replay, bar); };
+    p["Reading_Pause.png"] = [bar] { return roundButton(50, ButtonSymbol::Pause, bar); };
+    p["Reading_Play.png"] = [bar] { return roundButton(50, ButtonSymbol::Play, bar); };
+    p["Reading_Next.png"] = [bar] { return roundButton(50, ButtonSymbol::Next, bar); };
+    p["Reading_Slower.png"] = [bar] { return roundButton(50, ButtonSymbol::Slower, bar); };
+    p["Reading_Faster.png"] = [bar] { return roundButton(50, ButtonSymbol::Faster, bar); };
     for (int n = 1; n <= 5; ++n)
         p["LS_Unlock_Episode" + std::to_string(n) + ".png"] = [n] { return episodeEntry(n); };
-    p["Setting_BG.png"] = [] { return dimmer(1400, 768, 0.6); };
+    // Wide and tall enough to dim the whole frame on every profile (the widest shows 1,660 units).
+    p["Setting_BG.png"] = [] { return dimmer(2000, 1000, 0.6); };
     p["Setting_Popup.png"] = [] { return board(720, 580, "Settings"); };
     p["Setting_Text1.png"] = [] { return settingRow("Continue mode", RowMark::Off); };
     p["Setting_Text1_1.png"] = [] { return settingRow("Continue mode", RowMark::On); };
@@ -81,9 +92,10 @@ std::map<std::string, Painter> painters() {
     p["MMW_Grass2.png"] = [] { return grassStrip(600, 90, rgb(0x3f9b2f), 56); };
     p["MMW_Grass3.png"] = [] { return grassStrip(1750, 90, rgb(0x3f9b2f), 57); };
     p["MMW_Grass4.png"] = [] { return grassStrip(1300, 90, rgb(0x3f9b2f), 58); };
-    p["MMW_Cave.png"] = [] { return caveRock(500, 420, false); };
+    p["MMW_Cave.png"] = [] { return caveWithLedge(1700, 420, 500); };
     p["MMW_Cave_Upper.png"] = [] { return caveRock(500, 420, true); };
-    p["MMW_Cave_upper_Dark.png"] = [] { return caveShadow(500, 420); };
+    // Placed 112 to the left of the cave: 724 wide, its right end is the cave's right end.
+    p["MMW_Cave_upper_Dark.png"] = [] { return caveShadow(724, 420, 500); };
     p["MMW_River_Bridge.png"] = [] { return logBridge(520, 110); };
     p["MMW_Water.png"] = [] { return splash(200, 150); };
     p["MMW_Leaves.png"] = [] { return leaves(150, 100); };
@@ -104,11 +116,13 @@ std::map<std::string, Painter> painters() {
     p["MMK_Stone4.png"] = [] { return rock(150, 100, 84); };
     p["MMK_Pick_Stone1.png"] = [] { return rock(34, 24, 85); };
     p["MMK_Pick_Stone2.png"] = [] { return rock(30, 22, 86); };
-    p["MMK_Pick_Stone3.png"] = [] { return rock(34, 24, 87); };
+    // Shown where the thrown pebble lands on the rocks: it strikes sparks there.
+    p["MMK_Pick_Stone3.png"] = [] { return sparkingPebble(250, 200); };
     p["MTS_Big_Dry_Tree.png"] = [] { return dryTree(460, 880); };
     p["MTS_Big_Dry_Tree_Branch.png"] = [] { return dryBranch(360, 80); };
+    // The two flame pictures stand 659 apart, one mirrored: 660 wide, they meet edge to edge.
     for (int n = 1; n <= 4; ++n)
-        p["MTS_Fire" + std::to_string(n) + ".png"] = [n] { return flames(380, 320, n); };
+        p["MTS_Fire" + std::to_string(n) + ".png"] = [n] { return flames(660, 320, n); };
     p["MTS_Hole.png"] = [] { return pit(260, 90); };
     p["MTS_Hanging_Branch.png"] = [] { return vine(120, 700); };
     return p;

@@ -6,13 +6,28 @@
 
 namespace gen {
 
-enum class ButtonSymbol { Play, Cog, Home, Level, Cross };
+enum class ButtonSymbol {
+    Play,
+    Cog,
+    Home,
+    Level,
+    Cross,
+    // The reading bar's.
+    Pause,
+    Previous,
+    Next,
+    Replay,
+    Slower,
+    Faster
+};
 enum class RowMark { Off, On, Star };
 enum class Face { Wolf, Cat, Bear, Boy, Monkey, Snake, Tiger };
 
 Canvas titleBackground();
 Canvas titleBanner();
 Canvas roundButton(int size, ButtonSymbol symbol, Colour base);
+// The reading bar's strip, behind its buttons.
+Canvas readingBar(int width, int height);
 Canvas textPanel();
 Canvas episodeEntry(int episode);
 Canvas dimmer(int w, int h, double alpha);
@@ -33,7 +48,8 @@ Canvas dryBranch(int w, int h);
 Canvas hangingBranch(int w, int h);
 Canvas vine(int w, int h);
 Canvas caveRock(int w, int h, bool frontOnly);
-Canvas caveShadow(int w, int h);
+Canvas caveShadow(int w, int h, int caveWidth);
+Canvas caveWithLedge(int w, int h, int caveWidth);
 Canvas road(int w, int h, Colour earth, uint32_t seed);
 Canvas grassStrip(int w, int h, Colour grass, uint32_t seed);
 Canvas mushroom(Colour cap);
@@ -48,6 +64,8 @@ Canvas templeFloor(int w, int h);
 Canvas temple(int w, int h);
 Canvas pillar(int w, int h, bool broken);
 Canvas rock(int w, int h, uint32_t seed);
+// The pebble that struck the rocks, at the middle of the picture, with its sparks flying up.
+Canvas sparkingPebble(int w, int h);
 Canvas flames(int w, int h, int frame);
 Canvas pit(int w, int h);
 

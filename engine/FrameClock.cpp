@@ -1,9 +1,11 @@
-#include "platform/sdl/FrameClock.h"
+#include "engine/FrameClock.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+#include "engine/Reading.h"
+
+namespace engine {
 
 int FrameClock::advance(double realSeconds) {
     if (!(realSeconds > 0)) return 0;
@@ -21,4 +23,9 @@ int FrameClock::advance(double realSeconds) {
     return steps;
 }
 
-}  // namespace platform
+int ReadingClock::advance(double realSeconds) {
+    clock_.setSpeed(speed_ * reading_.readingSpeed());
+    return clock_.advance(realSeconds);
+}
+
+}  // namespace engine
