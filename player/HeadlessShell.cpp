@@ -7,9 +7,11 @@
 #include "app/StoryApplication.h"
 #include "engine/Scene.h"
 #include "platform/headless/HeadlessAudio.h"
-#include "player/TraceFile.h"
 #include "platform/headless/HeadlessRating.h"
+#include "player/ExitStatus.h"
 #include "player/ScreenshotTaker.h"
+#include "player/StopSignal.h"
+#include "player/TraceFile.h"
 
 namespace player {
 
@@ -49,6 +51,7 @@ bool sceneIs(const engine::Director& director, const std::string& className) {
 }  // namespace
 
 int runHeadless(const Options& options, PlayerServices& services) {
+    catchStopSignals();
     TraceFile traceFile;
     std::string error;
     if (!traceFile.open(options.trace, error)) {
@@ -83,9 +86,11 @@ int runHeadless(const Options& options, PlayerServices& services) {
                           static_cast<int>(options.frameHeight), director.trace());
     const double limit = std::min(options.until.value_or(kMaxRunSeconds), kMaxRunSeconds);
     double backgroundTime = 0;  // trace time spent in the background so far
+    double now = 0;
 
-    for (long frame = 1; !director.hasEnded() && !sceneEntered; ++frame) {
-        double now = static_cast<double>(frame) / kFramesPerSecond + backgroundTime;
+    // SIGINT or SIGTERM stops the run at the next frame.
+    for (long frame = 1; !director.hasEnded() && !sceneEntered && !stopSignal(); ++frame) {
+        now = static_cast<double>(frame) / kFramesPerSecond + backgroundTime;
         if (now > limit + kTimeEpsilon) break;
         director.trace().setTime(now);
 
@@ -129,13 +134,13 @@ int runHeadless(const Options& options, PlayerServices& services) {
         if (waitForScene && sceneIs(director, options.untilScene)) sceneEntered = true;
     }
 
-    traceFile.flush();
+    const int ran = waitForScene && !sceneEntered ? kExitSceneNotEntered : kExitOk;
+    const int status = finishRun(director, traceFile, shots, director.trace().getTime(), ran);
     app::StoryApplication::shutdown();
     // The rating service goes before the director: a popup still open when the screens are
     // released must not reach it.
     director.setRatingService(nullptr);
-    if (waitForScene && !sceneEntered) return kExitSceneNotEntered;
-    return kExitOk;
+    return stopSignal() ? stopExitStatus() : status;
 }
 
 }  // namespace player

@@ -1,9 +1,13 @@
 #include "player/PlayerSetup.h"
 
+#include <cstdio>
 #include <system_error>
 
 #include "app/Globals.h"
+#include "player/ExitStatus.h"
 #include "player/Screens.h"
+#include "player/ScreenshotTaker.h"
+#include "player/TraceFile.h"
 
 namespace player {
 
@@ -23,6 +27,7 @@ void preparePlayer(engine::Director& director, PlayerServices& services, const O
     assets.setTrace(&director.trace());
     director.audio().setFiles(&services.files);
     director.audio().setAssets(&assets);
+    director.audio().setSoundChecker(&services.sounds);
     director.audio().setTrace(&director.trace());
     director.random().setTrace(&director.trace());
     director.random().seed(options.seed);
@@ -37,7 +42,21 @@ bool checkScreenNames(const engine::SceneRegistry& registry, const Options& opti
         error = "unknown screen class for --start: " + options.start;
         return false;
     }
+    if (!options.untilScene.empty() && !registry.has(options.untilScene)) {
+        error = "unknown screen class for --until-scene: " + options.untilScene;
+        return false;
+    }
     return true;
+}
+
+int finishRun(engine::Director& director, TraceFile& trace, ScreenshotTaker& shots, double now,
+              int status) {
+    shots.runEnded(now);
+    std::string error;
+    const bool traced = trace.finish(director.trace(), error);
+    if (!traced) std::fprintf(stderr, "ferndrift: %s\n", error.c_str());
+    if (!traced || shots.failures() > 0) return kExitOutputFailed;
+    return status;
 }
 
 }  // namespace player

@@ -6,14 +6,14 @@
 
 #include "app/StoryApplication.h"
 #include "engine/Scene.h"
-#include "platform/sdl/SdlAudio.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/sdl/FrameLoop.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlGlContext.h"
+#include "platform/sdl/SdlRating.h"
 #include "player/ExitStatus.h"
 #include "player/ScreenshotTaker.h"
 #include "player/TraceFile.h"
-#include "platform/sdl/FrameLoop.h"
-#include "platform/sdl/SdlGlContext.h"
-#include "platform/sdl/SdlRating.h"
 
 namespace player {
 namespace {
@@ -75,7 +75,7 @@ int runWindow(const Options& options, PlayerServices& services) {
         renderer.reset();
         context.reset();
         app::StoryApplication::shutdown();
-        return kExitNoWindow;
+        return kExitFailed;
     }
     if (!context->fallback().empty()) {
         std::fprintf(stderr, "ferndrift: the display gave %s (without %s)\n",
@@ -105,15 +105,18 @@ int runWindow(const Options& options, PlayerServices& services) {
     limits.until = std::min(options.until.value_or(kMaxRunSeconds), kMaxRunSeconds);
     limits.untilScene = options.untilScene;
     limits.speed = options.speed;
-    platform::FrameLoop loop({director, application, *context, *renderer, audio, rating, shots}, limits);
+    platform::FrameLoop loop({director, application, *context, *renderer, audio, rating, shots},
+                             limits);
     loop.run();
 
-    traceFile.flush();
+    const bool missedScene = !options.untilScene.empty() && !loop.sceneEntered();
+    const int status = finishRun(director, traceFile, shots, director.trace().getTime(),
+                                 missedScene ? kExitSceneNotEntered : kExitOk);
     director.setRenderer(nullptr);
     director.audio().setBackend(nullptr);
     director.setRatingService(nullptr);
     app::StoryApplication::shutdown();
-    return kExitOk;
+    return status;
 }
 
 }  // namespace player
