@@ -20,12 +20,17 @@ void SdlInput::cancelTouch() {
     director_.queueTouchEnded(last_);
 }
 
+void SdlInput::setStoryRunning(bool running) {
+    if (!running) cancelTouch();
+    storyRunning_ = running;
+}
+
 SdlInput::Signal SdlInput::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             return Signal::Quit;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button != SDL_BUTTON_LEFT || held_) break;
+            if (e.button.button != SDL_BUTTON_LEFT || held_ || !toStory()) break;
             held_ = true;
             last_ = toFrame(e.button.x, e.button.y);
             director_.queueTouchBegan(last_);
@@ -48,8 +53,9 @@ SdlInput::Signal SdlInput::handle(const SDL_Event& e) {
             director_.queueTouchEnded(last_);
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                e.key.keysym.sym == SDLK_AC_BACK) {
+            if (toStory() &&
+                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                 e.key.keysym.sym == SDLK_AC_BACK)) {
                 director_.queueKeyReleased(engine::kKeyBack);
             }
             break;
