@@ -18,6 +18,14 @@ bool Audio::checkFile(const std::string& file) {
     FileSource* files = files_ ? files_ : (assets_ ? assets_->files() : nullptr);
     if (!files || files->exists(file)) {
         checked_.insert(file);
+        // A file that is there but does not play to its end (cut short, damaged) is reported
+        // once; what it holds still plays.
+        if (checker_ && assets_) {
+            std::string error;
+            if (auto data = assets_->read(file); data && !checker_->check(file, *data, error)) {
+                assets_->reportBad(file, error);
+            }
+        }
         return true;
     }
     if (assets_) {
