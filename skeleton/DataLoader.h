@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "skeleton/JsonRead.h"
 #include "skeleton/SkeletonData.h"
@@ -24,7 +25,7 @@ class DataLoader {
     bool loadSlots(const nlohmann::ordered_json& slots);
     bool loadIk(const nlohmann::ordered_json& list);
     bool loadTransforms(const nlohmann::ordered_json& list);
-    void buildSteps();
+    bool buildSteps();
     bool loadSkins(const nlohmann::ordered_json& skins);
     bool loadSkin(const std::string& skin, const nlohmann::ordered_json& slots);
     bool loadAttachment(const std::string& skin, int slot, const std::string& key,
@@ -61,6 +62,13 @@ class DataLoader {
     static constexpr size_t kMaxKeyNumbers = size_t(1) << 24;
     std::map<std::tuple<std::string, int, std::string>, int> attachmentIndex_;
     std::map<int, std::vector<float>> regionUVs_;
+    // Constraints by name for their timelines (built on first use).
+    std::unordered_map<std::string, int> ikNames_, transformNames_;
+    // Orders of constraints, as a file may give them.
+    static constexpr int kMinOrder = -1000000, kMaxOrder = 1000000;
+    // Bones that constraints move their followers of, over all constraints: each is updated
+    // again every frame, so a file cannot ask for more than this.
+    static constexpr size_t kMaxConstraintFollowers = size_t(1) << 22;
     struct PendingLink {
         int attachment;
         std::string skin, parent;

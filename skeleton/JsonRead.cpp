@@ -1,6 +1,7 @@
 #include "skeleton/JsonRead.h"
 
 #include <cmath>
+#include <limits>
 
 namespace skel {
 
@@ -14,12 +15,34 @@ float JsonRead::value(const nlohmann::ordered_json& v, const char* what) {
         fail(std::string(what) + " is not a number");
         return 0;
     }
-    float f = v.get<float>();
-    if (!std::isfinite(f)) {
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) {
         fail(std::string(what) + " is not a finite number");
         return 0;
     }
-    return f;
+    return static_cast<float>(d);
+}
+
+bool JsonRead::whole(const nlohmann::ordered_json& v, int lo, int hi, int& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    // Compared as doubles first: the conversion to int is defined only inside the range.
+    if (!(d >= double(lo) && d <= double(hi)) || d != std::floor(d)) return false;
+    out = static_cast<int>(d);
+    return true;
+}
+
+int JsonRead::integerField(const nlohmann::ordered_json& j, const char* key, int lo, int hi,
+                           int fallback) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return fallback;
+    int out = fallback;
+    if (!whole(*it, lo, hi, out)) {
+        fail(std::string(key) + " is not a whole number from " + std::to_string(lo) + " to " +
+             std::to_string(hi));
+        return fallback;
+    }
+    return out;
 }
 
 float JsonRead::number(const nlohmann::ordered_json& j, const char* key, float fallback) {

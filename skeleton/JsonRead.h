@@ -23,8 +23,17 @@ class JsonRead {
     // "rrggbbaa", or "rrggbb" with alpha 1.
     Color color(const nlohmann::ordered_json& j, const char* key, Color fallback);
     Color parseColor(const std::string& hex);
-    // A JSON number as a finite float.
+    // A JSON number as a finite float (a double past the float range is refused, not turned
+    // into infinity).
     float value(const nlohmann::ordered_json& v, const char* what);
+    // A whole JSON number in [lo, hi] (counts, orders, indices, offsets), checked before it
+    // converts: false for anything else (NaN, fractions, values out of range), recording
+    // nothing, so that the caller names what is wrong.
+    static bool whole(const nlohmann::ordered_json& v, int lo, int hi, int& out);
+    // The field `key` as whole(); a field that is not one records an error and gives
+    // `fallback`, as does a missing one (without an error).
+    int integerField(const nlohmann::ordered_json& j, const char* key, int lo, int hi,
+                     int fallback);
 
   private:
     std::string& error_;
