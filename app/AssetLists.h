@@ -1,7 +1,8 @@
 #pragma once
 // Every asset file a screen loads, and every animation and hidden slot the screens use on each
-// skeleton. One table shared by the screens, the asset generator (tools/assets/) and `--check-assets`, so
-// a misspelt file or animation name is caught in one place. Pure data: no outside library.
+// skeleton. One table shared by the screens, the asset generator (tools/assets/) and
+// `--check-assets`, so a misspelt file or animation name is caught in one place. Pure data: no
+// outside library.
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ struct AssetFile {
 // Every file of every screen once, sorted by name (skeleton data and atlas both; not the atlas
 // page pictures, which the atlas names itself).
 std::vector<AssetFile> allAssetFiles();
+// The files of the screens named (all screens for an empty list), in the same form.
+std::vector<AssetFile> assetFilesOf(const std::vector<std::string>& screens);
 // True when the name is one of allAssetFiles().
 bool isKnownAsset(const std::string& name);
 

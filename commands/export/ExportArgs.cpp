@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "app/Narration.h"
+#include "commands/CheckAssets.h"
 #include "commands/export/ExportPlayer.h"
+#include "player/ExitStatus.h"
+#include "player/StopSignal.h"
 
 namespace commands {
 
@@ -43,7 +46,8 @@ bool parseExportArgs(int argc, const char* const* argv, bool allowEvery, ExportA
     }
     out.subject = positional[0];
     out.output = positional[1];
-    if (out.assetsDir.empty()) out.assetsDir = player::assetsFolder(player::Options{}, nullptr).string();
+    if (out.assetsDir.empty())
+        out.assetsDir = player::assetsFolder(player::Options{}, nullptr).string();
     return true;
 }
 
@@ -58,6 +62,49 @@ bool checkStorySceneName(const std::string& scene, std::string& error) {
     for (const std::string& name : app::narrationScenes()) error += " " + name;
     error += ")";
     return false;
+}
+
+void startExport() {
+    player::catchStopSignals();
+}
+
+bool checkExportAssets(const std::string& assetsDir, const std::vector<std::string>& screens,
+                       std::string& error) {
+    int checked = 0;
+    const std::vector<AssetProblem> problems = checkAssets(assetsDir, screens, checked);
+    if (problems.empty()) return true;
+    error = "the asset files it uses are missing or bad in " + assetsDir + ":";
+    for (const AssetProblem& p : problems) error += "\n  " + describeProblem(p);
+    return false;
+}
+
+int exportFailed(const char* tool, const std::string& error) {
+    if (player::stopSignal()) {
+        reportExportError(tool,
+                          "stopped by signal " + std::to_string(player::stopSignal()) +
+                              "; the output was not made",
+                          nullptr);
+        return player::stopExitStatus();
+    }
+    reportExportError(tool, error, nullptr);
+    return player::kExitFailed;
+}
+
+int saveExport(const char* tool, const std::string& target, const platform::WriteFile& write,
+               const bool* workFailed) {
+    const auto writeUnlessStopped = [&write](const std::string& path, std::string& why) {
+        if (!write(path, why)) return false;
+        if (player::stopSignal()) {
+            why = "stopped";
+            return false;
+        }
+        return true;
+    };
+    std::string error;
+    if (platform::replaceFile(target, writeUnlessStopped, error)) return player::kExitOk;
+    if (player::stopSignal() || (workFailed && *workFailed)) return exportFailed(tool, error);
+    reportExportError(tool, error, nullptr);
+    return player::kExitOutputFailed;
 }
 
 }  // namespace commands

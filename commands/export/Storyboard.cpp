@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/Label.h"
-#include "commands/export/ExportArgs.h"
 #include "commands/export/Drawing.h"
-#include "commands/export/OutputFile.h"
+#include "commands/export/ExportArgs.h"
 #include "commands/export/ExportPlayer.h"
 #include "commands/export/StampFont.h"
+#include "engine/Label.h"
 #include "platform/io/FolderFileSource.h"
 #include "platform/io/PngWriter.h"
+#include "player/ExitStatus.h"
 
 namespace commands {
 
@@ -30,9 +30,9 @@ constexpr Rgba kWhite{255, 255, 255, 255};
 constexpr double kTimeEpsilon = 1e-9;
 
 struct Cell {
-    double time = 0;  // scene seconds
+    double time = 0;      // scene seconds
     engine::Image thumb;  // the frame, already shrunk (a long scene has hundreds)
-    std::string line;  // the line being read, "" when none
+    std::string line;     // the line being read, "" when none
 };
 
 bool loadFont(const std::string& assetsDir, float size, StampFont& font, std::string& error) {
@@ -126,17 +126,19 @@ int runStoryboard(int argc, const char* const* argv) {
     std::string error;
     if (!parseExportArgs(argc, argv, true, args, error)) {
         reportExportError(kTool, error, kUsage);
-        return kExportBadInput;
+        return player::kExitUsage;
     }
-    if (!checkStorySceneName(args.subject, error) || !checkOutputPath(args.output, error)) {
+    if (!checkStorySceneName(args.subject, error) ||
+        !platform::checkOutputPath(args.output, error)) {
         reportExportError(kTool, error, nullptr);
-        return kExportBadInput;
+        return player::kExitUsage;
     }
+    startExport();
     StampFont font, titleFont;
-    if (!loadFont(args.assetsDir, 15, font, error) ||
+    if (!checkExportAssets(args.assetsDir, {args.subject}, error) ||
+        !loadFont(args.assetsDir, 15, font, error) ||
         !loadFont(args.assetsDir, 20, titleFont, error)) {
-        reportExportError(kTool, error, nullptr);
-        return kExportFailed;
+        return exportFailed(kTool, error);
     }
 
     // One picture at scene times 0, every, 2 x every, ... while the scene plays.
@@ -156,19 +158,12 @@ int runStoryboard(int argc, const char* const* argv) {
         cells.push_back(std::move(cell));
         return true;
     };
-    if (!player.play(args.subject, false, takeFrames, error)) {
-        reportExportError(kTool, error, nullptr);
-        return kExportFailed;
-    }
+    if (!player.play(args.subject, false, takeFrames, error)) return exportFailed(kTool, error);
     const engine::Image sheet = composeSheet(args.subject, args.every, cells, titleFont, font);
     const auto write = [&sheet](const std::string& path, std::string& why) {
         return platform::writePng(path, sheet, why);
     };
-    if (!writeAtomically(args.output, write, error)) {
-        reportExportError(kTool, error, nullptr);
-        return kExportBadInput;
-    }
-    return kExportOk;
+    return saveExport(kTool, args.output, write);
 }
 
 }  // namespace commands
