@@ -1,7 +1,7 @@
 // The command line: every option parsed as written, and malformed input refused with a reason.
-#include "player/CommandLine.h"
-
 #include <gtest/gtest.h>
+
+#include "player/CommandLine.h"
 
 namespace {
 
@@ -93,6 +93,11 @@ TEST(CliOptionsTest, RefusesMalformedCommandLines) {
         {"--assets", ""},
         {"--rating-answer", "maybe"},
         {"--headless", "--until"},
+        // A single-valued option given twice, and the two shells at once.
+        {"--until", "3", "--until", "4"},
+        {"--trace", "a", "--trace", "b"},
+        {"--start", "TempleView", "--start", "MowgliMeetKaa"},
+        {"--headless", "--window"},
     };
     for (const auto& args : bad) {
         std::string joined;
