@@ -5,7 +5,7 @@
 
 namespace skel {
 
-using json = nlohmann::ordered_json;
+using json = Json;
 
 namespace {
 

@@ -10,7 +10,7 @@ bool JsonRead::fail(const std::string& message) {
     return false;
 }
 
-float JsonRead::value(const nlohmann::ordered_json& v, const char* what) {
+float JsonRead::value(const Json& v, const char* what) {
     if (!v.is_number()) {
         fail(std::string(what) + " is not a number");
         return 0;
@@ -23,7 +23,7 @@ float JsonRead::value(const nlohmann::ordered_json& v, const char* what) {
     return static_cast<float>(d);
 }
 
-bool JsonRead::whole(const nlohmann::ordered_json& v, int lo, int hi, int& out) {
+bool JsonRead::whole(const Json& v, int lo, int hi, int& out) {
     if (!v.is_number()) return false;
     const double d = v.get<double>();
     // Compared as doubles first: the conversion to int is defined only inside the range.
@@ -32,8 +32,7 @@ bool JsonRead::whole(const nlohmann::ordered_json& v, int lo, int hi, int& out) 
     return true;
 }
 
-int JsonRead::integerField(const nlohmann::ordered_json& j, const char* key, int lo, int hi,
-                           int fallback) {
+int JsonRead::integerField(const Json& j, const char* key, int lo, int hi, int fallback) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return fallback;
     int out = fallback;
@@ -45,13 +44,13 @@ int JsonRead::integerField(const nlohmann::ordered_json& j, const char* key, int
     return out;
 }
 
-float JsonRead::number(const nlohmann::ordered_json& j, const char* key, float fallback) {
+float JsonRead::number(const Json& j, const char* key, float fallback) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return fallback;
     return value(*it, key);
 }
 
-bool JsonRead::boolean(const nlohmann::ordered_json& j, const char* key, bool fallback) {
+bool JsonRead::boolean(const Json& j, const char* key, bool fallback) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return fallback;
     if (!it->is_boolean()) {
@@ -61,8 +60,7 @@ bool JsonRead::boolean(const nlohmann::ordered_json& j, const char* key, bool fa
     return it->get<bool>();
 }
 
-std::string JsonRead::string(const nlohmann::ordered_json& j, const char* key,
-                             const std::string& fallback) {
+std::string JsonRead::string(const Json& j, const char* key, const std::string& fallback) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return fallback;
     if (!it->is_string()) {
@@ -97,7 +95,7 @@ Color JsonRead::parseColor(const std::string& hex) {
     return {c[0], c[1], c[2], c[3]};
 }
 
-Color JsonRead::color(const nlohmann::ordered_json& j, const char* key, Color fallback) {
+Color JsonRead::color(const Json& j, const char* key, Color fallback) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return fallback;
     if (!it->is_string()) {
