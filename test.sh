@@ -4,7 +4,8 @@
 #   ./test.sh --sanitize  only the sanitizer build (clang 14, ASan + UBSan + LeakSanitizer)
 #   ./test.sh --quick     only the normal build
 # The sanitizer build also holds the fuzz targets and the monkey: after its tests, every fuzz
-# target runs for FERNDRIFT_FUZZ_SECONDS (default 60), two at a time, and the monkey plays
+# target replays its seed corpus, then runs for FERNDRIFT_FUZZ_SECONDS (default 60), two at a
+# time, and the monkey plays
 # 30 simulated minutes (seed FERNDRIFT_MONKEY_SEED, default 12).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -46,7 +47,9 @@ if [ "$mode" = "all" ] || [ "$mode" = "--sanitize" ]; then
     # The slow whole-story runs are covered by the normal build.
     run_tests build-sanitize -E 'Slow'
 
-    # Short fuzz runs, two at a time (CI has two cores); each prints its runs and coverage.
+    # Every seed of every fuzz corpus once, then short fuzz runs, two at a time (CI has two
+    # cores); each prints its runs and coverage.
+    ./fuzz.sh --list | xargs -I{} ./fuzz.sh {} 0 || status=1
     ./fuzz.sh --list | xargs -P 2 -I{} ./fuzz.sh {} "${FERNDRIFT_FUZZ_SECONDS:-60}" || status=1
     # The monkey: random input with the invariants checked after every frame, sanitizers on.
     # Its standard error (the system log of every launch, any sanitizer report) is shown when
