@@ -56,6 +56,34 @@ int entries(const fs::path& folder) {
     return n;
 }
 
+// A named pipe with a reader that takes everything written into it, on a thread of its own.
+struct PipeReader {
+    explicit PipeReader(fs::path at) : path(std::move(at)) {
+        made = ::mkfifo(path.c_str(), 0600) == 0;
+        EXPECT_TRUE(made) << path;
+        if (!made) return;
+        reader = std::thread([this] {
+            std::ifstream in(path, std::ios::binary);
+            got.assign(std::istreambuf_iterator<char>(in), {});
+        });
+    }
+    ~PipeReader() { all(); }
+    // Everything read, once the writer has closed the pipe. A writer that never opened it
+    // leaves the reader waiting: a writer of our own opens and closes it, so the test fails
+    // instead of hanging.
+    const std::string& all() {
+        if (!reader.joinable()) return got;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+        reader.join();
+        return got;
+    }
+    fs::path path;
+    bool made = false;
+    std::thread reader;
+    std::string got;
+};
+
 // A copy of the pack (links to its files) in which some files are replaced.
 class PackCopy {
   public:
@@ -138,17 +166,12 @@ TEST(ReplaceFile, SavesOverAsAUserExpects) {
 // system's device node); what is neither a file, a device nor a pipe is refused.
 TEST(ReplaceFile, DevicesAndPipesAreWrittenIntoNotReplaced) {
     ScratchFolder folder("replace-fifo");
-    const fs::path fifo = folder.path() / "pipe.vtt";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::string got;
-    std::thread reader([&] {
-        std::ifstream in(fifo, std::ios::binary);
-        got.assign(std::istreambuf_iterator<char>(in), {});
-    });
+    PipeReader pipe(folder.path() / "pipe.vtt");
     std::string error;
-    EXPECT_TRUE(platform::replaceFile(fifo.string(), writing("through the pipe"), error)) << error;
-    reader.join();
-    EXPECT_EQ(got, "through the pipe");
+    EXPECT_TRUE(platform::replaceFile(pipe.path.string(), writing("through the pipe"), error))
+        << error;
+    EXPECT_EQ(pipe.all(), "through the pipe");
+    const fs::path& fifo = pipe.path;
     EXPECT_TRUE(fs::is_fifo(fifo));
 
     EXPECT_TRUE(platform::replaceFile("/dev/null", writing("nothing"), error)) << error;
@@ -194,16 +217,11 @@ TEST(ReliabilityExit, AnOutputThatCannotBeWrittenFailsTheRun) {
 TEST(ReliabilityExit, AnExportOntoAPipeStreamsIntoIt) {
     if (!headless::haveAssetPack()) GTEST_SKIP() << "no asset pack";
     ScratchFolder folder("export-fifo");
-    const fs::path fifo = folder.path() / "captions.vtt";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::string got;
-    std::thread reader([&] {
-        std::ifstream in(fifo, std::ios::binary);
-        got.assign(std::istreambuf_iterator<char>(in), {});
-    });
+    PipeReader pipe(folder.path() / "captions.vtt");
+    const fs::path& fifo = pipe.path;
     const auto r = runTool("export-captions MowgliWithFather " + fifo.string() + " --assets " +
                            kPack.string());
-    reader.join();
+    const std::string got = pipe.all();
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(got.rfind("WEBVTT", 0), 0u);
     EXPECT_TRUE(fs::is_fifo(fifo));
