@@ -39,7 +39,10 @@ if [ "$mode" = "all" ] || [ "$mode" = "--sanitize" ]; then
     fi
     FERNDRIFT_BUILD_DIR=build-sanitize FERNDRIFT_ASSETS_FROM=build/assets \
         scripts/setup.sh -DFERNDRIFT_SANITIZE=ON -DFERNDRIFT_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    # intercept_tls_get_addr=0: LeakSanitizer (clang 14) can read a stale dynamic-TLS range of
+    # the GL driver's threads at exit and crash its tracer ("Tracer caught signal 11"), failing
+    # a GL test that passed; it then skips dynamic TLS, which only the drivers use.
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
     cc -shared -fPIC -O2 -o build-sanitize/libkeeploaded.so scripts/keep_libraries_loaded.c
