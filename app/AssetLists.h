@@ -23,7 +23,8 @@ struct SkeletonEntry {
     std::vector<std::string> hiddenSlots;  // slots the screens hide with HideSlot
 };
 
-// The files one screen (or popup) loads, by kind.
+// The files one screen (or popup, or the frame all story scenes share: "StoryScene") loads, by
+// kind.
 struct ScreenAssets {
     std::string screen;                  // class name, "MowgliWithFather"
     std::vector<std::string> pictures;   // ".png", frame animation frames included

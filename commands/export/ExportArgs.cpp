@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/Narration.h"
 #include "commands/CheckAssets.h"
 #include "commands/export/ExportPlayer.h"
 #include "player/ExitStatus.h"
 #include "player/StopSignal.h"
+#include "story/HandOff.h"
 
 namespace commands {
 
@@ -57,9 +57,9 @@ void reportExportError(const char* tool, const std::string& message, const char*
 }
 
 bool checkStorySceneName(const std::string& scene, std::string& error) {
-    if (isStoryScene(scene)) return true;
+    if (story::isStoryScene(scene)) return true;
     error = "unknown scene: " + scene + " (the story scenes:";
-    for (const std::string& name : app::narrationScenes()) error += " " + name;
+    for (const std::string& name : story::storyScenes()) error += " " + name;
     error += ")";
     return false;
 }
@@ -71,7 +71,10 @@ void startExport() {
 bool checkExportAssets(const std::string& assetsDir, const std::vector<std::string>& screens,
                        std::string& error) {
     int checked = 0;
-    const std::vector<AssetProblem> problems = checkAssets(assetsDir, screens, checked);
+    // The scenes' own files and those of the frame every story scene shares.
+    std::vector<std::string> withFrame = screens;
+    withFrame.push_back("StoryScene");
+    const std::vector<AssetProblem> problems = checkAssets(assetsDir, withFrame, checked);
     if (problems.empty()) return true;
     error = "the asset files it uses are missing or bad in " + assetsDir + ":";
     for (const AssetProblem& p : problems) error += "\n  " + describeProblem(p);

@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/Narration.h"
 #include "app/StoryApplication.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -26,10 +25,6 @@ constexpr int kPictureHeight = 768;
 
 }  // namespace
 
-bool isStoryScene(const std::string& className) {
-    return app::narrationFor(className) != nullptr;
-}
-
 std::string episodeFirstScene(const std::string& episode) {
     const auto& scenes = menus::LevelScreen::kEntryScenes;
     for (size_t i = 0; i < scenes.size(); ++i) {
@@ -40,7 +35,7 @@ std::string episodeFirstScene(const std::string& episode) {
 
 std::vector<std::string> episodeScenes(const std::string& firstScene) {
     std::vector<std::string> scenes;
-    for (std::string scene = firstScene; isStoryScene(scene) && scenes.size() < 16;) {
+    for (std::string scene = firstScene; story::isStoryScene(scene) && scenes.size() < 16;) {
         scenes.push_back(scene);
         const story::HandOffRow* row = story::handOffRow(scene);
         if (!row || !row->withoutContinue) break;
@@ -85,7 +80,7 @@ bool ExportPlayer::picture(engine::Image& out, bool withControls, std::string& e
 
 bool ExportPlayer::play(const std::string& firstScene, bool wholeEpisode, const FrameHook& hook,
                         std::string& error) {
-    if (!isStoryScene(firstScene)) {
+    if (!story::isStoryScene(firstScene)) {
         error = "not a story scene: " + firstScene;
         return false;
     }

@@ -20,8 +20,6 @@ class StoryScene;
 
 namespace commands {
 
-// The story scenes, by class name (those with narration), and the scenes' episodes.
-bool isStoryScene(const std::string& className);
 // The first scene of episode "1" to "5", or "" for anything else.
 std::string episodeFirstScene(const std::string& episode);
 // The story scenes an episode plays from its first one, in order (the hand-off road without

@@ -9,7 +9,7 @@
 #include "commands/export/ExportArgs.h"
 #include "commands/export/ExportPlayer.h"
 #include "commands/export/StampFont.h"
-#include "engine/Label.h"
+#include "engine/Utf8.h"
 #include "platform/io/FolderFileSource.h"
 #include "platform/io/PngWriter.h"
 #include "player/ExitStatus.h"
