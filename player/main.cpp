@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "commands/Subcommands.h"
 #include "player/CommandLine.h"
 #include "player/HeadlessShell.h"
 #include "player/PlayerSetup.h"
 #include "player/WindowShell.h"
-#include "commands/Subcommands.h"
 
 int main(int argc, char** argv) {
     if (const commands::Subcommand* tool = commands::findSubcommand(argc, argv)) {

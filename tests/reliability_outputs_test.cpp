@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "commands/CheckAssets.h"
-#include "platform/io/FolderFileSource.h"
+#include "platform/files/FolderFileSource.h"
 #include "platform/io/PngDecoder.h"
 #include "platform/io/ReplaceFile.h"
 #include "platform/sound/SoundCheck.h"

@@ -11,7 +11,7 @@
 #include "commands/export/ExportArgs.h"
 #include "commands/export/ExportPlayer.h"
 #include "commands/export/ZipWriter.h"
-#include "platform/io/FolderFileSource.h"
+#include "platform/files/FolderFileSource.h"
 #include "platform/io/PngWriter.h"
 #include "platform/sound/SoundCheck.h"
 #include "player/ExitStatus.h"

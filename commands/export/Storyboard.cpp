@@ -10,7 +10,7 @@
 #include "commands/export/ExportPlayer.h"
 #include "commands/export/StampFont.h"
 #include "engine/Utf8.h"
-#include "platform/io/FolderFileSource.h"
+#include "platform/files/FolderFileSource.h"
 #include "platform/io/PngWriter.h"
 #include "player/ExitStatus.h"
 

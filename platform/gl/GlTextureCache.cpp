@@ -41,8 +41,7 @@ bool GlTextureCache::upload(engine::Texture& texture, bool premultipliedSource, 
         if (bad_) {
             bad_(texture.name, "picture " + std::to_string(texture.width) + "x" +
                                    std::to_string(texture.height) +
-                                   " is larger than the renderer's largest texture, " +
-                                   std::to_string(maxSize_) + " on a side");
+                                   " is larger than the driver's " + std::to_string(maxSize_));
         }
         return false;
     }

@@ -1,10 +1,10 @@
-#include "platform/io/FolderFileSource.h"
+#include "platform/files/FolderFileSource.h"
 
 #include <cstdio>
 #include <fstream>
 #include <system_error>
 
-#include "platform/io/FileLimits.h"
+#include "platform/files/FileLimits.h"
 
 namespace platform {
 

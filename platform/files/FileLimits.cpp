@@ -1,4 +1,4 @@
-#include "platform/io/FileLimits.h"
+#include "platform/files/FileLimits.h"
 
 #include <algorithm>
 #include <cctype>

@@ -22,8 +22,6 @@ bool checkSignature(const std::string& name, const std::vector<uint8_t>& head, s
 // The number of bytes checkSignature wants.
 constexpr size_t kSignatureBytes = 16;
 
-// Pictures: at most this many pixels (an RGBA copy of 64 MiB) and this long a side.
-constexpr uint64_t kMaxPicturePixels = 4096ull * 4096ull;
-constexpr int kMaxPictureSide = 8192;
+// The pictures' pixel limits are in engine/PngHeader.h, checked by every PNG decoder.
 
 }  // namespace platform
