@@ -17,6 +17,23 @@ std::filesystem::path assetsFolder(const Options& options, const char* argv0) {
     return exe.parent_path() / "assets";
 }
 
+int startPlayer(engine::Director& director, TraceFile& trace, PlayerServices& services,
+                const Options& options) {
+    std::string error;
+    if (!trace.open(options.trace, error)) {
+        std::fprintf(stderr, "ferndrift: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    director.trace().setOutput(trace.get());
+    director.trace().setTime(0);
+    preparePlayer(director, services, options);
+    if (!checkScreenNames(director.registry(), options, error)) {
+        std::fprintf(stderr, "ferndrift: %s\n%s", error.c_str(), usageText().c_str());
+        return kExitUsage;
+    }
+    return kExitOk;
+}
+
 int finishRun(engine::Director& director, TraceFile& trace, ScreenshotTaker& shots, double now,
               int status) {
     shots.runEnded(now);

@@ -9,6 +9,7 @@
 #include "platform/io/PngDecoder.h"
 #include "platform/sound/SoundCheck.h"
 #include "player/StorySetup.h"
+#include "player/TraceFile.h"
 
 namespace player {
 
@@ -30,8 +31,14 @@ inline void preparePlayer(engine::Director& director, PlayerServices& services,
                   options);
 }
 
+// The start both desktop shells make: opens the run's trace (`trace`, which outlives the
+// director), traces into it from time 0, prepares the director (preparePlayer) and checks the
+// screen names. kExitOk, or kExitUsage after a message (with the usage for a bad name) on standard
+// error.
+int startPlayer(engine::Director& director, TraceFile& trace, PlayerServices& services,
+                const Options& options);
+
 class ScreenshotTaker;
-class TraceFile;
 
 // The end of a run in either desktop shell, at trace time `now`: screenshots never reached are
 // reported, the trace is flushed and closed. The exit status: `status` (what the run itself
