@@ -73,6 +73,9 @@ class SoundChecker {
     virtual ~SoundChecker() = default;
     virtual bool check(const std::string& name, const std::vector<uint8_t>& data,
                        std::string& error) = 0;
+    // How long the sound plays, in seconds, or nothing when that is not known.
+    virtual std::optional<double> lengthSeconds(const std::string& name,
+                                                const std::vector<uint8_t>& data) = 0;
 };
 
 class FontLoader {

@@ -71,6 +71,42 @@ bool parseBackground(const std::string& s, Options& o) {
     return true;
 }
 
+bool parsePause(const std::string& s, Options& o) {
+    std::string t, d;
+    ReadingEvent e;
+    if (!splitAt(s, ':', t, d) || !toTime(t, e.time) || !toTime(d, e.duration)) return false;
+    o.reading.push_back(e);
+    return true;
+}
+
+bool parseSeek(const std::string& s, Options& o) {
+    std::string t, to;
+    ReadingEvent e;
+    e.kind = ReadingEvent::Kind::Seek;
+    if (!splitAt(s, ':', t, to) || !toTime(t, e.time) || !toTime(to, e.sceneTime)) return false;
+    constexpr double kLongest = 3600;
+    if (e.sceneTime > kLongest) return false;
+    o.reading.push_back(e);
+    return true;
+}
+
+bool parseLine(const std::string& s, Options& o) {
+    std::string t, which;
+    ReadingEvent e;
+    if (!splitAt(s, ':', t, which) || !toTime(t, e.time)) return false;
+    if (which == "prev") {
+        e.kind = ReadingEvent::Kind::PreviousLine;
+    } else if (which == "next") {
+        e.kind = ReadingEvent::Kind::NextLine;
+    } else if (which == "replay") {
+        e.kind = ReadingEvent::Kind::ReplayLine;
+    } else {
+        return false;
+    }
+    o.reading.push_back(e);
+    return true;
+}
+
 bool parseRatingAnswer(const std::string& s, Options& o) {
     if (s == "rate") {
         o.ratingAnswer = engine::RatingAnswer::Rate;
@@ -109,6 +145,10 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             o.continueMode = true;
             continue;
         }
+        if (arg == "--bar") {
+            o.bar = true;
+            continue;
+        }
         // Options with one value.
         if (i + 1 >= argc) {
             error = arg.rfind("--", 0) == 0 ? arg + " needs a value or is unknown"
@@ -117,7 +157,8 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         }
         const std::string value = argv[i + 1];
         const bool repeatable =
-            arg == "--tap" || arg == "--back" || arg == "--background" || arg == "--shot";
+            arg == "--tap" || arg == "--back" || arg == "--background" || arg == "--shot" ||
+            arg == "--pause" || arg == "--seek" || arg == "--line";
         if (!repeatable && arg.rfind("--", 0) == 0 && !given.insert(arg).second) {
             error = arg + " is given more than once";
             return false;
@@ -160,6 +201,16 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             if (ok) o.shots.push_back(std::move(shot));
         } else if (arg == "--speed") {
             ok = toNumber(value, o.speed) && o.speed >= 0.05 && o.speed <= 100;
+        } else if (arg == "--pause") {
+            ok = parsePause(value, o);
+        } else if (arg == "--seek") {
+            ok = parseSeek(value, o);
+        } else if (arg == "--line") {
+            ok = parseLine(value, o);
+        } else if (arg == "--reading-speed") {
+            double f = 0;
+            ok = toNumber(value, f) && f >= 0.5 && f <= 2;
+            o.readingSpeed = f;
         } else {
             error = "unknown option " + arg;
             return false;
@@ -185,6 +236,8 @@ std::string usageText() {
            "T:D]...\n"
            "                 [--rating-answer rate|later|decline]\n"
            "                 [--window] [--shot T:FILE.png]... [--speed F]\n"
+           "                 [--pause T:D]... [--seek T:S]... [--line T:prev|next|replay]...\n"
+           "                 [--reading-speed F] [--bar]\n"
            "  --headless        no window: fixed 1/60 s steps of simulated time, no sleeping\n"
            "  --assets DIR      asset folder (default: assets/ next to the executable)\n"
            "  --frame-size WxH  device frame size in pixels (default 1024x768)\n"
@@ -201,7 +254,14 @@ std::string usageText() {
            "                    it answers without showing the prompt)\n"
            "  --window          play in a window (the default without --headless)\n"
            "  --shot T:FILE.png write the frame drawn at second T as a PNG of the frame size\n"
-           "  --speed F         window only: play F times as fast (0.05 to 100)\n";
+           "  --speed F         window only: play F times as fast (0.05 to 100)\n"
+           "  --pause T:D       headless: pause the story at second T for D seconds\n"
+           "  --seek T:S        headless: at second T, take the story scene to its scene time S\n"
+           "  --line T:L        headless: at second T, go to the prev, next or replay line's "
+           "start\n"
+           "  --reading-speed F read F times as fast (0.5 to 2; the window's clock and voice\n"
+           "                    follow it, times --speed; headless it is traced only)\n"
+           "  --bar             headless: draw the reading bar and let it take touches\n";
 }
 
 }  // namespace player

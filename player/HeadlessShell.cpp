@@ -11,6 +11,7 @@
 #include "player/ScriptedRun.h"
 #include "player/StopSignal.h"
 #include "player/TraceFile.h"
+#include "story/ReadingControls.h"
 
 namespace player {
 
@@ -26,11 +27,12 @@ int runHeadless(const Options& options, PlayerServices& services) {
     platform::HeadlessRating rating(options.ratingAnswer);
     director.setRatingService(&rating);
 
+    story::ReadingControls controls(director);
     app::StoryApplication& application = app::StoryApplication::start();
     if (!options.start.empty()) application.setFirstScreen(options.start);
     application.launchFinished();
 
-    ScriptedRun run(options, director, application);
+    ScriptedRun run(options, director, application, controls);
     // Nothing is drawn but the frames of the screenshots asked for.
     ScreenshotPlan shotPlan;
     for (const Shot& s : options.shots) shotPlan.add(s);
@@ -39,7 +41,7 @@ int runHeadless(const Options& options, PlayerServices& services) {
     // SIGINT or SIGTERM stops the run at the next frame.
     while (!stopSignal() && run.beginFrame()) {
         rating.poll();
-        director.stepFrame(ScriptedRun::kFrameStep, run.now());
+        controls.step(ScriptedRun::kFrameStep, run.now());
         shots.afterFrame(director, run.now());
         run.endFrame();
     }

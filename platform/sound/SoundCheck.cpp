@@ -200,4 +200,12 @@ bool SoundFileChecker::check(const std::string& name, const std::vector<uint8_t>
     return checkSound(name, data, length, error);
 }
 
+std::optional<double> SoundFileChecker::lengthSeconds(const std::string& name,
+                                                      const std::vector<uint8_t>& data) {
+    SoundLength length;
+    std::string error;
+    if (!checkSound(name, data, length, error) || length.rate <= 0) return std::nullopt;
+    return length.seconds();
+}
+
 }  // namespace platform

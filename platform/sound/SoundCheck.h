@@ -5,6 +5,7 @@
 // its header declares (an MP3's Info frame, a WAV's data chunk): a file cut short, which would
 // play silently after its first seconds, does not. Reasons are in the player's words.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class SoundFileChecker : public engine::SoundChecker {
   public:
     bool check(const std::string& name, const std::vector<uint8_t>& data,
                std::string& error) override;
+    std::optional<double> lengthSeconds(const std::string& name,
+                                        const std::vector<uint8_t>& data) override;
 };
 
 }  // namespace platform
