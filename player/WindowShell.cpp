@@ -68,7 +68,7 @@ int runWindow(const Options& options, PlayerServices& services) {
         renderer.reset();
         context.reset();
         app::StoryApplication::shutdown();
-        return kExitNoWindow;
+        return kExitFailed;
     }
     if (!context->fallback().empty()) {
         std::fprintf(stderr, "ferndrift: the display gave %s (without %s)\n",
@@ -115,12 +115,14 @@ int runWindow(const Options& options, PlayerServices& services) {
                      s.copied);
     }
 
-    traceFile.flush();
+    const bool missedScene = !options.untilScene.empty() && !loop.sceneEntered();
+    const int status = finishRun(director, traceFile, shots, director.trace().getTime(),
+                                 missedScene ? kExitSceneNotEntered : kExitOk);
     director.setRenderer(nullptr);
     director.audio().setBackend(nullptr);
     director.setRatingService(nullptr);
     app::StoryApplication::shutdown();
-    return kExitOk;
+    return status;
 }
 
 }  // namespace player

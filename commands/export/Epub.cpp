@@ -1,6 +1,7 @@
 #include "commands/export/Epub.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -9,11 +10,11 @@
 #include "commands/export/EpubBook.h"
 #include "commands/export/ExportArgs.h"
 #include "commands/export/ExportPlayer.h"
-#include "commands/export/OutputFile.h"
 #include "commands/export/ZipWriter.h"
-#include "engine/Mp3.h"
 #include "platform/files/FolderFileSource.h"
 #include "platform/io/PngWriter.h"
+#include "platform/sound/SoundCheck.h"
+#include "player/ExitStatus.h"
 
 namespace commands {
 
@@ -67,6 +68,8 @@ class PagePictures {
     }
 
     const std::vector<std::string>& names() const { return names_; }
+    // Whether a picture could not be stored (the archive's file failed).
+    bool storeFailed() const { return storeFailed_; }
 
   private:
     struct Key {
@@ -83,7 +86,8 @@ class PagePictures {
             return false;
         names_.push_back(pictureName(static_cast<int>(names_.size()) + 1));
         taken_ = true;
-        return zip_.add(kContentFolder + names_.back(), png, error);
+        storeFailed_ = !zip_.add(kContentFolder + names_.back(), png, error);
+        return !storeFailed_;
     }
 
     ZipWriter& zip_;
@@ -91,10 +95,13 @@ class PagePictures {
     bool taken_ = false;
     double due_ = 0;
     std::vector<std::string> names_;
+    bool storeFailed_ = false;
 };
 
+// Writes the book to `path` while the episode plays; `workFailed` tells a failure of the play
+// or of the assets from one of the file.
 bool writeBook(const std::string& path, int episode, const std::string& firstScene,
-               const std::string& assetsDir, std::string& error) {
+               const std::string& assetsDir, bool& workFailed, std::string& error) {
     ZipWriter zip;
     if (!zip.open(path, error)) return false;
     // The container's signature first, stored, as reading systems look for it.
@@ -107,7 +114,12 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
     const auto hook = [&pictures](ExportPlayer& p, double t, std::string& why) {
         return pictures.onFrame(p, t, why);
     };
-    if (!player.play(firstScene, true, hook, error)) return false;
+    if (!player.play(firstScene, true, hook, error)) {
+        // A picture that could not be stored is the file's failure; anything else the play's.
+        workFailed = !pictures.storeFailed();
+        return false;
+    }
+    workFailed = true;  // until the tracks are in
 
     // The voice tracks the lines are read in, with their lengths.
     platform::FolderFileSource files(assetsDir);
@@ -121,16 +133,22 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
                 error = "the voice track " + line.track + " is not in " + assetsDir;
                 return false;
             }
-            const auto length = engine::mp3DurationMs(*data);
-            if (!length) {
-                error = "the voice track " + line.track + " holds no MPEG audio";
+            platform::SoundLength length;
+            std::string why;
+            if (!platform::measureMp3(*data, length, why)) {
+                error = "the voice track " + line.track + " is " + why;
                 return false;
             }
-            trackLength[line.track] = *length;
+            // The gapless length, in whole milliseconds.
+            trackLength[line.track] = static_cast<long long>(
+                std::floor(static_cast<double>(length.decodedFrames) * 1000 / length.rate));
             tracks.push_back(line.track);
+            workFailed = false;
             if (!zip.add(kContentFolder + trackHref(line.track), *data, error)) return false;
+            workFailed = true;
         }
     }
+    workFailed = false;
 
     Book book;
     book.episode = episode;
@@ -140,6 +158,7 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
         for (const ReadLine& line : scene.lines) {
             if (pictures.names().empty()) {
                 error = "no picture was taken";
+                workFailed = true;
                 return false;
             }
             BookPage page;
@@ -174,29 +193,28 @@ int runExportEpub(int argc, const char* const* argv) {
     std::string error;
     if (!parseExportArgs(argc, argv, false, args, error)) {
         reportExportError(kTool, error, kUsage);
-        return kExportBadInput;
+        return player::kExitUsage;
     }
     const std::string firstScene = episodeFirstScene(args.subject);
     if (firstScene.empty()) {
         reportExportError(kTool, "unknown episode: " + args.subject + " (the episodes are 1 to 5)",
                           nullptr);
-        return kExportBadInput;
+        return player::kExitUsage;
     }
-    if (!checkOutputPath(args.output, error)) {
+    if (!platform::checkOutputPath(args.output, error)) {
         reportExportError(kTool, error, nullptr);
-        return kExportBadInput;
+        return player::kExitUsage;
+    }
+    startExport();
+    if (!checkExportAssets(args.assetsDir, episodeScenes(firstScene), error)) {
+        return exportFailed(kTool, error);
     }
     const int episode = std::atoi(args.subject.c_str());
+    bool workFailed = false;
     const auto write = [&](const std::string& path, std::string& why) {
-        return writeBook(path, episode, firstScene, args.assetsDir, why);
+        return writeBook(path, episode, firstScene, args.assetsDir, workFailed, why);
     };
-    if (!writeAtomically(args.output, write, error)) {
-        // Only the final rename names the target itself: the path turned out unusable.
-        const bool badOutput = error.rfind("cannot write " + args.output + ":", 0) == 0;
-        reportExportError(kTool, error, nullptr);
-        return badOutput ? kExportBadInput : kExportFailed;
-    }
-    return kExportOk;
+    return saveExport(kTool, args.output, write, &workFailed);
 }
 
 }  // namespace commands
