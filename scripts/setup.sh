@@ -13,7 +13,7 @@ packages=(
   espeak-ng lame libmp3lame-dev libmpg123-dev sox
   fonts-urw-base35 fonts-comfortaa fonts-open-sans python3-fonttools
   xvfb xauth clang-14 libclang-rt-14-dev
-  epubcheck
+  epubcheck libminizip-dev
 )
 
 missing=()

@@ -1,6 +1,8 @@
 // E-book export: the zip container, the word clips and the book's files; episode 1 exported once
 // and checked against the player's own trace and, when it is installed, epubcheck.
 #include <gtest/gtest.h>
+#include <unzip.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -12,20 +14,20 @@
 #include <vector>
 
 #include "app/Narration.h"
-#include "tests/support/mp3_support.h"
-#include "tests/support/export_support.h"
-#include "tests/support/headless_run_support.h"
 #include "commands/export/EpubBook.h"
 #include "commands/export/Mp3.h"
 #include "commands/export/ZipWriter.h"
+#include "tests/support/export_support.h"
+#include "tests/support/headless_run_support.h"
+#include "tests/support/mp3_support.h"
 
 namespace {
 
 struct ZipEntry {
     std::string name;
     int method = -1;
-    int extraLength = 0;
-    uint32_t crc = 0;
+    int extraLength = 0;  // in the central directory
+    bool crcChecked = false;
     std::string data;
 };
 
@@ -35,54 +37,88 @@ uint32_t le(const std::string& s, size_t at, int bytes) {
     return v;
 }
 
-// The entries of a stored-only archive, read by their local headers in file order.
-std::vector<ZipEntry> readZip(const std::string& bytes) {
+// The entries of an archive in the order of its directory, read back with minizip's reader,
+// which inflates them and checks each one's CRC as it closes it.
+std::vector<ZipEntry> readZip(const std::filesystem::path& path) {
     std::vector<ZipEntry> out;
-    size_t at = 0;
-    while (at + 30 <= bytes.size() && le(bytes, at, 4) == 0x04034b50) {
+    unzFile zip = unzOpen64(path.c_str());
+    if (!zip) return out;
+    for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
+        unz_file_info64 info{};
+        char name[512] = {};
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
+                UNZ_OK ||
+            unzOpenCurrentFile(zip) != UNZ_OK) {
+            break;
+        }
         ZipEntry e;
-        e.method = static_cast<int>(le(bytes, at + 8, 2));
-        e.crc = le(bytes, at + 14, 4);
-        const uint32_t size = le(bytes, at + 18, 4);
-        const uint32_t nameLength = le(bytes, at + 26, 2);
-        e.extraLength = static_cast<int>(le(bytes, at + 28, 2));
-        e.name = bytes.substr(at + 30, nameLength);
-        const size_t data = at + 30 + nameLength + e.extraLength;
-        e.data = bytes.substr(data, size);
-        at = data + size;
+        e.name = name;
+        e.method = static_cast<int>(info.compression_method);
+        e.extraLength = static_cast<int>(info.size_file_extra);
+        char buf[65536];
+        for (int n; (n = unzReadCurrentFile(zip, buf, sizeof buf)) > 0;) e.data.append(buf, n);
+        e.crcChecked = unzCloseCurrentFile(zip) == UNZ_OK;
         out.push_back(std::move(e));
     }
+    unzClose(zip);
     return out;
 }
 
-TEST(ExportZip, CrcAndStoredEntriesWithADirectory) {
-    const std::string check = "123456789";
-    EXPECT_EQ(commands::crc32Of(reinterpret_cast<const uint8_t*>(check.data()), check.size()),
-              0xCBF43926u);
+// The first entry as a reading system finds it: "mimetype" stored at offset 30, right after a
+// local header without an extra field.
+void expectSignature(const std::string& bytes) {
+    ASSERT_GE(bytes.size(), 58u);
+    EXPECT_EQ(le(bytes, 0, 4), 0x04034b50u);
+    EXPECT_EQ(le(bytes, 8, 2), 0u);   // stored
+    EXPECT_EQ(le(bytes, 28, 2), 0u);  // no extra field
+    EXPECT_EQ(bytes.substr(30, 28), "mimetypeapplication/epub+zip");
+}
+
+TEST(ExportZip, StoredAndDeflatedEntriesReadBack) {
     exporttest::ScratchFolder folder("zip");
-    const std::string path = (folder.path() / "a.zip").string();
+    const auto path = folder.path() / "a.zip";
+    const std::string text(5000, 'a');
+    {
+        commands::ZipWriter zip;
+        std::string error;
+        using Method = commands::ZipWriter::Method;
+        ASSERT_TRUE(zip.open(path.string(), error)) << error;
+        ASSERT_TRUE(
+            zip.add("mimetype", std::string("application/epub+zip"), Method::Stored, error));
+        ASSERT_TRUE(zip.add("dir/empty.txt", std::string(), Method::Deflated, error));
+        ASSERT_TRUE(
+            zip.add("dir/b.bin", std::vector<uint8_t>{0, 1, 2, 255}, Method::Stored, error));
+        ASSERT_TRUE(zip.add("dir/text.txt", text, Method::Deflated, error));
+        ASSERT_TRUE(zip.finish(error)) << error;
+    }
+    const std::string bytes = exporttest::readFile(path);
+    expectSignature(bytes);
+    EXPECT_LT(bytes.size(), text.size());  // the text was deflated
+    const auto entries = readZip(path);
+    ASSERT_EQ(entries.size(), 4u);
+    const std::vector<std::tuple<std::string, int, std::string>> expected = {
+        {"mimetype", 0, "application/epub+zip"},
+        {"dir/empty.txt", Z_DEFLATED, ""},
+        {"dir/b.bin", 0, std::string("\0\1\2\xff", 4)},
+        {"dir/text.txt", Z_DEFLATED, text}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(entries[i].name);
+        EXPECT_EQ(entries[i].name, std::get<0>(expected[i]));
+        EXPECT_EQ(entries[i].method, std::get<1>(expected[i]));
+        EXPECT_EQ(entries[i].data, std::get<2>(expected[i]));
+        EXPECT_EQ(entries[i].extraLength, 0);
+        EXPECT_TRUE(entries[i].crcChecked);
+    }
+}
+
+// A write that cannot be made is reported, not taken for a book.
+TEST(ExportZip, UnwritablePathIsReported) {
     commands::ZipWriter zip;
     std::string error;
-    ASSERT_TRUE(zip.open(path, error)) << error;
-    ASSERT_TRUE(zip.add("mimetype", std::string("application/epub+zip"), error));
-    ASSERT_TRUE(zip.add("dir/empty.txt", std::string(), error));
-    ASSERT_TRUE(zip.add("dir/b.bin", std::vector<uint8_t>{0, 1, 2, 255}, error));
-    ASSERT_TRUE(zip.finish(error)) << error;
-    const std::string bytes = exporttest::readFile(path);
-    // The signature an e-book reader looks for: at offset 30, right after the first header.
-    EXPECT_EQ(bytes.substr(30, 28), "mimetypeapplication/epub+zip");
-    const auto entries = readZip(bytes);
-    ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[0].method, 0);
-    EXPECT_EQ(entries[0].extraLength, 0);
-    EXPECT_EQ(entries[1].data, "");
-    EXPECT_EQ(entries[2].data, std::string("\0\1\2\xff", 4));
-    EXPECT_EQ(entries[2].crc, commands::crc32Of(reinterpret_cast<const uint8_t*>("\0\1\2\xff"), 4));
-    // End of central directory: three entries, directory right after the last entry.
-    const size_t end = bytes.size() - 22;
-    EXPECT_EQ(le(bytes, end, 4), 0x06054b50u);
-    EXPECT_EQ(le(bytes, end + 10, 2), 3u);
-    EXPECT_EQ(le(bytes, le(bytes, end + 16, 4), 4), 0x02014b50u);
+    EXPECT_FALSE(zip.open("/nonexistent-folder/a.zip", error));
+    EXPECT_NE(error.find("/nonexistent-folder/a.zip"), std::string::npos) << error;
+    EXPECT_FALSE(zip.add("x", std::string("y"), commands::ZipWriter::Method::Stored, error));
+    EXPECT_FALSE(zip.finish(error));
 }
 
 // The length counted from the frame headers agrees with the decoded samples (the decoder drops
@@ -202,7 +238,7 @@ struct EpisodeOneBook {
 
     EpisodeOneBook() {
         run = exporttest::runTool("export-epub 1 " + book.string());
-        entries = readZip(exporttest::readFile(book));
+        entries = readZip(book);
         for (const ZipEntry& e : entries) byName[e.name] = &e;
     }
     const std::string& entry(const std::string& name) const {
@@ -215,10 +251,9 @@ struct EpisodeOneBook {
 void checkContainer(const EpisodeOneBook& b) {
     EXPECT_EQ(b.folder.entries(), 1);  // the book, no temporary file
     ASSERT_FALSE(b.entries.empty());
+    expectSignature(exporttest::readFile(b.book));
     EXPECT_EQ(b.entries[0].name, "mimetype");
-    EXPECT_EQ(b.entries[0].method, 0);
-    EXPECT_EQ(b.entries[0].extraLength, 0);
-    EXPECT_EQ(b.entries[0].data, "application/epub+zip");
+    for (const ZipEntry& e : b.entries) EXPECT_TRUE(e.crcChecked) << e.name;
     EXPECT_NE(b.entry("META-INF/container.xml").find("OEBPS/package.opf"), std::string::npos);
     EXPECT_FALSE(b.entry("OEBPS/audio/Episode1.mp3").empty());
 }

@@ -6,14 +6,14 @@
 #include <map>
 
 #include "app/Narration.h"
-#include "commands/export/ExportArgs.h"
 #include "commands/export/EpubBook.h"
+#include "commands/export/ExportArgs.h"
+#include "commands/export/ExportPlayer.h"
 #include "commands/export/Mp3.h"
 #include "commands/export/OutputFile.h"
-#include "commands/export/ExportPlayer.h"
-#include "platform/io/PngWriter.h"
 #include "commands/export/ZipWriter.h"
 #include "platform/io/FolderFileSource.h"
+#include "platform/io/PngWriter.h"
 
 namespace commands {
 
@@ -22,6 +22,8 @@ namespace {
 constexpr const char* kTool = "export-epub";
 constexpr const char* kUsage = "export-epub EPISODE OUT.epub [--assets DIR]   (EPISODE 1 to 5)";
 constexpr double kTimeEpsilon = 1e-9;
+// The book's text files are deflated; its pictures and sounds are compressed already.
+constexpr ZipWriter::Method kText = ZipWriter::Method::Deflated;
 
 // The modification date of the book: SOURCE_DATE_EPOCH when set (reproducible builds), else now.
 std::string modifiedNow() {
@@ -78,10 +80,12 @@ class PagePictures {
     bool take(ExportPlayer& player, std::string& error) {
         engine::Image frame;
         std::vector<uint8_t> png;
-        if (!player.picture(frame, false, error) || !platform::encodePng(frame, platform::kOpaquePng, png, error)) return false;
+        if (!player.picture(frame, false, error) ||
+            !platform::encodePng(frame, platform::kOpaquePng, png, error))
+            return false;
         names_.push_back(pictureName(static_cast<int>(names_.size()) + 1));
         taken_ = true;
-        return zip_.add(kContentFolder + names_.back(), png, error);
+        return zip_.add(kContentFolder + names_.back(), png, ZipWriter::Method::Stored, error);
     }
 
     ZipWriter& zip_;
@@ -96,8 +100,9 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
     ZipWriter zip;
     if (!zip.open(path, error)) return false;
     // The container's signature first, stored, as reading systems look for it.
-    if (!zip.add("mimetype", std::string("application/epub+zip"), error) ||
-        !zip.add("META-INF/container.xml", containerXml(), error)) {
+    if (!zip.add("mimetype", std::string("application/epub+zip"), ZipWriter::Method::Stored,
+                 error) ||
+        !zip.add("META-INF/container.xml", containerXml(), kText, error)) {
         return false;
     }
     PagePictures pictures(zip);
@@ -126,7 +131,10 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
             }
             trackLength[line.track] = *length;
             tracks.push_back(line.track);
-            if (!zip.add(kContentFolder + trackHref(line.track), *data, error)) return false;
+            if (!zip.add(kContentFolder + trackHref(line.track), *data, ZipWriter::Method::Stored,
+                         error)) {
+                return false;
+            }
         }
     }
 
@@ -155,14 +163,14 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
     const std::string content = kContentFolder;
     for (size_t i = 0; i < book.pages.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
-        if (!zip.add(content + pageName(n), pageXhtml(book, n), error) ||
-            !zip.add(content + overlayName(n), overlaySmil(book, n), error)) {
+        if (!zip.add(content + pageName(n), pageXhtml(book, n), kText, error) ||
+            !zip.add(content + overlayName(n), overlaySmil(book, n), kText, error)) {
             return false;
         }
     }
-    return zip.add(content + "style.css", styleCss(), error) &&
-           zip.add(content + "nav.xhtml", navXhtml(book), error) &&
-           zip.add(content + "package.opf", packageOpf(book), error) && zip.finish(error);
+    return zip.add(content + "style.css", styleCss(), kText, error) &&
+           zip.add(content + "nav.xhtml", navXhtml(book), kText, error) &&
+           zip.add(content + "package.opf", packageOpf(book), kText, error) && zip.finish(error);
 }
 
 }  // namespace
