@@ -96,6 +96,10 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             o.help = true;
             continue;
         }
+        if (arg == "--version") {
+            o.version = true;
+            continue;
+        }
         if (arg == "--headless") {
             o.headless = true;
             continue;
@@ -190,7 +194,13 @@ std::string usageText() {
            "                    it answers without showing the prompt)\n"
            "  --window          play in a window (the default without --headless)\n"
            "  --shot T:FILE.png write the frame drawn at second T as a PNG of the frame size\n"
-           "  --speed F         window only: play F times as fast (0.05 to 100)\n";
+           "  --speed F         window only: play F times as fast (0.05 to 100)\n"
+           "  --help            this text, then the built-in tools\n"
+           "  --version         the program's name and version\n";
+}
+
+std::string versionText() {
+    return std::string("ferndrift ") + FERNDRIFT_VERSION + "\n";
 }
 
 }  // namespace player

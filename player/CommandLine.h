@@ -5,6 +5,7 @@
 //             [--tap T:X,Y]... [--back T]... [--background T:D]...
 //             [--rating-answer rate|later|decline]
 //             [--window] [--shot T:FILE.png]... [--speed F]
+//   ferndrift --help | --version
 // Times are simulated seconds on the trace clock; tap points are window pixels, origin top-left.
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,7 @@ struct BackgroundSpan {
 
 struct Options {
     bool help = false;
+    bool version = false;  // --version: the name and version on standard output
     bool headless = false;
     std::string assetsDir;  // "" = assets/ next to the executable
     float frameWidth = 1024, frameHeight = 768;
@@ -51,5 +53,7 @@ struct Options {
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
 // The usage text (several lines, ending with a line break).
 std::string usageText();
+// "ferndrift 0.1.0": what --version prints (with a line break).
+std::string versionText();
 
 }  // namespace player

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/Director.h"
-#include "player/CommandLine.h"
 #include "platform/io/FolderFileSource.h"
 #include "platform/io/FreeTypeFontLoader.h"
 #include "platform/io/PngDecoder.h"
+#include "player/CommandLine.h"
 
 namespace player {
 
@@ -19,8 +19,13 @@ struct PlayerServices {
     platform::FreeTypeFontLoader fonts;
 };
 
-// The asset folder: --assets, else assets/ next to the executable.
+// The asset folder: --assets, else assets/ next to the executable, else, for an installed
+// program, ../share/ferndrift/assets from the executable's folder when that exists (so an install
+// under any prefix finds its pack); with neither, assets/ next to the executable.
 std::filesystem::path assetsFolder(const Options& options, const char* argv0);
+// The same choice for an executable in `exeFolder`.
+std::filesystem::path assetsFolderBeside(const Options& options,
+                                         const std::filesystem::path& exeFolder);
 
 // Wires the services and the trace into the director, registers every screen, seeds the random
 // source and sets the device frame size and continue mode.

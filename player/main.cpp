@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "commands/Subcommands.h"
 #include "player/CommandLine.h"
 #include "player/HeadlessShell.h"
 #include "player/PlayerSetup.h"
 #include "player/WindowShell.h"
-#include "commands/Subcommands.h"
 
 int main(int argc, char** argv) {
     if (const commands::Subcommand* tool = commands::findSubcommand(argc, argv)) {
@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
     if (!player::parseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "ferndrift: %s\n%s", error.c_str(), player::usageText().c_str());
         return player::kExitUsage;
+    }
+    if (options.version) {
+        std::fputs(player::versionText().c_str(), stdout);
+        return player::kExitOk;
     }
     if (options.help) {
         std::fputs(player::usageText().c_str(), stdout);

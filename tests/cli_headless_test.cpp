@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/SceneRegistry.h"
+#include "player/CommandLine.h"
 #include "player/Screens.h"
 
 namespace {
@@ -134,6 +135,10 @@ TEST_F(HeadlessBinaryTest, HelpListsTheOptions) {
     RunResult r = run("--help", false);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("--until-scene"), std::string::npos);
+    EXPECT_NE(r.out.find("--version"), std::string::npos);
+    RunResult v = run("--version", false);
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out, player::versionText());
 }
 
 TEST_F(HeadlessBinaryTest, UntilSceneNeverEnteredExitsThree) {
