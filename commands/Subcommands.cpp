@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "commands/CheckAssets.h"
+#include "commands/SkeletonProbe.h"
 #include "commands/export/Captions.h"
 #include "commands/export/Epub.h"
 #include "commands/export/Storyboard.h"
-#include "commands/SkeletonProbe.h"
 
 namespace commands {
 
@@ -14,7 +14,8 @@ const std::vector<Subcommand>& subcommands() {
     // Add one entry per tool: {"name", "usage line", &runFunction}.
     static const std::vector<Subcommand> table = {
         {"skeleton",
-         "skeleton DATA.json ATLAS.atlas (--animation NAME --time T [--png OUT.png] | --list)",
+         "skeleton DATA.json ATLAS.atlas (--animation NAME --time T [--png OUT.png] | --list)   "
+         "a skeleton posed at a time, or its animations",
          &runSkeletonProbe},
         {"--check-assets",
          "--check-assets DIR   load every asset file the screens use; 0 when all do",

@@ -26,8 +26,9 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(player::usageText().c_str(), stdout);
+        std::printf("\nBuilt-in tools (the first argument names one):\n");
         for (const commands::Subcommand& tool : commands::subcommands()) {
-            std::printf("       ferndrift %s\n", tool.usage);
+            std::printf("  ferndrift %s\n", tool.usage);
         }
         return player::kExitOk;
     }

@@ -126,7 +126,7 @@ TEST_F(HeadlessBinaryTest, BadCommandLinesExitWithUsage) {
         SCOPED_TRACE(args);
         RunResult r = run(args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find("usage:"), std::string::npos);
+        EXPECT_NE(r.err.find("Usage: ferndrift"), std::string::npos);
         EXPECT_EQ(r.out, "");
     }
 }
