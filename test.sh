@@ -27,6 +27,8 @@ if [ "$mode" != "--sanitize" ]; then
     # The install tree, its menu entry and metadata, and the Debian package (lintian, and the
     # unpacked package plays the build's own trace).
     scripts/check-install.sh build || status=1
+    # The e-book of episode 1 through the accessibility checker Ace, where it installs.
+    scripts/check-ace.sh build || status=1
 fi
 
 if [ "$mode" = "all" ] || [ "$mode" = "--sanitize" ]; then

@@ -14,7 +14,7 @@ packages=(
   fonts-urw-base35 fonts-comfortaa fonts-open-sans python3-fonttools
   xvfb xauth clang-14 libclang-rt-14-dev
   epubcheck libminizip-dev
-  help2man desktop-file-utils appstream lintian dpkg-dev
+  help2man desktop-file-utils appstream lintian dpkg-dev chromium
 )
 
 missing=()

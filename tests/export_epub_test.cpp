@@ -202,6 +202,8 @@ TEST(ExportEpubBook, PagesOverlaysAndPackageAgree) {
         page.line = makeLine(i == 0 ? "Baloo & <Mowgli>" : "He\u2019s a friend.", 1 + 5 * i,
                              4 + 5 * i, 0.1f, 0);
         page.picture = commands::pictureName(1);  // both share one picture
+        page.alt = i == 0 ? "Baloo the bear sits & eats." : "Bagheera walks.";
+        page.band = i == 0 ? "top: 18px" : "bottom: 18px";
         book.pages.push_back(page);
     }
     const std::string page = commands::pageXhtml(book, 1);
@@ -210,6 +212,10 @@ TEST(ExportEpubBook, PagesOverlaysAndPackageAgree) {
               std::string::npos)
         << page;
     EXPECT_NE(page.find("content=\"width=1024, height=768\""), std::string::npos);
+    EXPECT_NE(page.find("alt=\"Baloo the bear sits &amp; eats.\""), std::string::npos) << page;
+    EXPECT_NE(page.find("<p class=\"line\" id=\"line\" style=\"top: 18px\">"), std::string::npos);
+    EXPECT_NE(page.find("<title>Ferndrift, Episode 3: Mowgli Helps Baloo, page 1</title>"),
+              std::string::npos);
     const std::string smil = commands::overlaySmil(book, 1);
     EXPECT_NE(smil.find("epub:textref=\"page-001.xhtml#line\""), std::string::npos);
     EXPECT_NE(smil.find("<text src=\"page-001.xhtml#w3\"/><audio src=\"audio/Episode1.mp3\" "
@@ -223,8 +229,79 @@ TEST(ExportEpubBook, PagesOverlaysAndPackageAgree) {
     EXPECT_NE(opf.find("<meta property=\"rendition:layout\">pre-paginated</meta>"),
               std::string::npos);
     EXPECT_NE(opf.find("media-overlay=\"overlay-002\""), std::string::npos);
-    // The shared picture is listed once.
+    // The shared picture is listed once; without a cover picture, the first page's is the cover.
     EXPECT_EQ(opf.find("images/page-001.png"), opf.rfind("images/page-001.png"));
+    EXPECT_NE(opf.find("href=\"images/page-001.png\" media-type=\"image/png\" "
+                       "properties=\"cover-image\""),
+              std::string::npos);
+    EXPECT_EQ(opf.find("cover.xhtml"), std::string::npos);
+    EXPECT_EQ(opf.find("font/otf"), std::string::npos);
+    EXPECT_EQ(commands::styleCss(book).find("@font-face"), std::string::npos);
+}
+
+// The cover, the narration font, the navigation (contents under the episode's name, a page
+// list, landmarks) and what the package tells reading systems about the book's accessibility.
+TEST(ExportEpubBook, CoverFontNavigationAndAccessibility) {
+    commands::Book book;
+    book.episode = 1;
+    book.modified = "2026-12-23T10:00:00Z";
+    book.tracks = {"Episode1.mp3"};
+    book.embedsFont = true;
+    book.cover = {commands::kCoverPicture, "In the jungle at night. Two walk.", "top: 18px"};
+    for (int i = 0; i < 3; ++i) {
+        commands::BookPage page;
+        page.scene = "MowgliWithFather";
+        page.line =
+            makeLine("Line " + std::to_string(i + 1) + " of three", 1 + 5 * i, 4 + 5 * i, 0.1f, 0);
+        page.picture = commands::pictureName(i + 1);
+        page.alt = "A picture.";
+        book.pages.push_back(page);
+    }
+    const std::string cover = commands::coverXhtml(book);
+    EXPECT_NE(cover.find("<body epub:type=\"cover\">"), std::string::npos);
+    EXPECT_NE(cover.find("src=\"images/cover.png\" alt=\"In the jungle at night. Two walk.\""),
+              std::string::npos);
+    EXPECT_NE(cover.find(">Ferndrift</h1>"), std::string::npos);
+    EXPECT_NE(cover.find(">Episode 1: Mowgli and His Father</p>"), std::string::npos);
+
+    const std::string css = commands::styleCss(book);
+    EXPECT_NE(css.find("@font-face { font-family: \"Ferndrift Narration\""), std::string::npos);
+    EXPECT_NE(css.find("src: url(\"fonts/narration.otf\")"), std::string::npos);
+    EXPECT_NE(css.find("font-family: \"Ferndrift Narration\", serif"), std::string::npos);
+
+    const std::string nav = commands::navXhtml(book);
+    EXPECT_NE(nav.find("<h1>Ferndrift</h1>\n<ol>\n<li><a href=\"cover.xhtml\">Episode 1: Mowgli "
+                       "and His Father</a>"),
+              std::string::npos)
+        << nav;
+    const size_t pageList = nav.find("<nav epub:type=\"page-list\"");
+    ASSERT_NE(pageList, std::string::npos);
+    EXPECT_NE(nav.find("<li><a href=\"page-003.xhtml\">3</a></li>", pageList), std::string::npos);
+    EXPECT_NE(nav.find("<a epub:type=\"cover\" href=\"cover.xhtml\">"), std::string::npos);
+    EXPECT_NE(nav.find("role=\"doc-toc\""), std::string::npos);
+
+    const std::string opf = commands::packageOpf(book);
+    for (const char* meta :
+         {"<dc:title id=\"title\">Ferndrift, Episode 1: Mowgli and His Father</dc:title>",
+          "<meta property=\"belongs-to-collection\" id=\"series\">Ferndrift</meta>",
+          "<meta refines=\"#series\" property=\"group-position\">1</meta>",
+          "<meta property=\"schema:accessMode\">textual</meta>",
+          "<meta property=\"schema:accessMode\">visual</meta>",
+          "<meta property=\"schema:accessMode\">auditory</meta>",
+          "<meta property=\"schema:accessModeSufficient\">textual</meta>",
+          "<meta property=\"schema:accessibilityFeature\">alternativeText</meta>",
+          "<meta property=\"schema:accessibilityFeature\">synchronizedAudioText</meta>",
+          "<meta property=\"schema:accessibilityFeature\">pageNavigation</meta>",
+          "<meta property=\"schema:accessibilityHazard\">none</meta>",
+          "<meta property=\"schema:accessibilitySummary\">",
+          "<item id=\"font\" href=\"fonts/narration.otf\" media-type=\"font/otf\"/>",
+          "<item id=\"cover-picture\" href=\"images/cover.png\" media-type=\"image/png\" "
+          "properties=\"cover-image\"/>",
+          "<spine>\n    <itemref idref=\"cover\"/>\n    <itemref idref=\"page-001\"/>"}) {
+        EXPECT_NE(opf.find(meta), std::string::npos) << meta;
+    }
+    // The cover picture is the only cover image.
+    EXPECT_EQ(opf.find("properties=\"cover-image\""), opf.rfind("properties=\"cover-image\""));
 }
 
 // The episode 1 book, made once (each test runs in a process of its own, so one test checks it
@@ -311,6 +388,47 @@ void checkOverlays(const EpisodeOneBook& b) {
     }
 }
 
+// What a reader who cannot see the pictures meets: a description on every picture, the cover's
+// too, that says who is there (not the line again); the narration font inside the book; a band
+// placed on every page; the accessibility metadata and the page list.
+void checkReaderAids(const EpisodeOneBook& b) {
+    const auto& lines = app::narrationFor("MowgliWithFather")->lines;
+    static const std::regex alt(R"re(<img class="picture" src="[^"]+" alt="([^"]+)"/>)re");
+    static const std::regex band(R"re(<p class="line" id="line" style="(top|bottom): \d+px">)re");
+    std::smatch m;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        const std::string& page = b.entry("OEBPS/" + commands::pageName(static_cast<int>(i) + 1));
+        ASSERT_TRUE(std::regex_search(page, m, alt)) << page;
+        EXPECT_EQ(m[1].str().find(lines[i].text), std::string::npos);
+        EXPECT_NE(m[1].str().find("In the jungle"), std::string::npos) << m[1];
+        EXPECT_TRUE(std::regex_search(page, band)) << page;
+    }
+    // The first page: the boy and his father walk in at night.
+    const std::string& first = b.entry("OEBPS/" + commands::pageName(1));
+    EXPECT_NE(first.find("alt=\"In the jungle at night. Mowgli's father and little Mowgli walk.\""),
+              std::string::npos)
+        << first;
+    const std::string& cover = b.entry("OEBPS/cover.xhtml");
+    ASSERT_TRUE(std::regex_search(cover, m, alt)) << cover;
+    EXPECT_NE(cover.find("Episode 1: Mowgli and His Father"), std::string::npos);
+    EXPECT_EQ(b.entry("OEBPS/images/cover.png").substr(1, 3), "PNG");
+    EXPECT_EQ(b.entry("OEBPS/fonts/narration.otf"),
+              exporttest::readFile(std::string(FERNDRIFT_BINARY_DIR) + "/assets/ANTQUAB.TTF"));
+    EXPECT_NE(b.entry("OEBPS/style.css").find("url(\"fonts/narration.otf\")"), std::string::npos);
+    const std::string& opf = b.entry("OEBPS/package.opf");
+    for (const char* property :
+         {"schema:accessMode", "schema:accessModeSufficient", "schema:accessibilityFeature",
+          "schema:accessibilityHazard", "schema:accessibilitySummary"}) {
+        EXPECT_NE(opf.find(std::string("<meta property=\"") + property + "\">"), std::string::npos)
+            << property;
+    }
+    const std::string& nav = b.entry("OEBPS/nav.xhtml");
+    const size_t pageList = nav.find("epub:type=\"page-list\"");
+    ASSERT_NE(pageList, std::string::npos);
+    EXPECT_NE(nav.find(">" + std::to_string(lines.size()) + "</a>", pageList), std::string::npos);
+}
+
 // epubcheck from Debian, when installed (a Java program: its jar is run directly).
 void checkWithEpubcheck(const EpisodeOneBook& b) {
     const std::filesystem::path jar = "/usr/share/java/epubcheck.jar";
@@ -345,6 +463,10 @@ TEST(ExportEpubSlow, EpisodeOneBook) {
         checkOverlays(book);
     }
     {
+        SCOPED_TRACE("reader aids");
+        checkReaderAids(book);
+    }
+    {
         SCOPED_TRACE("epubcheck");
         checkWithEpubcheck(book);
     }
@@ -369,17 +491,24 @@ TEST(ExportEpub, BadInput) {
     }
 }
 
-// A book that fails half-way (an asset folder without the voice track) leaves nothing behind,
-// not even a previous file's replacement.
+// A book that fails, before it starts (no narration font) or half-way (the pack holds the font
+// but not the voice track), leaves nothing behind, not even a previous file's replacement.
 TEST(ExportEpubSlow, FailureLeavesNoPartialBook) {
     exporttest::ScratchFolder folder("epub-fail");
-    exporttest::ScratchFolder emptyAssets("epub-noassets");
+    exporttest::ScratchFolder noFont("epub-noassets");
+    exporttest::ScratchFolder onlyFont("epub-onlyfont");
+    std::filesystem::copy_file(std::string(FERNDRIFT_BINARY_DIR) + "/assets/ANTQUAB.TTF",
+                               onlyFont.path() / "ANTQUAB.TTF");
     const auto out = folder.path() / "book.epub";
-    const auto run = exporttest::runTool("export-epub 1 " + out.string() + " --assets " +
-                                         emptyAssets.path().string());
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("Episode1.mp3"), std::string::npos) << run.errors;
-    EXPECT_EQ(folder.entries(), 0);
+    for (const auto& [assets, missing] :
+         {std::pair{noFont.path(), "ANTQUAB.TTF"}, std::pair{onlyFont.path(), "Episode1.mp3"}}) {
+        SCOPED_TRACE(missing);
+        const auto run =
+            exporttest::runTool("export-epub 1 " + out.string() + " --assets " + assets.string());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find(missing), std::string::npos) << run.errors;
+        EXPECT_EQ(folder.entries(), 0);
+    }
 }
 
 }  // namespace

@@ -11,9 +11,14 @@
 #include "commands/export/ExportPlayer.h"
 #include "commands/export/Mp3.h"
 #include "commands/export/OutputFile.h"
+#include "commands/export/PageContent.h"
+#include "commands/export/PageDescription.h"
+#include "commands/export/TextBand.h"
 #include "commands/export/ZipWriter.h"
 #include "platform/io/FolderFileSource.h"
+#include "platform/io/FreeTypeFontLoader.h"
 #include "platform/io/PngWriter.h"
+#include "skeleton/SkeletonNode.h"
 
 namespace commands {
 
@@ -48,7 +53,15 @@ double pictureTime(const PlayedScene& scene, const ReadLine& line) {
     return line.start + std::max(0.0, reading) / 2;
 }
 
-// Takes one picture per line as the episode plays and stores it in the archive at once.
+// A picture of the book, what it shows and the rows its characters cover.
+struct Shot {
+    std::string href;  // "images/page-001.png"
+    std::string alt;
+    RowCover cover;
+};
+
+// Takes one picture per line as the episode plays, and the cover (the frame the episode's first
+// line appears on), and stores each in the archive at once.
 class PagePictures {
   public:
     explicit PagePictures(ZipWriter& zip) : zip_(zip) {}
@@ -56,6 +69,8 @@ class PagePictures {
     bool onFrame(ExportPlayer& player, double t, std::string& error) {
         const NarrationRecorder& narration = player.narration();
         const ReadLine* line = narration.shownLine();
+        if (line && cover_.href.empty() && !shoot(player, kCoverPicture, cover_, error))
+            return false;
         const Key key{narration.scenes().size(), line ? line->number : 0};
         if (key != shown_) {
             // A line that went before its picture was due gets the frame of its leaving.
@@ -68,7 +83,8 @@ class PagePictures {
         return true;
     }
 
-    const std::vector<std::string>& names() const { return names_; }
+    const std::vector<Shot>& pages() const { return pages_; }
+    const Shot& cover() const { return cover_; }
 
   private:
     struct Key {
@@ -78,25 +94,69 @@ class PagePictures {
     };
 
     bool take(ExportPlayer& player, std::string& error) {
+        Shot shot;
+        if (!shoot(player, pictureName(static_cast<int>(pages_.size()) + 1), shot, error))
+            return false;
+        pages_.push_back(std::move(shot));
+        taken_ = true;
+        return true;
+    }
+
+    // The frame without its controls, described from the scene as it stands, with the pixels
+    // its characters cover (the frame drawn once more without them).
+    bool shoot(ExportPlayer& player, const std::string& href, Shot& out, std::string& error) {
         engine::Image frame;
         std::vector<uint8_t> png;
-        if (!player.picture(frame, false, error) ||
-            !platform::encodePng(frame, platform::kOpaquePng, png, error))
+        engine::Node* root = player.runningRoot();
+        const PlayedScene* scene = player.narration().current();
+        if (!root || !scene) {
+            error = "no story scene is playing";
             return false;
-        names_.push_back(pictureName(static_cast<int>(names_.size()) + 1));
-        taken_ = true;
-        return zip_.add(kContentFolder + names_.back(), png, ZipWriter::Method::Stored, error);
+        }
+        if (!player.picture(frame, false, error)) return false;
+        FrameContent content = readFrame(*root, frame.width, frame.height);
+        std::vector<engine::Node*> characters;
+        for (skel::SkeletonNode* node : skeletonNodes(*root)) {
+            if (!isBackdrop(node->dataFile())) characters.push_back(node);
+        }
+        CoverMask mask;
+        if (!coverMask(player, frame, characters, mask, error)) return false;
+        const auto named = [](const std::string& dataFile) { return isNamedCharacter(dataFile); };
+        if (!measureShown(player, frame, mask, named, content, error)) return false;
+        out.href = href;
+        out.alt = describeFrame(scene->className, content);
+        out.cover = RowCover::of(mask);
+        return platform::encodePng(frame, platform::kOpaquePng, png, error) &&
+               zip_.add(kContentFolder + href, png, ZipWriter::Method::Stored, error);
     }
 
     ZipWriter& zip_;
     Key shown_;
     bool taken_ = false;
     double due_ = 0;
-    std::vector<std::string> names_;
+    std::vector<Shot> pages_;
+    Shot cover_;
 };
+
+// The narration font of the asset pack, embedded in the book and used to measure its lines.
+constexpr const char* kNarrationFont = "ANTQUAB.TTF";
 
 bool writeBook(const std::string& path, int episode, const std::string& firstScene,
                const std::string& assetsDir, std::string& error) {
+    platform::FolderFileSource files(assetsDir);
+    const auto font = files.read(kNarrationFont);
+    if (!font) {
+        error = std::string("the narration font ") + kNarrationFont + " is not in " + assetsDir;
+        return false;
+    }
+    platform::FreeTypeFontLoader fonts;
+    std::unique_ptr<engine::FontFace> face = fonts.load(*font, kTextSize, error);
+    if (!face) {
+        error = std::string("the narration font ") + kNarrationFont + " does not load: " + error;
+        return false;
+    }
+    const TextMeasure measure(std::move(face));
+
     ZipWriter zip;
     if (!zip.open(path, error)) return false;
     // The container's signature first, stored, as reading systems look for it.
@@ -113,7 +173,6 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
     if (!player.play(firstScene, true, hook, error)) return false;
 
     // The voice tracks the lines are read in, with their lengths.
-    platform::FolderFileSource files(assetsDir);
     std::vector<std::string> tracks;
     std::map<std::string, long long> trackLength;  // file -> milliseconds
     for (const PlayedScene& scene : player.narration().scenes()) {
@@ -137,14 +196,17 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
             }
         }
     }
+    if (!zip.add(kContentFolder + std::string(kFontHref), *font, kText, error)) return false;
 
     Book book;
     book.episode = episode;
     book.modified = modifiedNow();
     book.tracks = tracks;
+    book.embedsFont = true;
+    const std::vector<Shot>& shots = pictures.pages();
     for (const PlayedScene& scene : player.narration().scenes()) {
         for (const ReadLine& line : scene.lines) {
-            if (pictures.names().empty()) {
+            if (shots.empty()) {
                 error = "no picture was taken";
                 return false;
             }
@@ -155,11 +217,16 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
             const double trackEnd = line.trackStart + trackLength[line.track] / 1000.0;
             if (trackEnd > line.start && page.line.end > trackEnd) page.line.end = trackEnd;
             // A line cut short by the end of the run shares the last picture.
-            const size_t n = book.pages.size();
-            page.picture = pictures.names()[std::min(n, pictures.names().size() - 1)];
+            const Shot& shot = shots[std::min(book.pages.size(), shots.size() - 1)];
+            page.picture = shot.href;
+            page.alt = shot.alt;
+            page.band = placeBand(shot.cover, measure.bandHeight(line.text)).css();
             book.pages.push_back(std::move(page));
         }
     }
+    const Shot& cover = pictures.cover();
+    book.cover = {cover.href, cover.alt, placeBand(cover.cover, coverBandHeight()).css()};
+
     const std::string content = kContentFolder;
     for (size_t i = 0; i < book.pages.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
@@ -168,7 +235,8 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
             return false;
         }
     }
-    return zip.add(content + "style.css", styleCss(), kText, error) &&
+    return zip.add(content + kCoverPage, coverXhtml(book), kText, error) &&
+           zip.add(content + "style.css", styleCss(book), kText, error) &&
            zip.add(content + "nav.xhtml", navXhtml(book), kText, error) &&
            zip.add(content + "package.opf", packageOpf(book), kText, error) && zip.finish(error);
 }
