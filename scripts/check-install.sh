@@ -50,6 +50,10 @@ if cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1; then
             { cat "$tmp/as.txt" >&2; fail "appstreamcli validate"; }
     fi
     same_minute "$prefix/bin/ferndrift" "the installed program"
+    # Removing it leaves nothing behind.
+    if scripts/uninstall.sh "$prefix" "$build" >/dev/null && [ -n "$(find "$prefix" -mindepth 1 -print -quit)" ]; then
+        fail "scripts/uninstall.sh left $(find "$prefix" -mindepth 1 | head -n 3 | tr '\n' ' ')"
+    fi
 else
     cat "$tmp/install.log" >&2
     fail "cmake --install failed"
