@@ -23,6 +23,11 @@ constexpr int kCoverThreshold = 24;
 // A character covering fewer of the frame's pixels than this is hidden behind the set.
 constexpr long kMinPixelsShown = 150;
 
+// Whether two RGBA pixels differ by more than kCoverThreshold.
+bool differs(const uint8_t* a, const uint8_t* b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > kCoverThreshold;
+}
+
 // A node's box in frame pixels (origin top-left), unclipped: its bounding box in the parent's
 // space taken through the parent's transform into the world (design units, origin bottom-left).
 struct Box {
@@ -129,10 +134,7 @@ long differing(const engine::Image& a, const engine::Image& b, const OnScreen& o
     for (int y = static_cast<int>(o.top); y < static_cast<int>(o.bottom); ++y) {
         for (int x = static_cast<int>(o.left); x < static_cast<int>(o.right); ++x) {
             const size_t i = (static_cast<size_t>(y) * a.width + x) * 4;
-            const int d = std::abs(a.rgba[i] - b.rgba[i]) +
-                          std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
-                          std::abs(a.rgba[i + 2] - b.rgba[i + 2]);
-            n += d > kCoverThreshold ? 1 : 0;
+            n += differs(&a.rgba[i], &b.rgba[i]) ? 1 : 0;
         }
     }
     return n;
@@ -189,8 +191,7 @@ bool coverMask(ExportPlayer& player, const engine::Image& picture,
     for (size_t i = 0; i < out.covered.size(); ++i) {
         const uint8_t* a = &picture.rgba[i * 4];
         const uint8_t* b = &bare.rgba[i * 4];
-        const int d = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
-        out.covered[i] = d > kCoverThreshold ? 1 : 0;
+        out.covered[i] = differs(a, b) ? 1 : 0;
     }
     return true;
 }
