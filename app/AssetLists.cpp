@@ -218,13 +218,6 @@ std::vector<SkeletonEntry> makeSkeletons() {
     };
 }
 
-// Files every story scene's frame loads.
-void addStoryFrame(ScreenAssets& s) {
-    s.pictures.insert(s.pictures.begin(), {"Common_LevelBtn.png", "Common_Panel.png"});
-    s.fonts.push_back("ANTQUAB.TTF");
-    s.effects.insert(s.effects.begin(), {"TapSound.mp3", "BgSound.wav"});
-}
-
 std::vector<ScreenAssets> makeScreens() {
     std::vector<ScreenAssets> screens = {
         {"MainScreen",
@@ -255,6 +248,14 @@ std::vector<ScreenAssets> makeScreens() {
          {},
          {"SourceSansPro-Bold.otf"},
          {"TapSound.mp3"},
+         {}},
+        // The frame every story scene shares (level button, narration area), and the ambient loop
+        // each of them plays.
+        {"StoryScene",
+         {"Common_LevelBtn.png", "Common_Panel.png"},
+         {},
+         {"ANTQUAB.TTF"},
+         {"TapSound.mp3", "BgSound.wav"},
          {}},
         {"MowgliWithFather",
          {"MWF_Bg.png", "MWF_Bg_Tree.png", "MWF_Round_Tree.png", "MWF_Branch_Tree.png",
@@ -338,11 +339,6 @@ std::vector<ScreenAssets> makeScreens() {
          {},
          {"Episode5_Part3.mp3"}},
     };
-    for (auto& s : screens) {
-        if (s.screen.rfind("Mowgli", 0) == 0 || s.screen == "TempleView" ||
-            s.screen == "AllAnimalsHappy")
-            addStoryFrame(s);
-    }
     return screens;
 }
 

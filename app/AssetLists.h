@@ -1,7 +1,8 @@
 #pragma once
 // Every asset file a screen loads, and every animation and hidden slot the screens use on each
-// skeleton. One table shared by the screens, the asset generator (tools/assets/) and `--check-assets`, so
-// a misspelt file or animation name is caught in one place. Pure data: no outside library.
+// skeleton. One table shared by the screens, the asset generator (tools/assets/) and
+// `--check-assets`, so a misspelt file or animation name is caught in one place. Pure data: no
+// outside library.
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ struct SkeletonEntry {
     std::vector<std::string> hiddenSlots;  // slots the screens hide with HideSlot
 };
 
-// The files one screen (or popup) loads, by kind.
+// The files one screen (or popup, or the frame all story scenes share: "StoryScene") loads, by
+// kind.
 struct ScreenAssets {
     std::string screen;                  // class name, "MowgliWithFather"
     std::vector<std::string> pictures;   // ".png", frame animation frames included

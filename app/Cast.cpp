@@ -2,7 +2,6 @@
 
 #include "app/Effects.h"
 #include "app/Screen.h"
-#include "engine/Action.h"
 
 namespace app {
 
@@ -25,15 +24,22 @@ skel::SkeletonNode* addSkeleton(Node* parent, const Screen& screen, const std::s
     return parent->add(std::move(node));
 }
 
-Character addCharacter(Node* parent, const Screen& screen, const std::string& member,
-                       const std::string& base, Vec2 position, float scaleX, float scaleY,
-                       float globalZ, Sprite* timer, const std::string& a, const std::string& b,
-                       float interval) {
+Character addCharacter(Node* parent, Screen& screen, const CastRow& row) {
     Character who;
-    who.node = addSkeleton(parent, screen, member, base, position, scaleX, scaleY, globalZ);
-    who.blink = timer;
-    EyeBlink(timer, who.node, a, b, interval);
+    who.blink = addTimer(&screen);
+    who.node = addSkeleton(parent, screen, row.member, row.skeleton, row.at,
+                           row.mirrored ? -row.scale : row.scale, row.scale, row.z);
+    if (!row.blink.a.empty()) EyeBlink(who, row.blink.a, row.blink.b, row.blink.interval);
     return who;
+}
+
+void EyeBlink(const Character& who, const std::string& a, const std::string& b, float interval) {
+    EyeBlink(who.blink, who.node, a, b, interval);
+}
+
+ActionPtr EyeBlinkAt(const Character& who, const std::string& a, const std::string& b,
+                     float interval) {
+    return act::call([who, a, b, interval]() { EyeBlink(who, a, b, interval); });
 }
 
 void WalkIn(const Character& who, float delay, Vec2 to, float duration, const std::string& a,
@@ -42,7 +48,7 @@ void WalkIn(const Character& who, float delay, Vec2 to, float duration, const st
     Character c = who;
     who.node->runAction(act::sequence(
         {act::wait(delay), act::moveTo(duration, to), act::call([c, a, b, interval, then]() {
-             EyeBlink(c.blink, c.node, a, b, interval);
+             EyeBlink(c, a, b, interval);
              if (then) then();
          })}));
 }

@@ -11,20 +11,18 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "engine/DirectorImpl.h"
 #include "engine/Scene.h"
 #include "engine/SceneRegistry.h"
 #include "player/Screens.h"
 #include "skeleton/SharedCache.h"
 #include "skeleton/SkeletonNode.h"
+#include "story/HandOff.h"
 #include "story_run.h"
 
 namespace {
 
-constexpr const char* kStory[] = {
-    "MowgliWithFather", "MowgliMeetWolfFamily",     "MowgliHelpsBhalu", "TempleView",
-    "MowgliMeetKaa",    "MowgliTrapToKillSherkhan", "AllAnimalsHappy"};
-constexpr int kStoryScenes = 7;
+// The story scenes in the order continue mode plays them.
+const std::vector<std::string> kStory = story::storyScenes();
 
 bool havePack(benchmark::State& state) {
     if (std::filesystem::exists(bench::assetPack())) return true;
@@ -35,7 +33,7 @@ bool havePack(benchmark::State& state) {
 // Plays from episode 1 until it is entered again: the seven scenes once.
 double playStoryOnce(bench::StoryRun& run) {
     const double start = run.seconds();
-    for (int s = 0; s < kStoryScenes && !run.director().hasEnded(); ++s) run.stepToNextScene();
+    for (size_t s = 0; s < kStory.size() && !run.director().hasEnded(); ++s) run.stepToNextScene();
     return run.seconds() - start;
 }
 
@@ -142,9 +140,10 @@ Snapshot snapshot(bench::StoryRun& run) {
     s.skeletonNodes = static_cast<double>(run.scene() ? skeletonNodes(run.scene()) : 0);
     s.textures = static_cast<double>(d.assets().textureCount());
     s.skeletonData = static_cast<double>(skel::sharedCache().size());
-    s.actions = static_cast<double>(d.impl().actions.size());
-    s.updates = static_cast<double>(d.impl().updates.size());
-    s.calls = static_cast<double>(d.impl().calls.size());
+    const engine::Director::PendingWork work = d.pendingWork();
+    s.actions = static_cast<double>(work.actions);
+    s.updates = static_cast<double>(work.updates);
+    s.calls = static_cast<double>(work.calls);
     return s;
 }
 
@@ -177,9 +176,9 @@ BENCHMARK(BM_StoryMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One benchmark per scene and per screen, named after it.
 const bool registered = [] {
-    for (const char* scene : kStory) {
-        benchmark::RegisterBenchmark((std::string("BM_SceneFrames/") + scene).c_str(),
-                                     BM_SceneFrames, scene)
+    for (const std::string& scene : kStory) {
+        benchmark::RegisterBenchmark(("BM_SceneFrames/" + scene).c_str(), BM_SceneFrames,
+                                     scene.c_str())
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
     }

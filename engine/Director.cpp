@@ -326,6 +326,10 @@ void Director::startAnimation() {
     animating_ = true;
 }
 
+Director::PendingWork Director::pendingWork() const {
+    return {impl_->actions.size(), impl_->updates.size(), impl_->calls.size()};
+}
+
 // --- acting screen ---
 
 bool Director::actingAllowed() const {

@@ -105,10 +105,25 @@ class Director {
     // False when the acting screen has begun to leave and no LeaveScope is open.
     bool actingAllowed() const;
 
+    // What the frame machinery holds now: the memory benchmark compares it between two loops
+    // of the story.
+    struct PendingWork {
+        size_t actions = 0;
+        size_t updates = 0;
+        size_t calls = 0;
+    };
+    PendingWork pendingWork() const;
+
+    // The frame machinery, defined in engine/DirectorImpl.h for the engine's own sources.
     struct Impl;
-    Impl& impl() { return *impl_; }
 
   private:
+    // Nodes hand their actions, updates and calls to the frame machinery; a LeaveScope counts
+    // itself there.
+    friend class Node;
+    friend class LeaveScope;
+    Impl& impl() { return *impl_; }
+
     std::unique_ptr<EventDispatcher> dispatcher_;
     Audio audio_;
     Random random_;

@@ -8,19 +8,42 @@
 namespace engine {
 
 namespace {
-void collect(Node* node, const Affine& parentWorld, float parentOpacity,
+// The node's clip rectangle in design coordinates, met with the clip it inherits.
+ClipBox meet(const ClipBox& outer, const Rect& local, const Affine& world) {
+    const Vec2 corners[4] = {
+        world.apply({local.minX(), local.minY()}), world.apply({local.maxX(), local.minY()}),
+        world.apply({local.minX(), local.maxY()}), world.apply({local.maxX(), local.maxY()})};
+    ClipBox box{true, corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const Vec2& c : corners) {
+        box.minX = std::min(box.minX, c.x);
+        box.maxX = std::max(box.maxX, c.x);
+        box.minY = std::min(box.minY, c.y);
+        box.maxY = std::max(box.maxY, c.y);
+    }
+    if (outer.on) {
+        box.minX = std::max(box.minX, outer.minX);
+        box.minY = std::max(box.minY, outer.minY);
+        box.maxX = std::max(box.minX, std::min(box.maxX, outer.maxX));
+        box.maxY = std::max(box.minY, std::min(box.maxY, outer.maxY));
+    }
+    return box;
+}
+
+void collect(Node* node, const Affine& parentWorld, float parentOpacity, const ClipBox& parentClip,
              std::vector<Director::Impl::DrawItem>& out) {
     if (!node->isVisible()) return;
     const Affine world = parentWorld * node->getNodeToParentTransform();
     const float opacity = parentOpacity * (node->getOpacity() / 255.0f);
+    const ClipBox clip =
+        node->hasClipRect() ? meet(parentClip, node->getClipRect(), world) : parentClip;
     node->sortChildren();
     const auto& kids = node->getChildren();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
-        collect(kids[i].get(), world, opacity, out);
+        collect(kids[i].get(), world, opacity, clip, out);
     out.push_back(
-        {node, world, opacity, node->getGlobalZOrder(), static_cast<uint32_t>(out.size())});
-    for (; i < kids.size(); ++i) collect(kids[i].get(), world, opacity, out);
+        {node, world, opacity, node->getGlobalZOrder(), static_cast<uint32_t>(out.size()), clip});
+    for (; i < kids.size(); ++i) collect(kids[i].get(), world, opacity, clip, out);
 }
 }  // namespace
 
@@ -46,7 +69,7 @@ void Director::drawFrame() {
         // index, so the in-place sort orders as a stable one would, without its buffer.
         std::vector<Impl::DrawItem>& items = impl_->drawItems;
         items.clear();
-        collect(scene, Affine{}, 1.0f, items);
+        collect(scene, Affine{}, 1.0f, ClipBox{}, items);
         using Item = Impl::DrawItem;
         auto before = [](const Item& l, const Item& r) {
             return l.globalZ < r.globalZ || (l.globalZ == r.globalZ && l.visit < r.visit);
@@ -54,7 +77,10 @@ void Director::drawFrame() {
         if (!std::is_sorted(items.begin(), items.end(), before)) {
             std::sort(items.begin(), items.end(), before);
         }
-        for (auto& item : items) item.node->draw(queue, item.world, item.opacity);
+        for (auto& item : items) {
+            queue.setClip(item.clip);
+            item.node->draw(queue, item.world, item.opacity);
+        }
         items.clear();
     }
     renderer_->drawFrame(queue, fade);

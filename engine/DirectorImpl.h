@@ -64,6 +64,7 @@ struct Director::Impl {
         float opacity;
         float globalZ;
         uint32_t visit;
+        ClipBox clip;
     };
     std::vector<DrawItem> drawItems;
 

@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/Sprite.h"
+#include "engine/Utf8.h"
 
 namespace engine {
 

@@ -41,6 +41,7 @@ class Label : public Node {
     void setAlignment(TextHAlign h, TextVAlign v);
     void setHorizontalAlignment(TextHAlign h);
     void setLineSpacing(float spacing);
+    float getLineSpacing() const { return lineSpacing_; }
     // Sets the colour of every letter (and of letters made later).
     void setTextColor(Color4B c);
     Color4B getTextColor() const { return textColor_; }
@@ -70,9 +71,5 @@ class Label : public Node {
     std::vector<std::shared_ptr<Sprite>> letters_;
     std::vector<bool> present_;
 };
-
-// Decodes UTF-8 into code points; invalid bytes become U+FFFD, one per byte.
-std::u32string decodeUtf8(const std::string& s);
-std::string encodeUtf8(const std::u32string& s);
 
 }  // namespace engine

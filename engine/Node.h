@@ -137,22 +137,20 @@ class Node : public std::enable_shared_from_this<Node> {
     // Adds this node's own triangles (not its children's) to the queue, with its world
     // transform and displayed opacity. Plain nodes draw nothing.
     virtual void draw(RenderQueue& queue, const Affine& world, float opacity);
+    // Clips the drawing of this node and its whole subtree to a rectangle in the node's own
+    // coordinates (taken through its world transform, the box around it); nested clips meet.
+    void setClipRect(Rect r) {
+        clip_ = r;
+        clipped_ = true;
+    }
+    void clearClipRect() { clipped_ = false; }
+    bool hasClipRect() const { return clipped_; }
+    Rect getClipRect() const { return clip_; }
     // Whether this node ignores its anchor for positioning (layers and scenes do).
     bool ignoresAnchorForPosition() const { return ignoreAnchorForPosition_; }
 
-    // Engine internal: called when the node enters or leaves a running tree.
-    void setRunningRecursive(bool running);
-    // Engine internal: ends actions, scheduled calls and listeners of the whole subtree.
-    void cleanupRecursive();
-    // Engine internal: insertion counter used for stable ordering.
-    uint64_t getOrderOfArrival() const { return orderOfArrival_; }
     // Children sorted by local z then arrival (stable), for drawing and dispatch.
     void sortChildren();
-    // Engine internal: the actions started on this node that have not ended yet.
-    std::vector<std::shared_ptr<Action>>& runningActions() { return actions_; }
-    // Engine internal: bookkeeping so that a node's destruction only searches where needed.
-    int& timerCount() { return timerCount_; }
-    int& listenerCount() { return listenerCount_; }
     // Visits the subtree in draw order (children below z 0, the node, the other children).
     template <class F>
     void visitInDrawOrder(F&& fn) {
@@ -173,6 +171,21 @@ class Node : public std::enable_shared_from_this<Node> {
     virtual void onTransformDirty() {}
 
   private:
+    // The director and the input dispatcher keep the bookkeeping below; nothing else sees it.
+    friend class Director;
+    friend class EventDispatcher;
+
+    // Called when the node enters or leaves a running tree.
+    void setRunningRecursive(bool running);
+    // Ends actions, scheduled calls and listeners of the whole subtree.
+    void cleanupRecursive();
+    // The actions started on this node that have not ended yet.
+    std::vector<std::shared_ptr<Action>>& runningActions() { return actions_; }
+    // How many timers and listeners the director and the dispatcher hold for this node, so that
+    // its destruction only searches where it has some.
+    int& timerCount() { return timerCount_; }
+    int& listenerCount() { return listenerCount_; }
+
     Node* parent_ = nullptr;
     std::vector<std::shared_ptr<Node>> children_;
     bool childrenDirty_ = false;
@@ -190,6 +203,8 @@ class Node : public std::enable_shared_from_this<Node> {
     int localZ_ = 0;
     float globalZ_ = 0;
     bool ignoreAnchorForPosition_ = false;
+    bool clipped_ = false;
+    Rect clip_;
     bool running_ = false;
     uint64_t orderOfArrival_ = 0;
     uint64_t nextArrival_ = 0;

@@ -24,6 +24,7 @@ void RenderQueue::clear() {
     vertices_.clear();
     indices_.clear();
     commands_.clear();
+    clip_ = {};
 }
 
 void RenderQueue::addTriangles(Texture* texture, BlendMode blend, bool pma, const Vertex* verts,
@@ -35,12 +36,13 @@ void RenderQueue::addTriangles(Texture* texture, BlendMode blend, bool pma, cons
     for (size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
     if (!commands_.empty()) {
         DrawCommand& last = commands_.back();
-        if (last.texture == texture && last.blend == blend && last.premultipliedTexture == pma) {
+        if (last.texture == texture && last.blend == blend && last.premultipliedTexture == pma &&
+            last.clip == clip_) {
             last.indexCount += static_cast<uint32_t>(indexCount);
             return;
         }
     }
-    commands_.push_back({texture, blend, pma, first, static_cast<uint32_t>(indexCount)});
+    commands_.push_back({texture, blend, pma, first, static_cast<uint32_t>(indexCount), clip_});
 }
 
 void RenderQueue::addQuad(Texture* texture, BlendMode blend, const Vertex quad[4]) {

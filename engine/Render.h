@@ -39,12 +39,20 @@ struct Vertex {
     uint8_t r, g, b, a;  // straight colour; the renderer premultiplies as the blend mode needs
 };
 
+// An axis-aligned box in design coordinates outside which a command draws nothing.
+struct ClipBox {
+    bool on = false;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool operator==(const ClipBox&) const = default;
+};
+
 struct DrawCommand {
     Texture* texture;
     BlendMode blend;
     bool premultipliedTexture;
     uint32_t firstIndex;
     uint32_t indexCount;
+    ClipBox clip = {};
 };
 
 // Triangles of one frame in draw order (32-bit indices; the renderer splits at 65,535 vertices).
@@ -55,6 +63,8 @@ class RenderQueue {
     void addTriangles(Texture* texture, BlendMode blend, bool pma, const Vertex* verts,
                       size_t vertexCount, const uint16_t* indices, size_t indexCount);
     void addQuad(Texture* texture, BlendMode blend, const Vertex quad[4]);
+    // The clip of the triangles added from now on (the director sets it for each node it draws).
+    void setClip(const ClipBox& clip) { clip_ = clip; }
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<DrawCommand>& commands() const { return commands_; }
@@ -63,6 +73,7 @@ class RenderQueue {
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<DrawCommand> commands_;
+    ClipBox clip_;
 };
 
 class Renderer {

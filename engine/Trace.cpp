@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/Utf8.h"
+
 namespace engine {
 
 void Trace::event(std::string_view name, std::string_view fields) {
@@ -22,46 +24,13 @@ void Trace::event(std::string_view name, std::string_view fields) {
     if (observer_) observer_(line);
 }
 
-namespace {
-
-// Length of the valid UTF-8 sequence starting at s[i], or 0 when the bytes there are not one.
-size_t utf8SequenceLength(std::string_view s, size_t i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = byte(i);
-    size_t len = 0;
-    uint32_t cp = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + len > s.size()) return 0;
-    for (size_t k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    // Reject overlong forms, surrogates and values past U+10FFFF.
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
-
-}  // namespace
-
 std::string Trace::quote(std::string_view s) {
     std::string out = "\"";
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c >= 0x80) {
-            size_t len = utf8SequenceLength(s, i);
+            char32_t cp = 0;
+            const size_t len = decodeUtf8At(s, i, cp);
             if (len == 0) {
                 // A byte that is not part of valid UTF-8: the replacement character keeps the
                 // line readable as UTF-8.

@@ -30,10 +30,6 @@ bool MainScreen::init() {
 void MainScreen::buildInterface() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
-    mowgli.blink = app::addTimer(this);
-    bagheera.blink = app::addTimer(this);
-    sherkhan.blink = app::addTimer(this);
-
     auto layer = std::make_shared<Layer>();
     layer->init();
     interfaceLayer = add(std::move(layer));
@@ -65,12 +61,23 @@ void MainScreen::buildInterface() {
 void MainScreen::buildCast() {
     // Raksha, Akela and Bhaloo are never seen on this screen (nothing ever moves them into
     // view), so their skeletons are not loaded: they would only cost memory and start-up time.
-    mowgli = app::addCharacter(this, *this, "mowgli", "Mowgli", {-500, 61}, 0.5f, 0.5f, 0,
-                               mowgli.blink, "Walk", "Walk_EB", 1.0f);
-    bagheera = app::addCharacter(this, *this, "bagheera", "Bhageera", {-500, 106}, 1, 1, 0,
-                                 bagheera.blink, "Walk", "Walk_EB", 1.4f);
-    sherkhan = app::addCharacter(this, *this, "sherkhan", "sharkhan", {1500, 115}, -1, 1, 0,
-                                 sherkhan.blink, "Walk", "Walk_EB", 1.6f);
+    mowgli = app::addCharacter(this, *this,
+                               {.member = "mowgli",
+                                .skeleton = "Mowgli",
+                                .at = {-500, 61},
+                                .scale = 0.5f,
+                                .blink = {"Walk", "Walk_EB", 1.0f}});
+    bagheera = app::addCharacter(this, *this,
+                                 {.member = "bagheera",
+                                  .skeleton = "Bhageera",
+                                  .at = {-500, 106},
+                                  .blink = {"Walk", "Walk_EB", 1.4f}});
+    sherkhan = app::addCharacter(this, *this,
+                                 {.member = "sherkhan",
+                                  .skeleton = "sharkhan",
+                                  .at = {1500, 115},
+                                  .mirrored = true,
+                                  .blink = {"Walk", "Walk_EB", 1.6f}});
 }
 
 void MainScreen::AnimalCome() {

@@ -1,7 +1,9 @@
 #pragma once
-// The end-of-episode hand-off table: where each story scene goes when its timeline ends, and
-// what it stops before replacing.
+// The road between the story scenes: where each one goes when its timeline ends, and what it
+// stops before replacing. The one list of the story scenes, too: a class is a story scene when it
+// has a row here.
 #include <string>
+#include <vector>
 
 namespace story {
 
@@ -16,5 +18,8 @@ struct HandOffRow {
 
 // The row of a story scene class, or null for a class not in the table.
 const HandOffRow* handOffRow(const std::string& scene);
+bool isStoryScene(const std::string& className);
+// The story scene classes in the order the story plays them.
+std::vector<std::string> storyScenes();
 
 }  // namespace story

@@ -5,9 +5,9 @@
 
 #include "app/Effects.h"
 #include "app/Globals.h"
+#include "app/Narration.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
-#include "story/HandOff.h"
 
 namespace story {
 
@@ -19,18 +19,6 @@ const char* const kLevelScreen = "LevelScreen";
 const char* const kNarrationFont = "ANTQUAB.TTF";
 constexpr float kFade = 1.0f;
 
-// Fills the hand-off fields a scene left empty from the table row of its class.
-FrameConfig withHandOff(FrameConfig config) {
-    const HandOffRow* row = handOffRow(config.className);
-    if (row && config.nextWithContinue.empty() && config.nextWithoutContinue.empty()) {
-        config.nextWithContinue = row->withContinue;
-        config.nextWithoutContinue = row->withoutContinue;
-        config.handOffStopsEverything = row->stopsEverything;
-    }
-    if (config.nextWithoutContinue.empty()) config.nextWithoutContinue = kLevelScreen;
-    return config;
-}
-
 Color4B opaque(Color3B c) {
     return {c.r, c.g, c.b, 255};
 }
@@ -38,19 +26,13 @@ Color4B opaque(Color3B c) {
 }  // namespace
 
 StoryScene::StoryScene(FrameConfig config)
-    : app::Screen(config.className), config_(withHandOff(std::move(config))) {
-    letterDelay = config_.letterDelay;
-}
-
-float StoryScene::pace() const {
-    return config_.fixedPace ? 0.085f : letterDelay;
-}
+    : app::Screen(config.className),
+      config_(std::move(config)),
+      handOff_(handOffRow(config_.className)) {}
 
 std::string StoryScene::nextScreen() const {
-    if (app::isContinueModeOn && !config_.nextWithContinue.empty()) {
-        return config_.nextWithContinue;
-    }
-    return config_.nextWithoutContinue;
+    if (!handOff_) return kLevelScreen;
+    return app::isContinueModeOn ? handOff_->withContinue : handOff_->withoutContinue;
 }
 
 void StoryScene::addLevelButton() {
@@ -92,6 +74,29 @@ void StoryScene::addNarrationArea() {
     label->setDimensions(config_.centredLabel ? w - 150 : w - 280, 400);
     label->setLineSpacing(5);
     narrationLabel = add(std::move(label));
+    clipNarrationToPanel();
+}
+
+void StoryScene::clipNarrationToPanel() {
+    if (!narrationLabel || !textPanel) return;
+    const Size panel = textPanel->getContentSize();
+    if (panel.width <= 0 || panel.height <= 0) {
+        narrationLabel->clearClipRect();
+        return;
+    }
+    const Vec2 low = narrationLabel->convertToNodeSpace(textPanel->convertToWorldSpace({0, 0}));
+    const Vec2 high = narrationLabel->convertToNodeSpace(
+        textPanel->convertToWorldSpace({panel.width, panel.height}));
+    // The label is top-aligned: its first line ends one pitch below the top, and the next line
+    // begins a line spacing further down. The strip ends half-way between the two.
+    const float firstLineEnd = narrationLabel->getDimensions().height -
+                               narrationLabel->getLinePitch() +
+                               narrationLabel->getLineSpacing() / 2;
+    const float bottom = std::max(std::min(low.y, high.y), firstLineEnd);
+    const float top = std::max(low.y, high.y);
+    const float left = std::min(low.x, high.x), right = std::max(low.x, high.x);
+
+    narrationLabel->setClipRect({{left, bottom}, {right - left, std::max(0.0f, top - bottom)}});
 }
 
 void StoryScene::finishSetup(const std::vector<Node*>& backgrounds) {
@@ -138,12 +143,59 @@ void StoryScene::HandOff() {
     if (!beginLeave()) return;
     LeaveScope scope;
     Audio& audio = Director::get()->audio();
-    if (config_.handOffStopsEverything) {
+    if (handOff_ && handOff_->stopsEverything) {
         stopLayer();
         audio.stopBackgroundMusic();
     }
     audio.stopAllEffects();
     Director::get()->replaceScene(nextScreen(), kFade);
+}
+
+void StoryScene::ShowLine(int n) {
+    const app::SceneNarration* narration = app::narrationFor(config_.className);
+    if (!narration || n < 1 || n > static_cast<int>(narration->lines.size())) {
+        TextShow("");
+        return;
+    }
+    const app::NarrationLine& line = narration->lines[n - 1];
+    letterDelay = line.pace;
+    TextShow(line.text);
+}
+
+ActionPtr StoryScene::LineAt(int n) {
+    return act::call([this, n]() { ShowLine(n); });
+}
+
+void StoryScene::ShowPortrait(const std::string& picture) {
+    narrationCentered = false;
+    if (!narratorPortrait) return;
+    narratorPortrait->setVisible(true);
+    narratorPortrait->setTexture(picture);
+}
+
+void StoryScene::ShowPortraitAgain() {
+    if (narratorPortrait) narratorPortrait->setVisible(true);
+}
+
+void StoryScene::HidePortrait() {
+    narrationCentered = true;
+    if (narratorPortrait) narratorPortrait->setVisible(false);
+}
+
+void StoryScene::ClearNarration() {
+    if (textPanel) textPanel->setVisible(false);
+    if (narratorPortrait) narratorPortrait->setVisible(false);
+    if (!narrationLabel) return;
+    narrationLabel->setString("");
+    narrationLabel->setTextColor(opaque(kTextNormal));
+}
+
+void StoryScene::PlayVoice(const std::string& file) {
+    Director::get()->audio().playBackgroundMusic(file, false);
+}
+
+void StoryScene::PlayEffect(const std::string& file) {
+    Director::get()->audio().playEffect(file);
 }
 
 void StoryScene::update(float /*dt*/) {
@@ -156,6 +208,7 @@ void StoryScene::update(float /*dt*/) {
         narrationLabel->setPosition(w / 2 - 80, -120);
         narrationLabel->setDimensions(w - 250, 400);
     }
+    clipNarrationToPanel();
 }
 
 Sprite* StoryScene::letterAt(int index) const {
@@ -225,10 +278,7 @@ void StoryScene::TextMove(int count, const std::string& /*text*/) {
 void StoryScene::EndCheck(int index) {
     if (!narrationLabel) return;
     if (index + 1 != narrationLabel->getStringLength()) return;
-    if (textPanel) textPanel->setVisible(false);
-    if (narratorPortrait) narratorPortrait->setVisible(false);
-    narrationLabel->setString("");
-    narrationLabel->setTextColor(opaque(kTextNormal));
+    ClearNarration();
     Director::get()->trace().event("text.clear");
 }
 

@@ -5,31 +5,26 @@
 //
 // A scene derives from StoryScene, passes its FrameConfig, and in its init() calls, in its own
 // order: Screen::init() (the engine layer's set-up), addLevelButton(), its set and cast,
-// addNarrationArea(), its first beats, then finishSetup(backgrounds).
+// addNarrationArea(), its first beats, then finishSetup(backgrounds). Where its hand-off leads
+// is the scene's row of the hand-off table (story/HandOff.h).
 #include <string>
 #include <vector>
 
 #include "app/Screen.h"
+#include "engine/Action.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "story/HandOff.h"
 
 namespace story {
 
 struct FrameConfig {
-    std::string className;        // "MowgliWithFather"
-    std::string portraitPicture;  // "" for an empty portrait sprite
+    std::string className;          // "MowgliWithFather"
+    std::string portraitPicture{};  // "" for an empty portrait sprite
     engine::Vec2 portraitPosition{916, 85};
     bool centredLabel = true;     // set-up at (W/2, -120) with W - 150, else (W/2 - 80) and W - 280
     bool perFrameUpdate = false;  // the per-frame label layout (five scenes)
-    bool fixedPace = false;       // letters at 0.085 s whatever letterDelay says (episode 1)
-    float letterDelay = 0.085f;   // pace at set-up
     float endGap = 0.5f;          // 0.2 in TempleView
-    // Hand-off: the next screen with continue mode on / off, and whether it first stops the
-    // layer's actions, update and calls, music and all effects rather than only the effects.
-    // Left empty, they are taken from the hand-off table row of className.
-    std::string nextWithContinue;
-    std::string nextWithoutContinue;
-    bool handOffStopsEverything = false;
 };
 
 // Letter colours of the narration line.
@@ -49,8 +44,29 @@ class StoryScene : public app::Screen {
     // when the scene has already begun to leave.
     void HandOff();
 
-    // The pace letters are highlighted with now.
-    float pace() const;
+    // --- what the timelines do with the narration area, the voice and the sounds ---
+    // Shows narration line n (from 1) of this scene's narration file now, at the pace the file
+    // gives it.
+    void ShowLine(int n);
+    // The call-back form of ShowLine, for a step of a sequence.
+    engine::ActionPtr LineAt(int n);
+    // The narrator's portrait with `picture`, and the label beside it.
+    void ShowPortrait(const std::string& picture);
+    // The portrait again with the picture it has: a further line of the same speaker, after the
+    // end of the line before hid it.
+    void ShowPortraitAgain();
+    // A plain narrated line: the portrait hidden and the label centred.
+    void HidePortrait();
+    // Empties the narration area (panel and portrait hidden, no text) without the end of a line
+    // being read: nothing is traced.
+    void ClearNarration();
+    // Plays a voice track as the music, once.
+    void PlayVoice(const std::string& file);
+    // Plays a sound effect once (pitch 1, pan 0, gain 1); its id is not kept.
+    void PlayEffect(const std::string& file);
+
+    // The pace letters are highlighted with now: the pace of the line shown last.
+    float pace() const { return letterDelay; }
     const FrameConfig& config() const { return config_; }
     // The replace a hand-off made now would ask for.
     std::string nextScreen() const;
@@ -61,6 +77,7 @@ class StoryScene : public app::Screen {
     engine::Label* spaceLabel = nullptr;
     engine::Label* narrationLabel = nullptr;
     bool narrationCentered = true;
+    // Seconds from one letter to the next; ShowLine sets it from the narration file.
     float letterDelay = 0.085f;
 
   protected:
@@ -88,8 +105,14 @@ class StoryScene : public app::Screen {
     void EndCheck(int index);
     // Letter i of the narration label, or null when it has none (space, line break, past end).
     engine::Sprite* letterAt(int index) const;
+    // Clips the narration label to the strip of the text panel its first line fills, so the
+    // lines waiting below (whose tops reach into the panel) stay unseen until they scroll up.
+    void clipNarrationToPanel();
 
     FrameConfig config_;
+    // The scene's row of the hand-off table; null for a class not in it (tests' frames), which
+    // hands off to the episode select screen, stopping only the effects.
+    const HandOffRow* handOff_ = nullptr;
 };
 
 }  // namespace story

@@ -98,9 +98,13 @@ TEST_F(EffectsTest, HideSlotOfAnUnknownSlotChangesNothing) {
 }
 
 TEST_F(EffectsTest, WalkInMovesThenBlinksAndCallsOn) {
-    engine::Sprite* timer = app::addTimer(scene);
-    app::Character tiger = app::addCharacter(scene, *scene, "tiger", "sharkhan", {1500, 115}, -1, 1,
-                                             3, timer, "Walk", "Walk_EB", 1.6f);
+    app::Character tiger = app::addCharacter(scene, *scene,
+                                             {.member = "tiger",
+                                              .skeleton = "sharkhan",
+                                              .at = {1500, 115},
+                                              .mirrored = true,
+                                              .z = 3,
+                                              .blink = {"Walk", "Walk_EB", 1.6f}});
     EXPECT_EQ(tiger.node->getScaleX(), -1);
     EXPECT_FLOAT_EQ(tiger.node->getGlobalZOrder(), 3);
     bool arrived = false;

@@ -19,6 +19,10 @@
 #include "platform/io/FreeTypeFontLoader.h"
 #include "platform/io/PngDecoder.h"
 #include "tests/support/mp3_support.h"
+#include "skeleton/SkeletonCache.h"
+#include "skeleton/SkeletonInstance.h"
+#include "tests/support/skeleton_support.h"
+#include "tools/assets/CastSizes.h"
 
 namespace {
 
@@ -320,6 +324,76 @@ TEST(AssetsPack, VoiceLinesStartAtTheirOffsets) {
         }
     }
     if (lines == 0) GTEST_SKIP() << "no narration yet";
+}
+
+// --- the cast's sizes, from the generated skeletons posed through the skeleton runtime ---
+
+struct Posed {
+    skel::Bounds all;
+    std::map<std::string, skel::Bounds> slots;
+    float height() const { return all.maxY - all.minY; }
+};
+
+Posed posed(const std::string& base, const std::string& animation, float time) {
+    skeltest::DirFiles files(testPack().string() + "/");
+    skel::SkeletonCache cache(skel::LoadServices{
+        &files,
+        [](const std::string& name) {
+            auto t = std::make_shared<engine::Texture>();
+            t->name = name;
+            return t;
+        },
+        [](const std::string& f) { ADD_FAILURE() << "missing " << f; },
+        [](const std::string& f, const std::string& why) { ADD_FAILURE() << f << ": " << why; }});
+    Posed out;
+    auto data = cache.data(base + ".json", base + ".atlas", 1.0f);
+    if (!data) return out;
+    skel::SkeletonInstance skeleton(data);
+    EXPECT_TRUE(skeleton.setAnimation(animation, true)) << base << " " << animation;
+    skeleton.update(time);
+    out.all = skeleton.bounds();
+    std::vector<float> world(4096);
+    for (size_t i = 0; i < data->slots.size(); ++i) {
+        const size_t n = skeleton.worldVertices(int(i), world.data());
+        skel::Bounds b;
+        for (size_t v = 0; v < n; ++v) b.add(world[2 * v], world[2 * v + 1]);
+        if (!b.empty) out.slots[data->slots[i].name] = b;
+    }
+    return out;
+}
+
+// Every row of the generator's table of on-screen heights holds for the pack it made.
+TEST(CastSizes, HeightsOnScreenAreTheTables) {
+    for (const auto& row : gen::kCastHeights) {
+        SCOPED_TRACE(std::string(row.scene) + " " + row.skeleton + " " + row.animation);
+        const float onScreen = posed(row.skeleton, row.animation, row.time).height() * row.scale;
+        EXPECT_NEAR(onScreen, row.height, row.height * 0.08);
+    }
+}
+
+// The size relations the story tells, at the places and scales the scenes use.
+TEST(CastSizes, TheStorysSizeRelations) {
+    const Posed boy = posed("Mowgli", "Idle", 0.3f);
+    // The title stands the boy (scale 0.5, feet at 61) behind the panther (scale 1, at 104):
+    // his head must rise over its back.
+    const Posed panther = posed("Bhageera", "Idle", 0.3f);
+    ASSERT_TRUE(panther.slots.count("body"));
+    const float boyTop = 61 + boy.all.maxY * 0.5f, boyChin = boyTop - 0.12f * boy.height();
+    EXPECT_GT(boyChin, 104 + panther.slots.at("body").maxY);
+    // The bear sitting is well over the boy standing, at equal scales; standing, near twice.
+    EXPECT_GE(posed("Bhaloo", "Sit_Idle", 0.3f).height(), 1.3f * boy.height());
+    EXPECT_GE(posed("Bhaloo", "Walk", 0.3f).height(), 1.7f * boy.height());
+    // A sitting monkey (0.3) is more than half the boy (0.4) on screen, and the boy it carries
+    // is drawn large enough to know him.
+    EXPECT_GE(posed("Monkey", "Sitting_Idle", 0.3f).height() * 0.3f, 0.55f * boy.height() * 0.4f);
+    const Posed carrying = posed("Monkey", "Pass_Mogli", 0.2f);
+    ASSERT_TRUE(carrying.slots.count("mogli"));
+    const auto& held = carrying.slots.at("mogli");
+    EXPECT_GE((held.maxY - held.minY) * 0.3f, 0.3f * boy.height() * 0.4f);
+    // The small boy in the first episode is smaller than the older one, the father taller.
+    const float child = posed("Mowgli_Child", "Idle", 0.3f).height() * 0.4f;
+    EXPECT_LT(child, boy.height() * 0.4f);
+    EXPECT_GT(posed("Mowgli_Father", "Idle", 0.3f).height() * 0.5f, 1.6f * child);
 }
 
 }  // namespace

@@ -185,8 +185,12 @@ TEST(AssetsTable, ScreenSourcesUseOnlyKnownNames) {
                 << l.file << ":" << l.line << ": \"" << l.text << "\" is not in app/AssetLists";
             continue;
         }
-        const bool animationCall = l.context.find("Animation(") != std::string::npos ||
-                                   l.context.find("EyeBlink(") != std::string::npos;
+        // Animations are named to the skeleton calls, to blink cycles (EyeBlink, EyeBlinkAt,
+        // WalkIn) and in cast rows (.blink = {...}).
+        bool animationCall = false;
+        for (const char* call : {"Animation(", "EyeBlink", "WalkIn(", ".blink = {"}) {
+            animationCall = animationCall || l.context.find(call) != std::string::npos;
+        }
         const bool slotCall = l.context.find("HideSlot(") != std::string::npos ||
                               l.context.find("hideSlot(") != std::string::npos;
         if (animationCall && !l.text.empty()) {

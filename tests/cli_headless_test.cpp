@@ -14,6 +14,7 @@
 #include "engine/SceneRegistry.h"
 #include "player/CommandLine.h"
 #include "player/Screens.h"
+#include "story/HandOff.h"
 
 namespace {
 
@@ -228,16 +229,13 @@ TEST_F(HeadlessBinaryTest, ScriptedInputLandsInTheFirstFrameAtOrAfterItsTime) {
 TEST_F(HeadlessBinaryTest, LeavingJustBeforeAHandOffGivesOneReplaceToTheEpisodeSelect) {
     engine::SceneRegistry registry;
     player::registerScreens(registry);
-    const char* const stories[] = {
-        "MowgliWithFather", "MowgliMeetWolfFamily",     "MowgliHelpsBhalu", "TempleView",
-        "MowgliMeetKaa",    "MowgliTrapToKillSherkhan", "AllAnimalsHappy"};
     static const std::regex kReplace(R"(^(\d+\.\d{3}) scene\.replace (\w+) 1$)");
     const bool pack = fs::exists(fs::path(FERNDRIFT_BINARY_DIR) / "assets" / "Common_LevelBtn.png");
     // The level button's centre on a 1024 x 768 frame (standard profile): layer x 60 - 130,
     // squeezed 0.8 about x 512, at y 768 - 60.
     const std::string button = "46,60";
     int checked = 0;
-    for (const char* scene : stories) {
+    for (const std::string& scene : story::storyScenes()) {
         if (!registry.has(scene) || !registry.has("LevelScreen")) continue;
         for (bool tap : {false, true}) {
             if (tap && !pack) continue;

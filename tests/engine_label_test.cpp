@@ -6,6 +6,7 @@
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/Utf8.h"
 #include "tests/support/engine_support.h"
 
 using namespace engine;

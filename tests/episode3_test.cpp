@@ -362,13 +362,13 @@ const PlaceRow kPlaces[] = {
     {"bee 2, row 1", 119 - 2600, 119 - 2600,
      [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.bees[1][2]; }},
     {"Baloo", 60 - 2600, 60 - 2600,
-     [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.bhalu; }},
+     [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.bhalu.node; }},
     {"stick", 190 - 2600, 190 - 2600,
      [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.stick; }},
     {"Mowgli", 130 + 1024, 220 + 1024,
-     [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.mowgli; }},
+     [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.mowgli.node; }},
     {"Bagheera", 130 + 1050, 220 + 1050,
-     [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.bagheera; }},
+     [](const MowgliHelpsBhalu& s) -> engine::Node* { return s.bagheera.node; }},
 };
 
 TEST(MowgliHelpsBhaluSet, PanelsStepByPButTheCastKeepsU) {
@@ -400,20 +400,20 @@ TEST(MowgliHelpsBhaluSet, BalooDrawsOverTheFriendsUntilHeEatsAndTheJungleZoomsAb
     const MowgliHelpsBhalu& s = *set.helps;
     // Set-up: Baloo in the world layer at global z 1, over Mowgli and Bagheera (global z 0,
     // added after the world layer).
-    EXPECT_FLOAT_EQ(s.bhalu->getGlobalZOrder(), 1);
-    EXPECT_FLOAT_EQ(s.mowgli->getGlobalZOrder(), 0);
-    EXPECT_FLOAT_EQ(s.bagheera->getGlobalZOrder(), 0);
-    EXPECT_EQ(s.bhalu->getParent(), s.worldLayer);
-    EXPECT_EQ(s.mowgli->getParent(), &s);
-    EXPECT_EQ(s.worldLayer->getAnchorPoint(), engine::Vec2(-1.5f, 0));
+    EXPECT_FLOAT_EQ(s.bhalu.node->getGlobalZOrder(), 1);
+    EXPECT_FLOAT_EQ(s.mowgli.node->getGlobalZOrder(), 0);
+    EXPECT_FLOAT_EQ(s.bagheera.node->getGlobalZOrder(), 0);
+    EXPECT_EQ(s.bhalu.node->getParent(), s.panels.worldLayer);
+    EXPECT_EQ(s.mowgli.node->getParent(), &s);
+    EXPECT_EQ(s.panels.worldLayer->getAnchorPoint(), engine::Vec2(-1.5f, 0));
 
     set.h.run(kE + 0.1);
-    EXPECT_FLOAT_EQ(s.bhalu->getGlobalZOrder(), 0);
-    EXPECT_EQ(s.bhalu->getLocalZOrder(), 4);
+    EXPECT_FLOAT_EQ(s.bhalu.node->getGlobalZOrder(), 0);
+    EXPECT_EQ(s.bhalu.node->getLocalZOrder(), 4);
 
     // E + 47 = 121.9: the jungle has scrolled out and back and zoomed out to 0.85.
     set.h.run(kE + 47.2 - set.h.now);
-    engine::Layer* world = s.worldLayer;
+    engine::Layer* world = s.panels.worldLayer;
     EXPECT_FLOAT_EQ(world->getScale(), 0.85f);
     EXPECT_NEAR(world->getPositionX(), 2600, 1e-3);
     EXPECT_NEAR(world->getPositionY(), 0, 1e-3);

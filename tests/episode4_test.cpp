@@ -227,8 +227,8 @@ TEST_P(Episode4Stage, SetStonesAndScreenFitFollowTheTimeline) {
     EXPECT_FLOAT_EQ(s.roundTrees[2][0]->getPositionX(), 401 - 2 * 1300);
     EXPECT_FLOAT_EQ(s.pickStones[0]->getPositionX(), 594 - 2 * (wide ? 1680 : 1300));
     EXPECT_FLOAT_EQ(s.stones[0]->getPositionX(), 827 - 2 * 1300);
-    EXPECT_FLOAT_EQ(s.kaa->getPositionX(), 487 - 1300);
-    EXPECT_FLOAT_EQ(s.bagheera->getPositionX(), (wide ? 220 : 130) + 1400);
+    EXPECT_FLOAT_EQ(s.kaa.node->getPositionX(), 487 - 1300);
+    EXPECT_FLOAT_EQ(s.bagheera.node->getPositionX(), (wide ? 220 : 130) + 1400);
     EXPECT_TRUE(s.roads[1]->isFlippedX());
     EXPECT_FALSE(s.roads[2]->isFlippedX());
     EXPECT_FALSE(s.pickStones[2]->isVisible());
@@ -237,8 +237,8 @@ TEST_P(Episode4Stage, SetStonesAndScreenFitFollowTheTimeline) {
     player.runTo(26.05);
     EXPECT_NEAR(s.worldLayer->getPositionX(), 1300, 0.01);
     EXPECT_NEAR(s.companionLayer->getPositionX(), 975, 0.01);
-    EXPECT_NEAR(player.onLayer(s.mowgli).x, 782, 0.01);
-    EXPECT_NEAR(player.onLayer(s.kaa).x, 487, 0.01);
+    EXPECT_NEAR(player.onLayer(s.mowgli.node).x, 782, 0.01);
+    EXPECT_NEAR(player.onLayer(s.kaa.node).x, 487, 0.01);
 
     // The pebble at his feet is gone at 116.4 s; the thrown one lands at 119.9 s.
     player.runTo(116.35);
@@ -254,7 +254,7 @@ TEST_P(Episode4Stage, SetStonesAndScreenFitFollowTheTimeline) {
     player.runTo(126);
     EXPECT_NEAR(s.worldLayer->getPositionX(), 2600, 0.01);
     EXPECT_NEAR(player.onLayer(s.stones[0]).x, 827, 0.01);
-    EXPECT_NEAR(player.onLayer(s.mowgli).x, 696, 0.01);
+    EXPECT_NEAR(player.onLayer(s.mowgli.node).x, 696, 0.01);
 }
 
 // The portrait shows Kaa from line 8 through line 9 and the label moves aside for it.

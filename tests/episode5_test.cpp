@@ -291,7 +291,7 @@ TEST_P(Episode5TrapStage, SetOnBothProfiles) {
         {"left flame", s.fires[0], 286 - 1300, 373},
         {"right flame", s.fires[1], 945 - 1300, 373},
         {"hidden pebble", s.pickStones[1], 100000, 100000},
-        {"tiger", s.sherkhan, (wide ? 220 : 130) + 1300.0f, 67},
+        {"tiger", s.sherkhan.node, (wide ? 220 : 130) + 1300.0f, 67},
     };
     for (const auto& p : places) {
         SCOPED_TRACE(p.what);
@@ -349,9 +349,9 @@ TEST_P(Episode5TrapStage, TimelineOnTheStage) {
     EXPECT_EQ(s.fires[0]->getOpacity(), 255);
     // The tiger has fallen 300 below the broken branch.
     player.runTo(125.5);
-    EXPECT_NEAR(s.sherkhan->getPositionX(), -180, 0.01);
-    EXPECT_NEAR(s.sherkhan->getPositionY(), 575 - 180 - 300, 0.01);
-    EXPECT_NEAR(s.sherkhan->getRotation(), 0, 0.01);
+    EXPECT_NEAR(s.sherkhan.node->getPositionX(), -180, 0.01);
+    EXPECT_NEAR(s.sherkhan.node->getPositionY(), 575 - 180 - 300, 0.01);
+    EXPECT_NEAR(s.sherkhan.node->getRotation(), 0, 0.01);
 }
 
 // Line 10 ends at about 60.5 s, before line 11 at 60.8 s: the portrait is gone for a moment and
@@ -478,18 +478,18 @@ TEST(Episode5HappyStage, SetOnBothProfiles) {
               static_cast<engine::Node*>(s.grass[0]), static_cast<engine::Node*>(s.bgTree)})
             EXPECT_FLOAT_EQ(n->getScaleX(), wide ? 1.3f : 1.0f);
         EXPECT_FLOAT_EQ(s.sun->getPositionX(), 525 - step);
-        EXPECT_FLOAT_EQ(s.kaa->getPositionX(), 262 - 1300);
-        EXPECT_FLOAT_EQ(s.akela->getPositionX(), 341 - step);
+        EXPECT_FLOAT_EQ(s.kaa.node->getPositionX(), 262 - 1300);
+        EXPECT_FLOAT_EQ(s.akela.node->getPositionX(), 341 - step);
         EXPECT_FLOAT_EQ(s.roads[1]->getPositionX(), 715 - 2 * step);
         EXPECT_FLOAT_EQ(s.clouds[2]->getPositionX(), (wide ? 220 : 130) + 300);
-        EXPECT_FLOAT_EQ(s.bagheera->getPositionX(), (wide ? 220 : 130) + 1024);
-        EXPECT_FLOAT_EQ(s.mowgli->getPositionX(), 1024);
+        EXPECT_FLOAT_EQ(s.bagheera.node->getPositionX(), (wide ? 220 : 130) + 1024);
+        EXPECT_FLOAT_EQ(s.mowgli.node->getPositionX(), 1024);
         // The clearing is on screen when the three stand idle.
         player.runTo(13.05);
         EXPECT_NEAR(player.onLayer(s.sun).x, 525, 0.01);
-        EXPECT_NEAR(player.onLayer(s.bagheera).x, 890, 0.01);
-        EXPECT_NEAR(s.bagheera->getRotation(), 5, 0.01);
-        EXPECT_NEAR(player.onLayer(s.mowgli).y, 120, 0.01);
+        EXPECT_NEAR(player.onLayer(s.bagheera.node).x, 890, 0.01);
+        EXPECT_NEAR(s.bagheera.node->getRotation(), 5, 0.01);
+        EXPECT_NEAR(player.onLayer(s.mowgli.node).y, 120, 0.01);
         // Clouds 2 and 3 cross the sky in 30 s, clouds 0 and 1 in 60 s.
         player.runTo(20);
         const float inset = wide ? 220 : 130;

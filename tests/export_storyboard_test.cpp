@@ -1,7 +1,5 @@
 // Storyboard export: the sheet's geometry, the stamps' times and text wrapping, and a real sheet
 // of episode 1 checked cell by cell.
-#include "commands/export/Storyboard.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,11 +8,12 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/Label.h"
-#include "tests/support/export_support.h"
 #include "commands/export/Drawing.h"
 #include "commands/export/StampFont.h"
+#include "commands/export/Storyboard.h"
+#include "engine/Utf8.h"
 #include "platform/io/PngDecoder.h"
+#include "tests/support/export_support.h"
 
 namespace {
 

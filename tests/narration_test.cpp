@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "engine/Label.h"
+#include "engine/Utf8.h"
 
 namespace {
 

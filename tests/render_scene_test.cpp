@@ -200,3 +200,56 @@ TEST_F(SceneDrawing, AMissingOrBrokenPictureDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clip rectangle on a node cuts its whole subtree, through the node's transform, met with the
+// clips above it; what is drawn after it (even of lower global z) is not cut. The scissor box
+// scales with the frame: the same design pixels are cut at half the frame size.
+TEST_F(SceneDrawing, AClipRectangleCutsTheSubtreeOnly) {
+    REQUIRE_GL(gl);
+    auto holder = engine::Node::create();
+    holder->setPosition(300, 200);
+    holder->setScale(2);
+    holder->setClipRect({{0, 0}, {50, 40}});  // design x 300..400, y 200..280
+    engine::Node* clipped = scene->add(std::move(holder));
+    auto big = engine::Sprite::create("white.png");  // design x 250..450, y 140..340
+    big->setPosition(25, 20);
+    big->setColor({255, 0, 0});
+    big->setGlobalZOrder(2);  // drawn after the sprite below, and still cut
+    clipped->add(std::move(big));
+    auto inner = engine::Sprite::create("white.png");
+    inner->setPosition(50, 20);  // design x 300..500: its own clip reaches past the outer one
+    inner->setScale(0.5f);
+    inner->setColor({0, 0, 255});
+    inner->setClipRect({{25, 0}, {100, 100}});  // design x 375..475 before the outer clip
+    inner->setGlobalZOrder(3);
+    clipped->add(std::move(inner));
+    add("white.png", 700, 240)->setGlobalZOrder(1);  // not clipped: design x 650..750
+    for (const auto& [frameW, frameH] : {std::pair{1024, 768}, std::pair{512, 384}}) {
+        SCOPED_TRACE(frameW);
+        if (frameW != 1024) {
+            gl = {};
+            gl = rendertest::makeGl(frameW, frameH, 1024, 768);
+            REQUIRE_GL(gl);
+        }
+        draw();
+        const float k = frameW / 1024.0f;
+        const auto design = [&](float x, float y) {
+            return pixel(frame, static_cast<int>(x * k), static_cast<int>((768 - y) * k));
+        };
+        EXPECT_TRUE(near(design(310, 210), kRed));
+        EXPECT_TRUE(near(design(340, 270), kRed));
+        EXPECT_TRUE(near(design(380, 240), kBlue));  // the inner clip met with the outer
+        EXPECT_TRUE(near(design(395, 275), kBlue));
+        for (const auto& [x, y] :
+             {std::pair{290.0f, 240.0f}, std::pair{410.0f, 240.0f}, std::pair{350.0f, 190.0f},
+              std::pair{350.0f, 290.0f}, std::pair{460.0f, 240.0f}}) {
+            EXPECT_TRUE(near(design(x, y), kBlack)) << x << ", " << y;
+        }
+        EXPECT_TRUE(near(design(655, 195), {255, 255, 255}));
+        EXPECT_TRUE(near(design(745, 285), {255, 255, 255}));
+    }
+}
+
+}  // namespace

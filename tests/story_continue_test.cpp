@@ -8,6 +8,7 @@
 
 #include "engine/SceneRegistry.h"
 #include "player/Screens.h"
+#include "story/HandOff.h"
 #include "tests/support/headless_run_support.h"
 
 namespace {
@@ -104,6 +105,27 @@ TEST_F(StoryContinueSlow, EverySceneReachesItsHandOff) {
         if (e.name == "scene.enter") {
             EXPECT_NE(e.fields, "LevelScreen") << e.t;
         }
+    }
+}
+
+// The hand-off table is the one list of the story scenes: the player registers each of them and
+// every screen the table leads to, and the table holds them in the order the story plays them.
+TEST(StoryRoad, TheTableLeadsOnlyToRegisteredScreensInStoryOrder) {
+    engine::SceneRegistry registry;
+    player::registerScreens(registry);
+    std::vector<std::string> expected;
+    for (const SceneRow& row : kStory) expected.push_back(row.scene);
+    EXPECT_EQ(story::storyScenes(), expected);
+    for (const std::string& scene : story::storyScenes()) {
+        const story::HandOffRow* row = story::handOffRow(scene);
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(registry.has(scene)) << scene;
+        EXPECT_TRUE(registry.has(row->withContinue)) << scene << " -> " << row->withContinue;
+        EXPECT_TRUE(registry.has(row->withoutContinue)) << scene << " -> " << row->withoutContinue;
+    }
+    for (const std::string& name : registry.names()) {
+        if (name == "MainScreen" || name == "LevelScreen") continue;
+        EXPECT_TRUE(story::isStoryScene(name)) << name << " is registered but not on the road";
     }
 }
 

@@ -1,7 +1,9 @@
-// The story scene frame: level button, back key, input gate, leave guard and hand-off table.
+// The story scene frame: level button, back key, input gate, leave guard, hand-off table and the
+// lines shown from the narration file.
 #include <gtest/gtest.h>
 
 #include "app/Globals.h"
+#include "app/Narration.h"
 #include "engine/Action.h"
 #include "story/HandOff.h"
 #include "tests/support/story_support.h"
@@ -199,29 +201,17 @@ TEST(StoryFrameTest, LeavingBeforeTheHandOffGivesOneReplaceAndNoFurtherAudio) {
     }
 }
 
-// Every row of the hand-off table, with continue mode on and off, read at the hand-off.
+// Every row of the hand-off table, with continue mode on and off, read at the hand-off. (The
+// rows themselves are the road the episode tests and the whole-story run follow.)
 TEST(StoryFrameTest, HandOffFollowsTheTableBothWays) {
-    struct Row {
-        const char* scene;
-        bool stopsEverything;
-        const char* withContinue;
-        const char* without;
-    };
-    const Row rows[] = {
-        {"MowgliWithFather", false, "MowgliMeetWolfFamily", "LevelScreen"},
-        {"MowgliMeetWolfFamily", false, "MowgliHelpsBhalu", "LevelScreen"},
-        {"MowgliHelpsBhalu", true, "TempleView", "TempleView"},
-        {"TempleView", false, "MowgliMeetKaa", "LevelScreen"},
-        {"MowgliMeetKaa", false, "MowgliTrapToKillSherkhan", "LevelScreen"},
-        {"MowgliTrapToKillSherkhan", true, "AllAnimalsHappy", "AllAnimalsHappy"},
-        {"AllAnimalsHappy", false, "MowgliWithFather", "LevelScreen"},
-    };
-    for (const Row& row : rows) {
+    for (const std::string& cls : story::storyScenes()) {
+        const story::HandOffRow* row = story::handOffRow(cls);
+        ASSERT_NE(row, nullptr);
         for (bool continueMode : {false, true}) {
-            SCOPED_TRACE(std::string(row.scene) + (continueMode ? " continue" : " no continue"));
+            SCOPED_TRACE(cls + (continueMode ? " continue" : " no continue"));
             Harness h;
             setProfile(kStandard);
-            FrameFixture* scene = startFixture(h, row.scene);
+            FrameFixture* scene = startFixture(h, cls);
             ASSERT_NE(scene, nullptr);
             // Switched while the episode plays: what counts is the value at the hand-off.
             app::isContinueModeOn = !continueMode;
@@ -240,26 +230,47 @@ TEST(StoryFrameTest, HandOffFollowsTheTableBothWays) {
                 if (e == "scene.replace") break;
             }
             const std::string target =
-                std::string(continueMode ? row.withContinue : row.without) + " 1";
+                std::string(continueMode ? row->withContinue : row->withoutContinue) + " 1";
             std::vector<std::string> expected;
-            if (row.stopsEverything) expected.push_back("music.stop");
+            if (row->stopsEverything) expected.push_back("music.stop");
             expected.push_back("effect.stopall");
             expected.push_back(target);
             EXPECT_EQ(events, expected);
             // The first scenes of episodes 3 and 5 stop the layer; the others let it run into
             // the fade. Other nodes keep running in both cases.
-            EXPECT_EQ(scene->getNumberOfRunningActions(), row.stopsEverything ? 0u : 1u);
+            EXPECT_EQ(scene->getNumberOfRunningActions(), row->stopsEverything ? 0u : 1u);
             EXPECT_EQ(scene->carrier->getNumberOfRunningActions(), 1u);
             // A second hand-off of a leaving scene does nothing.
             scene->HandOff();
             EXPECT_EQ(h.count("scene.replace"), 1u);
-
-            const story::HandOffRow* table = story::handOffRow(row.scene);
-            ASSERT_NE(table, nullptr);
-            EXPECT_EQ(table->stopsEverything, row.stopsEverything);
         }
     }
     EXPECT_EQ(story::handOffRow("LevelScreen"), nullptr);
+    EXPECT_FALSE(story::isStoryScene("LevelScreen"));
+}
+
+// A frame of a class outside the table (a test's own screen) goes to the episode select screen
+// either way and stops only the effects.
+TEST(StoryFrameTest, HandOffOfAClassOutsideTheTableGoesToTheEpisodeSelect) {
+    for (bool continueMode : {false, true}) {
+        Harness h;
+        setProfile(kStandard);
+        FrameFixture* scene = startFixture(h, "MowgliWithFather", {.className = "Elsewhere"});
+        ASSERT_NE(scene, nullptr);
+        app::isContinueModeOn = continueMode;
+        EXPECT_EQ(scene->nextScreen(), "LevelScreen");
+        const size_t mark = h.lines.size();
+        scene->HandOff();
+        std::vector<std::string> events;
+        for (const std::string& l : h.since(mark)) {
+            const std::string e = Harness::eventOf(l);
+            if (e == "music.stop" || e == "effect.stopall" || e == "scene.replace") {
+                events.push_back(e == "scene.replace" ? Harness::fieldsOf(l) : e);
+            }
+            if (e == "scene.replace") break;
+        }
+        EXPECT_EQ(events, (std::vector<std::string>{"effect.stopall", "LevelScreen 1"}));
+    }
 }
 
 // The per-frame layout: centred with W - 150, or beside the portrait with W - 250.
@@ -301,8 +312,34 @@ TEST(StoryFrameTest, CommonNodesAreSetUpAsTheFrameGivesThem) {
     EXPECT_FLOAT_EQ(scene->narrationLabel->getLinePitch(), 72);
     EXPECT_FLOAT_EQ(scene->getScaleX(), 0.7f);
     EXPECT_FLOAT_EQ(scene->pace(), 0.085f);
-    scene->letterDelay = 0.2f;  // episode 1's pace is fixed
-    EXPECT_FLOAT_EQ(scene->pace(), 0.085f);
+}
+
+// Every line of every scene, shown by number, comes with its text and pace from the scene's
+// narration file, whatever pace the line before had; a number past the end shows nothing.
+TEST(StoryFrameTest, ShowLineTakesTextAndPaceFromTheNarrationFile) {
+    for (const std::string& cls : story::storyScenes()) {
+        SCOPED_TRACE(cls);
+        Harness h;
+        setProfile(kStandard);
+        FrameFixture* scene = startFixture(h, cls);
+        ASSERT_NE(scene, nullptr);
+        const app::SceneNarration* narration = app::narrationFor(cls);
+        ASSERT_NE(narration, nullptr);
+        // Backwards, so that each line follows one of another pace somewhere.
+        for (int n = static_cast<int>(narration->lines.size()); n >= 1; --n) {
+            const app::NarrationLine& line = narration->lines[n - 1];
+            scene->ShowLine(n);
+            const std::string fields = Harness::fieldsOf(h.events("text.show").back());
+            const std::string tail =
+                engine::Trace::num(line.pace) + " " + engine::Trace::quote(line.text);
+            ASSERT_GE(fields.size(), tail.size());
+            EXPECT_EQ(fields.substr(fields.size() - tail.size()), tail) << "line " << n;
+            EXPECT_FLOAT_EQ(scene->pace(), line.pace);
+        }
+        scene->ShowLine(static_cast<int>(narration->lines.size()) + 1);
+        EXPECT_EQ(Harness::fieldsOf(h.events("text.show").back()),
+                  "0 " + engine::Trace::num(narration->lines[0].pace) + " \"\"");
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/Label.h"
+#include "engine/Utf8.h"
 
 namespace commands {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/Narration.h"
 #include "commands/export/ExportPlayer.h"
+#include "story/HandOff.h"
 
 namespace commands {
 
@@ -43,7 +43,8 @@ bool parseExportArgs(int argc, const char* const* argv, bool allowEvery, ExportA
     }
     out.subject = positional[0];
     out.output = positional[1];
-    if (out.assetsDir.empty()) out.assetsDir = player::assetsFolder(player::Options{}, nullptr).string();
+    if (out.assetsDir.empty())
+        out.assetsDir = player::assetsFolder(player::Options{}, nullptr).string();
     return true;
 }
 
@@ -53,9 +54,9 @@ void reportExportError(const char* tool, const std::string& message, const char*
 }
 
 bool checkStorySceneName(const std::string& scene, std::string& error) {
-    if (isStoryScene(scene)) return true;
+    if (story::isStoryScene(scene)) return true;
     error = "unknown scene: " + scene + " (the story scenes:";
-    for (const std::string& name : app::narrationScenes()) error += " " + name;
+    for (const std::string& name : story::storyScenes()) error += " " + name;
     error += ")";
     return false;
 }

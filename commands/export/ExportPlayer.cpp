@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/Narration.h"
 #include "app/StoryApplication.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -11,6 +10,7 @@
 #include "menus/LevelScreen.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessRating.h"
+#include "story/HandOff.h"
 #include "story/StoryScene.h"
 
 namespace commands {
@@ -23,10 +23,6 @@ constexpr int kPictureWidth = 1024;
 constexpr int kPictureHeight = 768;
 
 }  // namespace
-
-bool isStoryScene(const std::string& className) {
-    return app::narrationFor(className) != nullptr;
-}
 
 std::string episodeFirstScene(const std::string& episode) {
     const auto& scenes = menus::LevelScreen::kEntryScenes;
@@ -88,7 +84,7 @@ bool ExportPlayer::grabHiding(std::vector<engine::Node*> nodes, bool hideControl
 
 bool ExportPlayer::play(const std::string& firstScene, bool wholeEpisode, const FrameHook& hook,
                         std::string& error) {
-    if (!isStoryScene(firstScene)) {
+    if (!story::isStoryScene(firstScene)) {
         error = "not a story scene: " + firstScene;
         return false;
     }

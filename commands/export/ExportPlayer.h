@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/export/Timeline.h"
 #include "engine/Platform.h"
 #include "platform/sdl/OffscreenFrame.h"
-#include "commands/export/Timeline.h"
 #include "player/PlayerSetup.h"
 
 namespace engine {
@@ -21,8 +21,6 @@ class StoryScene;
 
 namespace commands {
 
-// The story scenes, by class name (those with narration), and the scenes' episodes.
-bool isStoryScene(const std::string& className);
 // The first scene of episode "1" to "5", or "" for anything else.
 std::string episodeFirstScene(const std::string& episode);
 

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/Label.h"
-#include "commands/export/ExportArgs.h"
 #include "commands/export/Drawing.h"
-#include "commands/export/OutputFile.h"
+#include "commands/export/ExportArgs.h"
 #include "commands/export/ExportPlayer.h"
+#include "commands/export/OutputFile.h"
 #include "commands/export/StampFont.h"
+#include "engine/Utf8.h"
 #include "platform/io/FolderFileSource.h"
 #include "platform/io/PngWriter.h"
 
@@ -30,9 +30,9 @@ constexpr Rgba kWhite{255, 255, 255, 255};
 constexpr double kTimeEpsilon = 1e-9;
 
 struct Cell {
-    double time = 0;  // scene seconds
+    double time = 0;      // scene seconds
     engine::Image thumb;  // the frame, already shrunk (a long scene has hundreds)
-    std::string line;  // the line being read, "" when none
+    std::string line;     // the line being read, "" when none
 };
 
 bool loadFont(const std::string& assetsDir, float size, StampFont& font, std::string& error) {

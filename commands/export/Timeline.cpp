@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/Narration.h"
+#include "story/HandOff.h"
 
 namespace commands {
 
@@ -35,7 +36,7 @@ void NarrationRecorder::onEvent(const TraceEvent& e) {
         const std::string cls = e.fields;
         std::vector<TraceEvent> setUp;
         setUp.swap(setUp_);
-        if (!app::narrationFor(cls)) return;
+        if (!story::isStoryScene(cls)) return;
         closeScene(e.time);
         PlayedScene scene;
         scene.className = cls;

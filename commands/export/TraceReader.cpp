@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/Label.h"
+#include "engine/Utf8.h"
 
 namespace commands {
 

@@ -2,7 +2,6 @@
 
 #include "app/Effects.h"
 #include "app/Globals.h"
-#include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/JungleDressing.h"
 
@@ -14,22 +13,6 @@ namespace {
 
 const char* const kScene = "MowgliWithFather";
 
-story::FrameConfig frame() {
-    story::FrameConfig config;
-    config.className = kScene;
-    config.portraitPicture = "";
-    config.portraitPosition = {916, 85};
-    config.centredLabel = true;
-    config.perFrameUpdate = false;
-    config.fixedPace = true;
-    config.letterDelay = 0.085f;
-    config.endGap = 0.5f;
-    config.nextWithContinue = "MowgliMeetWolfFamily";
-    config.nextWithoutContinue = "LevelScreen";
-    config.handOffStopsEverything = false;
-    return config;
-}
-
 // Panel 1 shows its pictures mirrored, so the strip does not repeat itself.
 const std::vector<int> kFlipped{1};
 constexpr float kSetZ = 2;
@@ -37,7 +20,8 @@ constexpr float kCastZ = 3;
 
 }  // namespace
 
-MowgliWithFather::MowgliWithFather() : story::StoryScene(frame()) {}
+// The plain frame: an empty portrait, the label centred.
+MowgliWithFather::MowgliWithFather() : story::StoryScene({.className = kScene}) {}
 
 std::shared_ptr<Scene> MowgliWithFather::createScene() {
     return makeScreen<MowgliWithFather>(kScene);
@@ -48,12 +32,6 @@ bool MowgliWithFather::init() {
     // The ambient loop is kept in no slot: only the hand-off and leaving stop it.
     Director::get()->audio().playEffect("BgSound.wav", true);
     const float extra = app::isIphoneXS ? 380.0f : 0.0f;
-
-    mowgli.blink = app::addTimer(this);
-    father.blink = app::addTimer(this);
-    sherkhan.blink = app::addTimer(this);
-    bagheera.blink = app::addTimer(this);
-    caveMowgli.blink = app::addTimer(this);
 
     addLevelButton();
     panels = story::makePanelStrip(this, kPanelCount, extra, visibleSize.width);
@@ -66,9 +44,9 @@ bool MowgliWithFather::init() {
     buildCast();
 
     addNarrationArea();
-    narrationLabel->runAction(act::sequence({act::wait(1.2), Line(1)}));
+    narrationLabel->runAction(act::sequence({act::wait(1.2), LineAt(1)}));
     // The spoken narration and music of the whole episode; the timeline is timed against it.
-    Director::get()->audio().playBackgroundMusic("Episode1.mp3", false);
+    PlayVoice("Episode1.mp3");
     sequenceCarrier = app::addTimer(this);
     FatherSonWalk();
     finishSetup(backgrounds);
@@ -95,9 +73,12 @@ void MowgliWithFather::buildTrees() {
 void MowgliWithFather::buildCave() {
     // The cave front is added after the boy inside, so it covers his lower part.
     panels.addPieces("MWF_Cave.png", {1}, 370, 350);
-    caveMowgli =
-        app::addCharacter(worldLayer, *this, "caveMowgli", "Mowgli_Child", {panels.x(1, 376), 128},
-                          0.4f, 0.4f, 0, caveMowgli.blink, "Idle", "Idle_EB", 1.5f);
+    caveMowgli = app::addCharacter(worldLayer, *this,
+                                   {.member = "caveMowgli",
+                                    .skeleton = "Mowgli_Child",
+                                    .at = {panels.x(1, 376), 128},
+                                    .scale = 0.4f,
+                                    .blink = {"Idle", "Idle_EB", 1.5f}});
     caveMowgli.node->setVisible(false);
     panels.addPieces("MWF_Cave_Upper.png", {1}, 370, 350);
 }
@@ -128,29 +109,41 @@ void MowgliWithFather::buildCast() {
     layer->init();
     characterLayer = add(std::move(layer));
 
-    mowgli = app::addCharacter(characterLayer, *this, "mowgli", "Mowgli_Child",
-                               {app::i5Width + 1040, 131}, 0.4f, 0.4f, kCastZ, mowgli.blink, "Walk",
-                               "Walk_EB", 1.1f);
-    father = app::addCharacter(characterLayer, *this, "father", "Mowgli_Father",
-                               {app::i5Width + 978, 75}, 0.5f, 0.5f, kCastZ, father.blink, "Walk",
-                               "Walk_EB", 1.1f);
-    sherkhan = app::addCharacter(this, *this, "sherkhan", "sharkhan", {-500, 86}, 1, 1, kCastZ,
-                                 sherkhan.blink, "Walk", "Walk_EB", 1.6f);
+    mowgli = app::addCharacter(characterLayer, *this,
+                               {.member = "mowgli",
+                                .skeleton = "Mowgli_Child",
+                                .at = {app::i5Width + 1040, 131},
+                                .scale = 0.4f,
+                                .z = kCastZ,
+                                .blink = {"Walk", "Walk_EB", 1.1f}});
+    father = app::addCharacter(characterLayer, *this,
+                               {.member = "father",
+                                .skeleton = "Mowgli_Father",
+                                .at = {app::i5Width + 978, 75},
+                                .scale = 0.5f,
+                                .z = kCastZ,
+                                .blink = {"Walk", "Walk_EB", 1.1f}});
+    sherkhan = app::addCharacter(this, *this,
+                                 {.member = "sherkhan",
+                                  .skeleton = "sharkhan",
+                                  .at = {-500, 86},
+                                  .z = kCastZ,
+                                  .blink = {"Walk", "Walk_EB", 1.6f}});
     fightPair =
         app::addSkeleton(characterLayer, *this, "fightPair", "Fight", {3, 87}, 0.5f, 0.5f, kCastZ);
     fightPair->setAnimation(0, "Idle", true);
     fightPair->setVisible(false);
-    bagheera = app::addCharacter(this, *this, "bagheera", "Bhageera", {-100 - app::i5Width, 90}, 1,
-                                 1, kCastZ, bagheera.blink, "Walk", "Walk_EB", 1.4f);
+    bagheera = app::addCharacter(this, *this,
+                                 {.member = "bagheera",
+                                  .skeleton = "Bhageera",
+                                  .at = {-100 - app::i5Width, 90},
+                                  .z = kCastZ,
+                                  .blink = {"Walk", "Walk_EB", 1.4f}});
     bagheera.node->setVisible(false);
 }
 
 Vec2 MowgliWithFather::panelPan() const {
     return {1300 + panels.panelExtra, 0};
-}
-
-ActionPtr MowgliWithFather::Line(int n) {
-    return act::call([this, n]() { TextShow(app::narrationLine(kScene, n)); });
 }
 
 void MowgliWithFather::StopEffectSlots() {
@@ -192,40 +185,40 @@ void MowgliWithFather::FatherSonWalk() {
 }
 
 void MowgliWithFather::MowgliStandsStill() {
-    app::EyeBlink(mowgli.blink, mowgli.node, "Idle", "Idle_EB", 1.5f);
+    app::EyeBlink(mowgli, "Idle", "Idle_EB", 1.5f);
 }
 
 void MowgliWithFather::MowgliRunsToCave() {
     // Behind the set's front row while he goes round to the cave.
     mowgli.node->setGlobalZOrder(1);
-    app::EyeBlink(mowgli.blink, mowgli.node, "Walk", "Walk_EB", 1.1f);
+    app::EyeBlink(mowgli, "Walk", "Walk_EB", 1.1f);
 }
 
 void MowgliWithFather::MowgliHidesInCave() {
     mowgli.node->setVisible(false);
     caveMowgli.node->setVisible(true);
-    app::EyeBlink(mowgli.blink, mowgli.node, "Idle", "Idle_EB", 1.5f);
+    app::EyeBlink(mowgli, "Idle", "Idle_EB", 1.5f);
 }
 
 void MowgliWithFather::FatherStandsStill() {
-    app::EyeBlink(father.blink, father.node, "Idle", "Idle_EB", 1.3f);
+    app::EyeBlink(father, "Idle", "Idle_EB", 1.3f);
 }
 
 void MowgliWithFather::SherkhanAppears() {
     StopEffectSlots();
-    TextShow(app::narrationLine(kScene, 2));
+    ShowLine(2);
 }
 
 void MowgliWithFather::SherkhanRoars() {
-    narrationLabel->runAction(act::sequence({act::wait(0.1), Line(3)}));
+    narrationLabel->runAction(act::sequence({act::wait(0.1), LineAt(3)}));
     // The blink cycle would wipe the roar at its next turn.
     sherkhan.blink->stopAllActions();
     sherkhan.node->clearTracks();
     sherkhan.node->setAnimation(0, "Idle", false);
     sherkhan.node->addAnimation(0, "Roar_1", false);
     sherkhan.node->addAnimation(0, "Idle", true);
-    sequenceCarrier->runAction(act::sequence(
-        {act::wait(1), act::call([]() { Director::get()->audio().playEffect("lion_roar.mp3"); })}));
+    sequenceCarrier->runAction(
+        act::sequence({act::wait(1), act::call([this]() { PlayEffect("lion_roar.mp3"); })}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -233,15 +226,15 @@ void MowgliWithFather::SherkhanRoars() {
 
 void MowgliWithFather::FightWithSherkhan() {
     narrationLabel->runAction(act::sequence({
-        Line(4),
+        LineAt(4),
         act::wait(9.4),
-        Line(5),
+        LineAt(5),
         act::wait(5.1),
-        Line(6),
+        LineAt(6),
         act::wait(7.1),
-        Line(7),
+        LineAt(7),
         act::wait(8),
-        Line(8),
+        LineAt(8),
     }));
 
     sherkhan.node->setVisible(false);
@@ -270,7 +263,7 @@ void MowgliWithFather::FightWithSherkhan() {
         act::wait(27.5),
         act::call([this]() { FightPairFades(); }),
         act::wait(11.2),
-        Line(9),
+        LineAt(9),
         act::wait(6),
         act::call([this]() { NightTurnsToDay(); }),
         act::wait(0),
@@ -302,24 +295,24 @@ void MowgliWithFather::NightTurnsToDay() {
 }
 
 void MowgliWithFather::MowgliComesOut() {
-    TextShow(app::narrationLine(kScene, 10));
+    ShowLine(10);
     mowgli.node->setVisible(true);
     caveMowgli.node->setVisible(false);
 }
 
 void MowgliWithFather::MowgliTurnsRight() {
     mowgli.node->setScale(-0.4f, 0.4f);
-    app::EyeBlink(mowgli.blink, mowgli.node, "Walk", "Walk_EB", 1.1f);
+    app::EyeBlink(mowgli, "Walk", "Walk_EB", 1.1f);
 }
 
 void MowgliWithFather::MowgliTurnsBack() {
     mowgli.node->setScale(0.4f, 0.4f);
     mowgli.node->setGlobalZOrder(kCastZ);
-    app::EyeBlink(mowgli.blink, mowgli.node, "Idle", "Idle_EB", 1.5f);
+    app::EyeBlink(mowgli, "Idle", "Idle_EB", 1.5f);
 }
 
 void MowgliWithFather::MowgliCallsFather() {
-    TextShow(app::narrationLine(kScene, 11));
+    ShowLine(11);
     // The blink cycle would wipe the sad look at its next turn.
     mowgli.blink->stopAllActions();
     mowgli.node->setAnimation(0, "Sad_EB", false);
@@ -328,7 +321,7 @@ void MowgliWithFather::MowgliCallsFather() {
 }
 
 void MowgliWithFather::BagheeraHears() {
-    TextShow(app::narrationLine(kScene, 12));
+    ShowLine(12);
     characterLayer->runAction(act::moveBy(5, panelPan()));
     worldLayer->runAction(
         act::sequence({act::moveBy(5, panelPan()), act::call([this]() { BagheeraCome(); })}));
@@ -339,7 +332,7 @@ void MowgliWithFather::BagheeraHears() {
 
 void MowgliWithFather::BagheeraCome() {
     bagheera.node->setVisible(true);
-    narrationLabel->runAction(act::sequence({act::wait(6.3), Line(13)}));
+    narrationLabel->runAction(act::sequence({act::wait(6.3), LineAt(13)}));
     bagheera.node->runAction(act::sequence({
         act::moveTo(15, {263, 90}),
         act::wait(0),
@@ -355,7 +348,7 @@ void MowgliWithFather::BagheeraCome() {
 }
 
 void MowgliWithFather::BagheeraSitsDown() {
-    app::EyeBlink(bagheera.blink, bagheera.node, "Idle", "Idle_EB", 1.6f);
+    app::EyeBlink(bagheera, "Idle", "Idle_EB", 1.6f);
     StopEffectSlots();
 }
 
@@ -376,7 +369,7 @@ void MowgliWithFather::MowgliClimbsOnBagheera() {
     mowgli.node->setGlobalZOrder(4);
     mowgli.node->clearTracks();
     mowgli.node->setAnimation(0, "Sitting", true);
-    app::EyeBlink(bagheera.blink, bagheera.node, "Walk", "Walk_EB", 1.4f);
+    app::EyeBlink(bagheera, "Walk", "Walk_EB", 1.4f);
     mowgli.node->setScale(-0.4f, 0.4f);
     // Without his near leg the boy sits astride the panther.
     app::HideSlot(mowgli.node, "leg l");

@@ -48,12 +48,12 @@ class MowgliWithFather : public story::StoryScene {
     // Carries the timed sound sequences only.
     engine::Sprite* sequenceCarrier = nullptr;
 
-    // Each character with its blink timer (timers 1, 2, 3, 4 and 6 of the timeline).
-    app::Character mowgli;      // the walking boy, timer 1
-    app::Character father;      // timer 2
-    app::Character sherkhan;    // timer 3
-    app::Character bagheera;    // timer 4
-    app::Character caveMowgli;  // the boy in the cave, timer 6
+    // The cast, each with its blink timer.
+    app::Character mowgli;  // the walking boy
+    app::Character father;
+    app::Character sherkhan;
+    app::Character bagheera;
+    app::Character caveMowgli;  // the boy in the cave
     skel::SkeletonNode* fightPair = nullptr;
 
     // Ids of the looping or tracked effects; unfilled slots stay 0.
@@ -68,8 +68,6 @@ class MowgliWithFather : public story::StoryScene {
     void buildCast();
     // The pan of the set by one panel (1300, or 1680 on the wide profile), to the right.
     engine::Vec2 panelPan() const;
-    // A call-back that shows narration line n.
-    engine::ActionPtr Line(int n);
     // Stops the effects whose ids are in the ten slots (the ambient loop is not among them).
     void StopEffectSlots();
 

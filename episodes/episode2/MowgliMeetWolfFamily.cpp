@@ -8,7 +8,6 @@
 #include "app/Cast.h"
 #include "app/Effects.h"
 #include "app/Globals.h"
-#include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/JungleDressing.h"
 #include "story/PortraitFrame.h"
@@ -23,16 +22,6 @@ namespace {
 using story::addSetPiece;
 
 constexpr const char* kClassName = "MowgliMeetWolfFamily";
-
-story::FrameConfig frameConfig() {
-    story::FrameConfig c = story::portraitFrame(kClassName);
-    c.letterDelay = 0.085f;
-    c.endGap = 0.5f;
-    c.nextWithContinue = "MowgliHelpsBhalu";
-    c.nextWithoutContinue = "LevelScreen";
-    c.handOffStopsEverything = false;
-    return c;
-}
 
 // A tree of the set that sways by `degrees` after `delay` (no sway for 0 degrees).
 engine::Sprite* addTree(engine::Node* parent, const std::string& picture, Vec2 position,
@@ -62,7 +51,8 @@ const TreeSpot kForestRoundTrees[5] = {{{401, 199}, 0.7f, -1},
 
 }  // namespace
 
-MowgliMeetWolfFamily::MowgliMeetWolfFamily() : story::StoryScene(frameConfig()) {}
+MowgliMeetWolfFamily::MowgliMeetWolfFamily()
+    : story::StoryScene(story::portraitFrame(kClassName)) {}
 
 std::shared_ptr<engine::Scene> MowgliMeetWolfFamily::createScene() {
     return engine::makeScreen<MowgliMeetWolfFamily>(kClassName);
@@ -72,9 +62,8 @@ bool MowgliMeetWolfFamily::init() {
     if (!app::Screen::init()) return false;
 
     // The ambient loop runs until the scene stops all effects (level button, back key, hand-off).
-    engine::Director::get()->audio().playEffect("BgSound.wav", true, 1.0f, 0.0f, 1.0f);
+    engine::Director::get()->audio().playEffect("BgSound.wav", true);
 
-    letterDelay = 0.085f;
     panelCount = 7;
     if (app::isIphoneXS) {
         panelExtra = 380;
@@ -82,7 +71,6 @@ bool MowgliMeetWolfFamily::init() {
         roadShift = 250;
     }
 
-    AddBlinkTimers();
     addLevelButton();
     AddBackgrounds();
     AddSky();
@@ -98,7 +86,6 @@ bool MowgliMeetWolfFamily::init() {
     AddCast();
 
     addNarrationArea();
-    narrationCentered = true;
     StartOpeningLines();
     PlayVoice("Episode2_Part1.mp3");
     soundTimer = app::addTimer(this);
@@ -117,16 +104,6 @@ bool MowgliMeetWolfFamily::init() {
     stretched.push_back(nightImage);
     finishSetup(stretched);
     return true;
-}
-
-void MowgliMeetWolfFamily::AddBlinkTimers() {
-    akelaBlink = app::addTimer(this);
-    rakshaBlink = app::addTimer(this);
-    tabaquieBlink = app::addTimer(this);
-    bagheeraBlink = app::addTimer(this);
-    mowgliChildBlink = app::addTimer(this);
-    mowgliBlink = app::addTimer(this);
-    sherkhanBlink = app::addTimer(this);
 }
 
 void MowgliMeetWolfFamily::AddBackgrounds() {
@@ -300,74 +277,67 @@ void MowgliMeetWolfFamily::AddCaveRiverAndNight() {
 
 void MowgliMeetWolfFamily::AddCast() {
     const float S = panelStep;
-    akela = app::addCharacter(worldLayer, *this, "akela", "Akela", {S + 341, 276}, 0.5f, 0.5f, 1,
-                              akelaBlink, "Idle", "Idle_Eb", 1.7f)
-                .node;
-    raksha = app::addCharacter(worldLayer, *this, "raksha", "Raksha", {S + 291, 217}, 0.47f, 0.47f,
-                               1, rakshaBlink, "Idle", "Idle_EB", 1.7f)
-                 .node;
-    tabaquie = app::addCharacter(worldLayer, *this, "tabaquie", "tabaquie", {S + 343, 197}, 0.3f,
-                                 0.3f, 1, tabaquieBlink, "Idle", "Idle_EB", 1.7f)
-                   .node;
-    bagheera =
-        app::addCharacter(companionLayer, *this, "bagheera", "Bhageera", {app::i5Width + 1024, 90},
-                          -1, 1, 1, bagheeraBlink, "Walk", "Walk_EB", 1.4f)
-            .node;
+    akela = app::addCharacter(worldLayer, *this,
+                              {.member = "akela",
+                               .skeleton = "Akela",
+                               .at = {S + 341, 276},
+                               .scale = 0.5f,
+                               .z = 1,
+                               .blink = {"Idle", "Idle_Eb", 1.7f}});
+    raksha = app::addCharacter(worldLayer, *this,
+                               {.member = "raksha",
+                                .skeleton = "Raksha",
+                                .at = {S + 291, 217},
+                                .scale = 0.47f,
+                                .z = 1,
+                                .blink = {"Idle", "Idle_EB", 1.7f}});
+    tabaquie = app::addCharacter(worldLayer, *this,
+                                 {.member = "tabaquie",
+                                  .skeleton = "tabaquie",
+                                  .at = {S + 343, 197},
+                                  .scale = 0.3f,
+                                  .z = 1,
+                                  .blink = {"Idle", "Idle_EB", 1.7f}});
+    bagheera = app::addCharacter(companionLayer, *this,
+                                 {.member = "bagheera",
+                                  .skeleton = "Bhageera",
+                                  .at = {app::i5Width + 1024, 90},
+                                  .mirrored = true,
+                                  .z = 1,
+                                  .blink = {"Walk", "Walk_EB", 1.4f}});
     // The cub rides astride the panther: one leg hidden behind its back.
-    mowgliOnBack = app::addSkeleton(bagheera, *this, "mowgliOnBack", "Mowgli_Child", {50, 145},
+    mowgliOnBack = app::addSkeleton(bagheera.node, *this, "mowgliOnBack", "Mowgli_Child", {50, 145},
                                     -0.4f, 0.4f, 1);
     mowgliOnBack->setAnimation(0, "Sitting", true);
     app::HideSlot(mowgliOnBack, "leg l");
-    mowgliChild = app::addCharacter(this, *this, "mowgliChild", "Mowgli_Child", {868, 157}, 0.4f,
-                                    0.4f, 1, mowgliChildBlink, "Idle", "Idle_EB", 1.6f)
-                      .node;
-    mowgliChild->setVisible(false);
-    mowgli = app::addCharacter(companionLayer, *this, "mowgli", "Mowgli", {270, 170}, 0.4f, 0.4f, 1,
-                               mowgliBlink, "Idle", "Idle_EB", 1.4f)
-                 .node;
-    mowgli->setOpacity(0);
-    sherkhan = app::addCharacter(this, *this, "sherkhan", "sharkhan", {1100, 67}, -1, 1, 3,
-                                 sherkhanBlink, "Walk", "Walk_EB", 1.6f)
-                   .node;
-    sherkhan->setVisible(false);
+    mowgliChild = app::addCharacter(this, *this,
+                                    {.member = "mowgliChild",
+                                     .skeleton = "Mowgli_Child",
+                                     .at = {868, 157},
+                                     .scale = 0.4f,
+                                     .z = 1,
+                                     .blink = {"Idle", "Idle_EB", 1.6f}});
+    mowgliChild.node->setVisible(false);
+    mowgli = app::addCharacter(companionLayer, *this,
+                               {.member = "mowgli",
+                                .skeleton = "Mowgli",
+                                .at = {270, 170},
+                                .scale = 0.4f,
+                                .z = 1,
+                                .blink = {"Idle", "Idle_EB", 1.4f}});
+    mowgli.node->setOpacity(0);
+    sherkhan = app::addCharacter(this, *this,
+                                 {.member = "sherkhan",
+                                  .skeleton = "sharkhan",
+                                  .at = {1100, 67},
+                                  .mirrored = true,
+                                  .z = 3,
+                                  .blink = {"Walk", "Walk_EB", 1.6f}});
+    sherkhan.node->setVisible(false);
 }
 
 void MowgliMeetWolfFamily::StartOpeningLines() {
-    narrationLabel->runAction(act::sequence({act::wait(1), act::call([this] { Line(1); }),
-                                             act::wait(9.5), act::call([this] { Line(2); })}));
-}
-
-// --- narration helpers ---
-
-void MowgliMeetWolfFamily::Line(int n) {
-    TextShow(app::narrationLine(kClassName, n));
-}
-
-void MowgliMeetWolfFamily::ShowNarrator(const std::string& picture) {
-    narrationCentered = false;
-    narratorPortrait->setVisible(true);
-    narratorPortrait->setTexture(picture);
-}
-
-void MowgliMeetWolfFamily::ShowNarratorAgain() {
-    narratorPortrait->setVisible(true);
-}
-
-void MowgliMeetWolfFamily::HideNarrator() {
-    narrationCentered = true;
-    narratorPortrait->setVisible(false);
-}
-
-void MowgliMeetWolfFamily::ClearNarration() {
-    textPanel->setVisible(false);
-    narratorPortrait->setVisible(false);
-    narrationLabel->setString("");
-    narrationLabel->setTextColor(
-        {story::kTextNormal.r, story::kTextNormal.g, story::kTextNormal.b, 255});
-}
-
-void MowgliMeetWolfFamily::PlayVoice(const std::string& file) {
-    engine::Director::get()->audio().playBackgroundMusic(file, false);
+    narrationLabel->runAction(act::sequence({act::wait(1), LineAt(1), act::wait(9.5), LineAt(2)}));
 }
 
 }  // namespace episodes

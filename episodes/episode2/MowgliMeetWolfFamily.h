@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Cast.h"
 #include "engine/Action.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -70,22 +71,16 @@ class MowgliMeetWolfFamily : public story::StoryScene {
     std::array<skel::SkeletonNode*, 4> clouds{};
     std::array<engine::Sprite*, 4> cloudTimers{};
 
-    // --- cast and their blink timers ---
-    skel::SkeletonNode* akela = nullptr;
-    skel::SkeletonNode* raksha = nullptr;
-    skel::SkeletonNode* tabaquie = nullptr;
-    skel::SkeletonNode* bagheera = nullptr;
+    // --- cast, each with its blink timer ---
+    app::Character akela;
+    app::Character raksha;
+    app::Character tabaquie;
+    app::Character bagheera;
+    // The cub riding on Bagheera's back, part of his node.
     skel::SkeletonNode* mowgliOnBack = nullptr;
-    skel::SkeletonNode* mowgliChild = nullptr;
-    skel::SkeletonNode* mowgli = nullptr;
-    skel::SkeletonNode* sherkhan = nullptr;
-    engine::Sprite* akelaBlink = nullptr;
-    engine::Sprite* rakshaBlink = nullptr;
-    engine::Sprite* tabaquieBlink = nullptr;
-    engine::Sprite* bagheeraBlink = nullptr;
-    engine::Sprite* mowgliChildBlink = nullptr;
-    engine::Sprite* mowgliBlink = nullptr;
-    engine::Sprite* sherkhanBlink = nullptr;
+    app::Character mowgliChild;
+    app::Character mowgli;
+    app::Character sherkhan;
 
     // --- sounds and state ---
     engine::Sprite* soundTimer = nullptr;
@@ -98,7 +93,6 @@ class MowgliMeetWolfFamily : public story::StoryScene {
 
   private:
     // Set-up steps, in the order the set-up runs them.
-    void AddBlinkTimers();
     void AddBackgrounds();
     void AddSky();
     void AddClouds();
@@ -107,19 +101,6 @@ class MowgliMeetWolfFamily : public story::StoryScene {
     void AddCaveRiverAndNight();
     void AddCast();
     void StartOpeningLines();
-
-    // Narration line n of this scene, from the story's line source.
-    void Line(int n);
-    // A line with a narrator: the label moves aside and the portrait shows `picture`.
-    void ShowNarrator(const std::string& picture);
-    // The portrait shows again with the picture it has (a further line of the same narrator).
-    void ShowNarratorAgain();
-    // A plain narrated line: the label centred, the portrait hidden.
-    void HideNarrator();
-    // Empties the narration area: panel and portrait hidden, no text, normal colour.
-    void ClearNarration();
-    // Plays a voice track as background music, not looping.
-    void PlayVoice(const std::string& file);
 
     // Arrival and adoption call-backs.
     void BagheeraSitsDown();

@@ -13,11 +13,11 @@ using engine::Vec2;
 // t = 0: the set scrolls right while Bagheera walks in from beyond the right edge with the cub
 // on his back, and the cave of panel 1 comes into view.
 void MowgliMeetWolfFamily::BagheeraMowgliWalk() {
-    bagheera->runAction(
+    bagheera.node->runAction(
         act::sequence({act::moveTo(16.5, {930, 90}),
                        act::spawn({act::rotateTo(3, 5), act::moveTo(3, {890, 163})}),
                        act::call([this] { BagheeraSitsDown(); })}));
-    mowgliChild->runAction(
+    mowgliChild.node->runAction(
         act::sequence({act::wait(19.5), act::show(), act::call([this] { BagheeraTellsOfTheCub(); }),
                        act::wait(15), act::call([this] { WolvesAdoptTheCub(); }), act::wait(10),
                        act::call([this] { ReachedToWolfFamily(); })}));
@@ -26,59 +26,55 @@ void MowgliMeetWolfFamily::BagheeraMowgliWalk() {
 
 // t = 19.5, just before he starts to talk.
 void MowgliMeetWolfFamily::BagheeraSitsDown() {
-    app::EyeBlink(bagheeraBlink, bagheera, "Idle", "Idle_EB", 1.7f);
+    app::EyeBlink(bagheera, "Idle", "Idle_EB", 1.7f);
 }
 
 // t = 19.5: the cub has climbed down; Bagheera tells the wolves how he found him (lines 3-5).
 void MowgliMeetWolfFamily::BagheeraTellsOfTheCub() {
-    bagheeraBlink->stopAllActions();
-    bagheera->setAnimation(0, "Talk", true);
-    ShowNarrator("Narrator_Bagheera.png");
+    bagheera.blink->stopAllActions();
+    bagheera.node->setAnimation(0, "Talk", true);
+    ShowPortrait("Narrator_Bagheera.png");
     mowgliOnBack->setVisible(false);
-    Line(3);
+    ShowLine(3);
     narrationLabel->runAction(act::sequence({act::wait(3.5), act::call([this] {
-                                                 ShowNarratorAgain();
-                                                 Line(4);
+                                                 ShowPortraitAgain();
+                                                 ShowLine(4);
                                              }),
                                              act::wait(4.1), act::call([this] {
-                                                 letterDelay = 0.065f;
-                                                 ShowNarratorAgain();
-                                                 Line(5);
+                                                 ShowPortraitAgain();
+                                                 ShowLine(5);
                                              })}));
 }
 
 // t = 34.5: the wolf parents gladly take the cub in (line 6).
 void MowgliMeetWolfFamily::WolvesAdoptTheCub() {
-    app::EyeBlink(bagheeraBlink, bagheera, "Idle", "Idle_EB", 1.7f);
-    HideNarrator();
-    letterDelay = 0.085f;
-    Line(6);
+    app::EyeBlink(bagheera, "Idle", "Idle_EB", 1.7f);
+    HidePortrait();
+    ShowLine(6);
 }
 
 // t = 44.5: the cub walks over to the wolves, Raksha speaks to him, Bagheera thanks the pack and
 // leaves to the right.
 void MowgliMeetWolfFamily::ReachedToWolfFamily() {
-    app::EyeBlink(mowgliChildBlink, mowgliChild, "Walk", "Walk_EB", 1.2f);
-    mowgliChild->runAction(
-        act::sequence({act::moveTo(5, {569, 152}), act::scaleTo(0, -0.4f, 0.4f), act::call([this] {
-                           app::EyeBlink(mowgliChildBlink, mowgliChild, "Idle", "Idle_EB", 1.6f);
-                       })}));
+    app::EyeBlink(mowgliChild, "Walk", "Walk_EB", 1.2f);
+    mowgliChild.node->runAction(
+        act::sequence({act::moveTo(5, {569, 152}), act::scaleTo(0, -0.4f, 0.4f),
+                       app::EyeBlinkAt(mowgliChild, "Idle", "Idle_EB", 1.6f)}));
     RakshaTalks();
-    bagheera->runAction(act::sequence(
+    bagheera.node->runAction(act::sequence(
         {act::wait(12), act::call([this] { BagheeraThanksAndLeaves(); }), act::wait(5.3),
          act::scaleTo(0, 1),  // he turns to face right
-         act::call([this] { app::EyeBlink(bagheeraBlink, bagheera, "Walk", "Walk_EB", 1.4f); }),
-         act::moveTo(5, {1600, 90}), act::wait(2.8), act::rotateTo(0, 5), act::scaleTo(0, -1, 1),
-         act::wait(6.2), act::call([this] { MowgliTabaquiFriendship(); })}));
+         app::EyeBlinkAt(bagheera, "Walk", "Walk_EB", 1.4f), act::moveTo(5, {1600, 90}),
+         act::wait(2.8), act::rotateTo(0, 5), act::scaleTo(0, -1, 1), act::wait(6.2),
+         act::call([this] { MowgliTabaquiFriendship(); })}));
 }
 
 // t = 44.5: Raksha finds the little one innocent (line 7).
 void MowgliMeetWolfFamily::RakshaTalks() {
-    ShowNarrator("Narrator_Raksha.png");
-    rakshaBlink->stopAllActions();
-    raksha->setAnimation(0, "Talk_1", true);
-    letterDelay = 0.12f;
-    Line(7);
+    ShowPortrait("Narrator_Raksha.png");
+    raksha.blink->stopAllActions();
+    raksha.node->setAnimation(0, "Talk_1", true);
+    ShowLine(7);
     narrationLabel->runAction(
         act::sequence({act::wait(3.25), act::call([this] { RakshaSaysHeStays(); }), act::wait(4.95),
                        act::call([this] { RakshaNamesMowgli(); })}));
@@ -86,45 +82,38 @@ void MowgliMeetWolfFamily::RakshaTalks() {
 
 // t = 47.75: he is to grow up among the wolves (line 8, while line 7's last letters still run).
 void MowgliMeetWolfFamily::RakshaSaysHeStays() {
-    raksha->clearTracks();
-    raksha->setAnimation(0, "Talk_2", true);
-    Line(8);
+    raksha.node->clearTracks();
+    raksha.node->setAnimation(0, "Talk_2", true);
+    ShowLine(8);
 }
 
 // t = 52.7: she names him Mowgli (line 9).
 void MowgliMeetWolfFamily::RakshaNamesMowgli() {
-    Line(9);
+    ShowLine(9);
 }
 
 // t = 56.5: Bagheera thanks the wolves and goes, but stays close (lines 10 and 11).
 void MowgliMeetWolfFamily::BagheeraThanksAndLeaves() {
-    app::EyeBlink(rakshaBlink, raksha, "Idle", "Idle_EB", 1.7f);
-    HideNarrator();
-    letterDelay = 0.085f;
-    Line(10);
-    narrationLabel->runAction(act::sequence({act::wait(10), act::call([this] {
-                                                 letterDelay = 0.1f;
-                                                 Line(11);
-                                             }),
-                                             act::wait(16.6), act::call([this] {
-                                                 // t = 83.1: line 11 is read; the panel goes.
-                                                 textPanel->setVisible(false);
-                                                 narrationLabel->setString("");
-                                             })}));
+    app::EyeBlink(raksha, "Idle", "Idle_EB", 1.7f);
+    HidePortrait();
+    ShowLine(10);
+    narrationLabel->runAction(
+        act::sequence({act::wait(10), LineAt(11), act::wait(16.6), act::call([this] {
+                           // t = 83.1: line 11 is read; the panel goes.
+                           ClearNarration();
+                       })}));
 }
 
 // t = 75.8: the parents walk off to the left and the cub meets Tabaquie.
 void MowgliMeetWolfFamily::MowgliTabaquiFriendship() {
     const float S = panelStep;
-    raksha->runAction(act::sequence(
-        {act::scaleTo(0, -0.47f, 0.47f),
-         act::call([this] { app::EyeBlink(rakshaBlink, raksha, "Walk", "Walk_EB", 1.4f); }),
-         act::moveTo(5, {S - 220, 316}), act::scaleTo(0, 0.47f)}));
-    akela->runAction(act::sequence({act::wait(4), act::scaleTo(0, -0.5f, 0.5f), act::call([this] {
-                                        app::EyeBlink(akelaBlink, akela, "Walk", "Walk_EB", 1.4f);
-                                    }),
-                                    act::moveTo(5, {S - 230, 310}), act::scaleTo(0, 0.5f)}));
-    mowgliChild->runAction(
+    raksha.node->runAction(act::sequence({act::scaleTo(0, -0.47f, 0.47f),
+                                          app::EyeBlinkAt(raksha, "Walk", "Walk_EB", 1.4f),
+                                          act::moveTo(5, {S - 220, 316}), act::scaleTo(0, 0.47f)}));
+    akela.node->runAction(act::sequence({act::wait(4), act::scaleTo(0, -0.5f, 0.5f),
+                                         app::EyeBlinkAt(akela, "Walk", "Walk_EB", 1.4f),
+                                         act::moveTo(5, {S - 230, 310}), act::scaleTo(0, 0.5f)}));
+    mowgliChild.node->runAction(
         act::sequence({act::wait(9), act::scaleTo(0, 0.4f), act::moveTo(0, {488, 180}),
                        act::call([this] { CubsMeet(); }), act::wait(5),
                        act::call([this] { MowgliTabaquiPlay(); })}));
@@ -133,20 +122,19 @@ void MowgliMeetWolfFamily::MowgliTabaquiFriendship() {
 // t = 84.8: the two cubs greet each other; the friendship line comes with the second voice
 // track 3.5 s later (line 12).
 void MowgliMeetWolfFamily::CubsMeet() {
-    letterDelay = 0.085f;
     narrationLabel->runAction(act::sequence({act::wait(3.5), act::call([this] {
                                                  PlayVoice("Episode2_Part2.mp3");
-                                                 Line(12);
+                                                 ShowLine(12);
                                              })}));
-    mowgliChildBlink->stopAllActions();
-    mowgliChild->setScale(0.4f);
-    mowgliChild->setAnimation(0, "Idle_To_Random_2", false);
-    mowgliChild->addAnimation(0, "Random_2", false, 0);
-    mowgliChild->addAnimation(0, "Random_2_To_Idle", false, 0);
-    mowgliChild->addAnimation(0, "Idle", true, 0);
-    tabaquieBlink->stopAllActions();
-    tabaquie->setAnimation(0, "Random", false);
-    tabaquie->addAnimation(0, "Idle", true, 0);
+    mowgliChild.blink->stopAllActions();
+    mowgliChild.node->setScale(0.4f);
+    mowgliChild.node->setAnimation(0, "Idle_To_Random_2", false);
+    mowgliChild.node->addAnimation(0, "Random_2", false, 0);
+    mowgliChild.node->addAnimation(0, "Random_2_To_Idle", false, 0);
+    mowgliChild.node->addAnimation(0, "Idle", true, 0);
+    tabaquie.blink->stopAllActions();
+    tabaquie.node->setAnimation(0, "Random", false);
+    tabaquie.node->addAnimation(0, "Idle", true, 0);
 }
 
 // t = 89.8: the cubs run to and fro and clap; the pack life line comes with the fourth voice
@@ -155,12 +143,12 @@ void MowgliMeetWolfFamily::MowgliTabaquiPlay() {
     const float S = panelStep;
     narrationLabel->runAction(act::sequence({act::wait(20), act::call([this] {
                                                  PlayVoice("Episode2_Part4.mp3");
-                                                 Line(13);
+                                                 ShowLine(13);
                                              })}));
-    tabaquie->runAction(
+    tabaquie.node->runAction(
         act::sequence({act::call([this] {
-                           tabaquie->clearTracks();
-                           app::EyeBlink(tabaquieBlink, tabaquie, "Walk", "Walk_EB", 1.2f);
+                           tabaquie.node->clearTracks();
+                           app::EyeBlink(tabaquie, "Walk", "Walk_EB", 1.2f);
                        }),
                        act::moveTo(1.5, {S + 550, 210}), act::scaleTo(0, -0.3f, 0.3f),
                        act::call([this] { CubsPlay(); })}));
@@ -169,13 +157,13 @@ void MowgliMeetWolfFamily::MowgliTabaquiPlay() {
 // t = 91.3: Tabaquie plays by the cave while Mowgli runs to the left and back.
 void MowgliMeetWolfFamily::CubsPlay() {
     // The blink cycle's first step, one frame later, replaces "Random" with "Idle".
-    app::EyeBlink(tabaquieBlink, tabaquie, "Idle", "Idle_EB", 1.7f);
-    tabaquie->setAnimation(0, "Random", true);
-    mowgliChildBlink->stopAllActions();
-    mowgliChild->setAnimation(0, "Random_1", true);
-    mowgliChild->setScale(0.4f);
-    const Vec2 home = mowgliChild->getPosition();
-    mowgliChild->runAction(act::sequence(
+    app::EyeBlink(tabaquie, "Idle", "Idle_EB", 1.7f);
+    tabaquie.node->setAnimation(0, "Random", true);
+    mowgliChild.blink->stopAllActions();
+    mowgliChild.node->setAnimation(0, "Random_1", true);
+    mowgliChild.node->setScale(0.4f);
+    const Vec2 home = mowgliChild.node->getPosition();
+    mowgliChild.node->runAction(act::sequence(
         {act::moveTo(2.6, {home.x - 150, home.y}), act::scaleTo(0, -0.4f, 0.4f),
          act::moveTo(2.6, home), act::scaleTo(0, 0.4f), act::call([this] { CubsClap(); }),
          act::wait(2), act::call([this] { CubsRest(); }), act::call([this] { RoarAnim(); })}));
@@ -183,14 +171,14 @@ void MowgliMeetWolfFamily::CubsPlay() {
 
 // t = 96.5: Tabaquie nods, Mowgli claps; the clap sound runs from 97.0 to 98.5.
 void MowgliMeetWolfFamily::CubsClap() {
-    tabaquie->clearTracks();
-    tabaquie->setAnimation(0, "Yes", true);
-    mowgliChild->clearTracks();
-    mowgliChild->setAnimation(0, "Clap", true);
+    tabaquie.node->clearTracks();
+    tabaquie.node->setAnimation(0, "Yes", true);
+    mowgliChild.node->clearTracks();
+    mowgliChild.node->setAnimation(0, "Clap", true);
     soundTimer->runAction(act::sequence(
         {act::wait(0.5), act::call([this] {
-             loopEffectId = static_cast<unsigned>(engine::Director::get()->audio().playEffect(
-                 "NEW_clap-single.mp3", true, 1.0f, 0.0f, 1.0f));
+             loopEffectId = static_cast<unsigned>(
+                 engine::Director::get()->audio().playEffect("NEW_clap-single.mp3", true));
          }),
          act::wait(1.5), act::call([this] {
              engine::Director::get()->audio().stopEffect(static_cast<int>(loopEffectId));
@@ -199,8 +187,8 @@ void MowgliMeetWolfFamily::CubsClap() {
 
 // t = 98.5: both cubs idle again before they run off into the dusk.
 void MowgliMeetWolfFamily::CubsRest() {
-    app::EyeBlink(tabaquieBlink, tabaquie, "Idle", "Idle_EB", 1.7f);
-    app::EyeBlink(mowgliChildBlink, mowgliChild, "Idle", "Idle_EB", 1.6f);
+    app::EyeBlink(tabaquie, "Idle", "Idle_EB", 1.7f);
+    app::EyeBlink(mowgliChild, "Idle", "Idle_EB", 1.6f);
 }
 
 }  // namespace episodes

@@ -12,10 +12,9 @@ namespace act = engine::act;
 // t = 211.4: the set and the companions scroll left, then back right, while the tiger creeps up
 // and leaps (lines 22-24).
 void MowgliMeetWolfFamily::SherkhanCome() {
-    letterDelay = 0.085f;
-    Line(22);
-    narrationLabel->runAction(act::sequence({act::wait(8.1), act::call([this] { Line(23); }),
-                                             act::wait(8.2), act::call([this] { Line(24); })}));
+    ShowLine(22);
+    narrationLabel->runAction(
+        act::sequence({act::wait(8.1), LineAt(23), act::wait(8.2), LineAt(24)}));
     caveFront->runAction(
         act::sequence({act::wait(7), act::call([this] { CompanionsTakeTheirPlaces(); })}));
     // The two layers pan together, so the set and the companions stay in step.
@@ -24,13 +23,13 @@ void MowgliMeetWolfFamily::SherkhanCome() {
         layer->runAction(
             act::sequence({act::moveBy(7, {panelExtra - 1300, 0}), act::moveBy(10, {1950, 0})}));
     }
-    sherkhan->runAction(act::sequence(
+    sherkhan.node->runAction(act::sequence(
         {act::wait(7), act::show(), act::moveTo(6, {1070, 104}),
          act::spawn({act::rotateTo(4, 5), act::moveTo(4, {1047, 178})}), act::rotateTo(0, 0),
          act::call([this] {  // t = 228.4: he stops and stands
-             sherkhanBlink->stopAllActions();
-             sherkhan->clearTracks();
-             sherkhan->setAnimation(0, "Idle", true);
+             sherkhan.blink->stopAllActions();
+             sherkhan.node->clearTracks();
+             sherkhan.node->setAnimation(0, "Idle", true);
          }),
          act::call([this] { SherkhanRoars(); }), act::wait(5),
          act::call([this] { SherkhanLeaps(); })}));
@@ -39,28 +38,28 @@ void MowgliMeetWolfFamily::SherkhanCome() {
 // t = 218.4, while the set is off to the left: the boy, Akela and Bagheera take their places by
 // the river, out of sight until the pan back brings them in.
 void MowgliMeetWolfFamily::CompanionsTakeTheirPlaces() {
-    mowgli->setPosition(-400 - panelExtra, 252);
-    akela->setPosition(2 * panelStep + 950, 200);
-    akela->setGlobalZOrder(4);
-    bagheera->setPosition(-200 - panelExtra, 221);
-    bagheera->setRotation(0);
-    bagheera->setScale(1);  // facing right
-    bagheera->setGlobalZOrder(3);
+    mowgli.node->setPosition(-400 - panelExtra, 252);
+    akela.node->setPosition(2 * panelStep + 950, 200);
+    akela.node->setGlobalZOrder(4);
+    bagheera.node->setPosition(-200 - panelExtra, 221);
+    bagheera.node->setRotation(0);
+    bagheera.node->setScale(1);  // facing right
+    bagheera.node->setGlobalZOrder(3);
 }
 
 // t = 228.4: the tiger roars (the roar loops until he leaps).
 void MowgliMeetWolfFamily::SherkhanRoars() {
-    loopEffectId = static_cast<unsigned>(
-        engine::Director::get()->audio().playEffect("lion_roar.mp3", true, 1.0f, 0.0f, 1.0f));
-    sherkhan->clearTracks();
-    sherkhan->setAnimation(0, "Roar_1", false);
-    sherkhan->addAnimation(0, "Roar_2", false, 0);
+    loopEffectId =
+        static_cast<unsigned>(engine::Director::get()->audio().playEffect("lion_roar.mp3", true));
+    sherkhan.node->clearTracks();
+    sherkhan.node->setAnimation(0, "Roar_1", false);
+    sherkhan.node->addAnimation(0, "Roar_2", false, 0);
 }
 
 // t = 233.4: the roar stops; Raksha and the cave rim are hidden for the leap.
 void MowgliMeetWolfFamily::SherkhanLeaps() {
     engine::Director::get()->audio().stopEffect(static_cast<int>(loopEffectId));
-    raksha->setVisible(false);
+    raksha.node->setVisible(false);
     caveFront->setVisible(false);
     SherkhanJump();
 }
@@ -68,24 +67,23 @@ void MowgliMeetWolfFamily::SherkhanLeaps() {
 // t = 233.4: the tiger falls short into the river (lines 25, 26); the set pans to the river and
 // Akela speaks (lines 27-29).
 void MowgliMeetWolfFamily::SherkhanJump() {
-    Line(25);
-    narrationLabel->runAction(act::sequence({act::wait(4.5), act::call([this] { Line(26); })}));
-    sherkhan->setAnimation(0, "Jump_In_River", false);
-    soundTimer->runAction(act::sequence({act::wait(0.7), act::call([] {  // t = 234.1
-                                             engine::Director::get()->audio().playEffect(
-                                                 "WaterJump.mp3", false, 1.0f, 0.0f, 1.0f);
+    ShowLine(25);
+    narrationLabel->runAction(act::sequence({act::wait(4.5), LineAt(26)}));
+    sherkhan.node->setAnimation(0, "Jump_In_River", false);
+    soundTimer->runAction(act::sequence({act::wait(0.7), act::call([this] {  // t = 234.1
+                                             PlayEffect("WaterJump.mp3");
                                          })}));
-    mowgli->runAction(act::sequence({act::wait(0.2), act::call([this] { FamilyDucks(); }),
-                                     act::wait(2), act::scaleTo(0, -0.4f, 0.4f),
-                                     act::call([this] {  // t = 235.6: all face the river
-                                         akela->setScale(-0.5f, 0.5f);
-                                         bagheera->setScale(-1, 1);
-                                     })}));
+    mowgli.node->runAction(act::sequence({act::wait(0.2), act::call([this] { FamilyDucks(); }),
+                                          act::wait(2), act::scaleTo(0, -0.4f, 0.4f),
+                                          act::call([this] {  // t = 235.6: all face the river
+                                              akela.node->setScale(-0.5f, 0.5f);
+                                              bagheera.node->setScale(-1, 1);
+                                          })}));
     // The river of panel 2 comes into view.
     worldLayer->runAction(act::moveBy(1, {650, 0}));
     companionLayer->runAction(act::moveBy(1, {650, 0}));
     water->runAction(act::sequence({act::wait(1), act::call([this] { WaterSplashes(); })}));
-    sherkhan->runAction(
+    sherkhan.node->runAction(
         act::sequence({act::moveBy(1, {650, 0}), act::wait(4.1),
                        act::moveTo(0, {100000, 100000}),  // out of sight from t = 238.5
                        act::wait(5.7), act::call([this] { AkelaSpeaks(); }), act::wait(12.9),
@@ -94,14 +92,14 @@ void MowgliMeetWolfFamily::SherkhanJump() {
 
 // t = 233.6: Mowgli and Akela duck as the tiger flies over.
 void MowgliMeetWolfFamily::FamilyDucks() {
-    akelaBlink->stopAllActions();
-    mowgliBlink->stopAllActions();
-    mowgli->clearTracks();
-    mowgli->setAnimation(0, "Down", false);
-    mowgli->addAnimation(0, "Idle", true, 0);
-    akela->clearTracks();
-    akela->setAnimation(0, "Down", false);
-    akela->addAnimation(0, "Idle", true, 0);
+    akela.blink->stopAllActions();
+    mowgli.blink->stopAllActions();
+    mowgli.node->clearTracks();
+    mowgli.node->setAnimation(0, "Down", false);
+    mowgli.node->addAnimation(0, "Idle", true, 0);
+    akela.node->clearTracks();
+    akela.node->setAnimation(0, "Down", false);
+    akela.node->addAnimation(0, "Idle", true, 0);
 }
 
 // t = 234.4: the tiger hits the water.
@@ -115,23 +113,21 @@ void MowgliMeetWolfFamily::WaterSplashes() {
 
 // t = 244.2: Akela says the danger will come back and the boy must leave (lines 27-29).
 void MowgliMeetWolfFamily::AkelaSpeaks() {
-    ShowNarrator("Narrator_Akela.png");
-    letterDelay = 0.1f;
-    Line(27);
+    ShowPortrait("Narrator_Akela.png");
+    ShowLine(27);
     narrationLabel->runAction(act::sequence({act::wait(2.6), act::call([this] {
-                                                 ShowNarratorAgain();
-                                                 Line(28);
+                                                 ShowPortraitAgain();
+                                                 ShowLine(28);
                                              }),
                                              act::wait(6.5), act::call([this] {
-                                                 letterDelay = 0.095f;
-                                                 ShowNarratorAgain();
-                                                 Line(29);
+                                                 ShowPortraitAgain();
+                                                 ShowLine(29);
                                              })}));
 }
 
 // t = 257.1.
 void MowgliMeetWolfFamily::AkelaFinishes() {
-    HideNarrator();
+    HidePortrait();
     BagheeraMowgliGotoJungle();
 }
 
@@ -139,29 +135,27 @@ void MowgliMeetWolfFamily::AkelaFinishes() {
 // hands over at t = 282.1, long before the walks end.
 void MowgliMeetWolfFamily::BagheeraMowgliGotoJungle() {
     const float e = panelExtra;
-    letterDelay = 0.09f;
-    Line(30);
-    narrationLabel->runAction(act::sequence({act::wait(12.2), act::call([this] { Line(31); })}));
-    bagheera->setGlobalZOrder(1);
-    bagheera->setScale(-1, 1);
-    mowgli->runAction(act::sequence(
-        {act::call([this] {
-             mowgli->setScale(-0.4f, 0.4f);
-             app::EyeBlink(mowgliBlink, mowgli, "Walk", "Walk_EB", 1.0f);
-         }),
-         act::moveTo(3, {-420 - e, 259}), act::moveTo(2, {-440 - e, 252}),
-         act::moveTo(2, {-460 - e, 223}), act::moveTo(2, {-480 - e, 150}),
-         act::moveTo(2, {-500 - e, 120}), act::moveTo(2, {-520 - e, 100}),
-         act::moveTo(50, {-1600 - e, 100}), act::wait(1),
-         act::call([this] { app::EyeBlink(mowgliBlink, mowgli, "Idle", "Idle_EB", 1.4f); })}));
-    bagheera->runAction(act::sequence(
-        {act::call([this] { app::EyeBlink(bagheeraBlink, bagheera, "Walk", "Walk_EB", 1.4f); }),
-         act::moveTo(2, {-220 - e, 276}),
+    ShowLine(30);
+    narrationLabel->runAction(act::sequence({act::wait(12.2), LineAt(31)}));
+    bagheera.node->setGlobalZOrder(1);
+    bagheera.node->setScale(-1, 1);
+    mowgli.node->runAction(
+        act::sequence({act::call([this] {
+                           mowgli.node->setScale(-0.4f, 0.4f);
+                           app::EyeBlink(mowgli, "Walk", "Walk_EB", 1.0f);
+                       }),
+                       act::moveTo(3, {-420 - e, 259}), act::moveTo(2, {-440 - e, 252}),
+                       act::moveTo(2, {-460 - e, 223}), act::moveTo(2, {-480 - e, 150}),
+                       act::moveTo(2, {-500 - e, 120}), act::moveTo(2, {-520 - e, 100}),
+                       act::moveTo(50, {-1600 - e, 100}), act::wait(1),
+                       app::EyeBlinkAt(mowgli, "Idle", "Idle_EB", 1.4f)}));
+    bagheera.node->runAction(act::sequence(
+        {app::EyeBlinkAt(bagheera, "Walk", "Walk_EB", 1.4f), act::moveTo(2, {-220 - e, 276}),
          act::spawn({act::moveTo(2, {-240 - e, 270}), act::rotateTo(2, -7)}),
          act::spawn({act::moveTo(2, {-260 - e, 230}), act::rotateTo(2, 0)}),
          act::moveTo(2, {-280 - e, 230}), act::moveTo(2, {-300 - e, 180}),
          act::moveTo(2, {-320 - e, 130}), act::moveTo(56, {-1600 - e, 130}), act::scaleTo(0, 0),
-         act::call([this] { app::EyeBlink(bagheeraBlink, bagheera, "Idle", "Idle_EB", 1.7f); })}));
+         app::EyeBlinkAt(bagheera, "Idle", "Idle_EB", 1.7f)}));
     worldLayer->runAction(act::moveBy(64, {5200, 0}));
     worldLayer->runAction(act::sequence({act::wait(25), act::call([this] { HandOff(); })}));
 }

@@ -13,51 +13,47 @@ namespace act = engine::act;
 // t = 98.5: the cubs run off the right edge and back, night falls, and the wolves gather and howl.
 void MowgliMeetWolfFamily::RoarAnim() {
     const float S = panelStep;
-    app::EyeBlink(mowgliChildBlink, mowgliChild, "Walk", "Walk_EB", 1.2f);
-    app::EyeBlink(tabaquieBlink, tabaquie, "Walk", "Walk_EB", 1.2f);
+    app::EyeBlink(mowgliChild, "Walk", "Walk_EB", 1.2f);
+    app::EyeBlink(tabaquie, "Walk", "Walk_EB", 1.2f);
 
-    mowgliChild->runAction(act::sequence(
+    mowgliChild.node->runAction(act::sequence(
         {act::scaleTo(0, -0.4f, 0.4f), act::moveTo(1, {649, 154}), act::moveTo(2, {923, 98}),
          act::moveTo(4, {1300, 82}),  // off the right edge at t = 105.5
          act::scaleTo(0, 0.4f), act::wait(7), act::moveTo(4, {923, 98}), act::moveTo(2, {738, 156}),
          act::call([this] {  // t = 118.5
-             app::EyeBlink(mowgliChildBlink, mowgliChild, "Idle", "Idle_EB", 1.6f);
+             app::EyeBlink(mowgliChild, "Idle", "Idle_EB", 1.6f);
          }),
          act::wait(4.9), act::call([this] {  // t = 123.4: the boy howls with the pack
-             mowgliChildBlink->stopAllActions();
-             mowgliChild->setAnimation(0, "Roar", true);
+             mowgliChild.blink->stopAllActions();
+             mowgliChild.node->setAnimation(0, "Roar", true);
          }),
          act::wait(10.8), act::call([this] { ClearNarration(); })}));  // t = 134.2
 
-    tabaquie->runAction(act::sequence(
+    tabaquie.node->runAction(act::sequence(
         {act::scaleTo(0, 0.3f), act::moveTo(1, {S + 678, 210}), act::moveTo(2, {S + 888, 186}),
          act::moveTo(4, {S + 1300, 137}), act::scaleTo(0, -0.3f, 0.3f), act::wait(7),
          act::moveTo(4, {S + 888, 186}), act::moveTo(2, {S + 735, 218}),
          act::call([this] {  // t = 118.5
-             app::EyeBlink(tabaquieBlink, tabaquie, "Idle", "Idle_EB", 1.7f);
+             app::EyeBlink(tabaquie, "Idle", "Idle_EB", 1.7f);
          }),
          act::wait(3), act::call([this] {  // t = 121.5
-             tabaquieBlink->stopAllActions();
-             tabaquie->setAnimation(0, "Roar", true);
+             tabaquie.blink->stopAllActions();
+             tabaquie.node->setAnimation(0, "Roar", true);
          })}));
 
     Nightfall();
 
-    raksha->runAction(act::sequence(
-        {act::wait(6),
-         act::call([this] { app::EyeBlink(rakshaBlink, raksha, "Walk", "Walk_EB", 1.4f); }),
-         act::moveTo(5, {S + 226, 205}),
-         act::call([this] { app::EyeBlink(rakshaBlink, raksha, "Idle", "Idle_EB", 1.7f); }),
+    raksha.node->runAction(act::sequence(
+        {act::wait(6), app::EyeBlinkAt(raksha, "Walk", "Walk_EB", 1.4f),
+         act::moveTo(5, {S + 226, 205}), app::EyeBlinkAt(raksha, "Idle", "Idle_EB", 1.7f),
          act::wait(10), act::call([this] { PackHowls(); })}));
 
-    akela->runAction(act::sequence(
-        {act::wait(9),
-         act::call([this] { app::EyeBlink(akelaBlink, akela, "Walk", "Walk_EB", 1.4f); }),
-         act::moveTo(5, {S + 388, 244}),
-         act::call([this] { app::EyeBlink(akelaBlink, akela, "Idle", "Idle_Eb", 1.7f); }),
+    akela.node->runAction(act::sequence(
+        {act::wait(9), app::EyeBlinkAt(akela, "Walk", "Walk_EB", 1.4f),
+         act::moveTo(5, {S + 388, 244}), app::EyeBlinkAt(akela, "Idle", "Idle_Eb", 1.7f),
          act::wait(8), act::call([this] {  // t = 120.5
-             akelaBlink->stopAllActions();
-             akela->setAnimation(0, "Roar", true);
+             akela.blink->stopAllActions();
+             akela.node->setAnimation(0, "Roar", true);
          }),
          act::wait(10), act::call([this] { GoIntoCave(); })}));
 }
@@ -79,40 +75,35 @@ void MowgliMeetWolfFamily::Nightfall() {
 // t = 119.5: Raksha starts the howl under the looping howl sound; the third voice track (after
 // the fourth) comes with line 14.
 void MowgliMeetWolfFamily::PackHowls() {
-    rakshaBlink->stopAllActions();
-    raksha->setAnimation(0, "Roar", true);
-    loopEffectId = static_cast<unsigned>(
-        engine::Director::get()->audio().playEffect("Wolf roar.mp3", true, 1.0f, 0.0f, 1.0f));
+    raksha.blink->stopAllActions();
+    raksha.node->setAnimation(0, "Roar", true);
+    loopEffectId =
+        static_cast<unsigned>(engine::Director::get()->audio().playEffect("Wolf roar.mp3", true));
     PlayVoice("Episode2_Part3.mp3");
-    Line(14);
+    ShowLine(14);
 }
 
 // t = 130.5: the family walks off to the left into the cave; the howl sound ends at 132.5.
 void MowgliMeetWolfFamily::GoIntoCave() {
     const float S = panelStep;
-    raksha->runAction(act::sequence(
-        {act::scaleTo(0, -0.47f, 0.47f),
-         act::call([this] { app::EyeBlink(rakshaBlink, raksha, "Walk", "Walk_EB", 1.4f); }),
-         act::moveTo(5, {S - 220, 316}), act::scaleTo(0, 0.47f)}));
-    akela->runAction(act::sequence(
-        {act::wait(1),
-         act::call([this] { app::EyeBlink(akelaBlink, akela, "Idle", "Idle_Eb", 1.7f); }),
-         act::wait(2.5), act::scaleTo(0, -0.5f, 0.5f),
-         act::call([this] { app::EyeBlink(akelaBlink, akela, "Walk", "Walk_EB", 1.4f); }),
+    raksha.node->runAction(act::sequence({act::scaleTo(0, -0.47f, 0.47f),
+                                          app::EyeBlinkAt(raksha, "Walk", "Walk_EB", 1.4f),
+                                          act::moveTo(5, {S - 220, 316}), act::scaleTo(0, 0.47f)}));
+    akela.node->runAction(act::sequence(
+        {act::wait(1), app::EyeBlinkAt(akela, "Idle", "Idle_Eb", 1.7f), act::wait(2.5),
+         act::scaleTo(0, -0.5f, 0.5f), app::EyeBlinkAt(akela, "Walk", "Walk_EB", 1.4f),
          act::moveTo(5, {S - 230, 300}), act::scaleTo(0, 0.5f)}));
-    tabaquie->runAction(act::sequence(
-        {act::wait(2),
-         act::call([this] { app::EyeBlink(tabaquieBlink, tabaquie, "Idle", "Idle_EB", 1.7f); }),
-         act::wait(3), act::scaleTo(0, -0.3f, 0.3f),
-         act::call([this] { app::EyeBlink(tabaquieBlink, tabaquie, "Walk", "Walk_EB", 1.2f); }),
+    tabaquie.node->runAction(act::sequence(
+        {act::wait(2), app::EyeBlinkAt(tabaquie, "Idle", "Idle_EB", 1.7f), act::wait(3),
+         act::scaleTo(0, -0.3f, 0.3f), app::EyeBlinkAt(tabaquie, "Walk", "Walk_EB", 1.2f),
          act::moveTo(8, {S - 135, 350}), act::scaleTo(0, 0.3f)}));
-    mowgliChild->runAction(act::sequence(
+    mowgliChild.node->runAction(act::sequence(
         {act::wait(2), act::call([this] {  // t = 132.5
              engine::Director::get()->audio().stopEffect(static_cast<int>(loopEffectId));
-             app::EyeBlink(mowgliChildBlink, mowgliChild, "Idle", "Idle_EB", 1.6f);
+             app::EyeBlink(mowgliChild, "Idle", "Idle_EB", 1.6f);
          }),
          act::wait(4), act::scaleTo(0, 0.4f), act::call([this] {  // t = 136.5
-             app::EyeBlink(mowgliChildBlink, mowgliChild, "Walk", "Walk_EB", 1.2f);
+             app::EyeBlink(mowgliChild, "Walk", "Walk_EB", 1.2f);
          }),
          act::moveTo(8, {-80, 300}), act::scaleTo(0, -0.4f, 0.4f), act::wait(1),
          act::call([this] { ComeOutFromCave(); })}));
@@ -128,20 +119,19 @@ void MowgliMeetWolfFamily::ComeOutFromCave() {
                                   act::call([this] { ScheduleSunMoods(2.3f); })}));
     nightImage->runAction(act::fadeTo(8, 0));
     caveDark->runAction(act::fadeTo(8, 0));
-    mowgliChild->runAction(act::sequence(
-        {act::wait(8), act::call([this] {  // t = 153.5
-             app::EyeBlink(mowgliChildBlink, mowgliChild, "Walk", "Walk_EB", 1.2f);
-         }),
-         act::moveTo(2.5, {100, 268}), act::moveTo(2.5, {270, 180}), act::call([this] {
-             app::EyeBlink(mowgliChildBlink, mowgliChild, "Idle", "Idle_EB", 1.6f);
-         })}));
-    tabaquie->runAction(
+    mowgliChild.node->runAction(
+        act::sequence({act::wait(8), act::call([this] {  // t = 153.5
+                           app::EyeBlink(mowgliChild, "Walk", "Walk_EB", 1.2f);
+                       }),
+                       act::moveTo(2.5, {100, 268}), act::moveTo(2.5, {270, 180}),
+                       app::EyeBlinkAt(mowgliChild, "Idle", "Idle_EB", 1.6f)}));
+    tabaquie.node->runAction(
         act::sequence({act::wait(10.5), act::call([this] {  // t = 156.0
-                           app::EyeBlink(tabaquieBlink, tabaquie, "Walk", "Walk_EB", 1.2f);
+                           app::EyeBlink(tabaquie, "Walk", "Walk_EB", 1.2f);
                        }),
                        act::moveTo(2.5, {S + 114, 271}), act::moveTo(2.5, {S + 245, 205}),
                        act::call([this] {  // t = 161.0
-                           app::EyeBlink(tabaquieBlink, tabaquie, "Idle", "Idle_EB", 1.7f);
+                           app::EyeBlink(tabaquie, "Idle", "Idle_EB", 1.7f);
                            MowgliGrownup();
                        })}));
 }
@@ -149,52 +139,49 @@ void MowgliMeetWolfFamily::ComeOutFromCave() {
 // t = 161.0: years pass: the cub fades into the older Mowgli and Tabaquie grows.
 void MowgliMeetWolfFamily::MowgliGrownup() {
     PlayVoice("Episode2_Part5.mp3");
-    Line(15);
-    tabaquie->runAction(act::scaleTo(5, 0.4f));
-    mowgliChild->runAction(act::fadeTo(5, 0));
-    mowgli->runAction(
+    ShowLine(15);
+    tabaquie.node->runAction(act::scaleTo(5, 0.4f));
+    mowgliChild.node->runAction(act::fadeTo(5, 0));
+    mowgli.node->runAction(
         act::sequence({act::fadeTo(5, 255), act::wait(1), act::call([this] { BagheeraCome(); })}));
 }
 
 // t = 167.0: Bagheera comes back with bad news; the parents return to the cave.
 void MowgliMeetWolfFamily::BagheeraCome() {
     const float S = panelStep;
-    letterDelay = 0.09f;
     PlayVoice("Episode2_Part6.mp3");
-    narrationLabel->runAction(act::sequence({act::wait(0.5), act::call([this] { Line(16); }),
-                                             act::wait(12), act::call([this] { Line(17); })}));
+    narrationLabel->runAction(
+        act::sequence({act::wait(0.5), LineAt(16), act::wait(12), LineAt(17)}));
     // He comes from where he left, still facing left in his walk cycle; Raksha, still walking
     // too, comes back to her place by the cave.
-    app::WalkIn({bagheera, bagheeraBlink}, 0, {870, 163}, 10, "Idle", "Idle_EB", 1.7f);
-    app::WalkIn({raksha, rakshaBlink}, 10, {S + 291, 217}, 5, "Idle", "Idle_EB", 1.7f);
-    akela->runAction(act::sequence({act::wait(12.8), act::moveTo(5, {S + 341, 276}),
-                                    act::call([this] { BagheeraBringsNews(); }), act::wait(23.6),
-                                    act::call([this] { FamilySendsCubsAway(); })}));
+    app::WalkIn(bagheera, 0, {870, 163}, 10, "Idle", "Idle_EB", 1.7f);
+    app::WalkIn(raksha, 10, {S + 291, 217}, 5, "Idle", "Idle_EB", 1.7f);
+    akela.node->runAction(
+        act::sequence({act::wait(12.8), act::moveTo(5, {S + 341, 276}),
+                       act::call([this] { BagheeraBringsNews(); }), act::wait(23.6),
+                       act::call([this] { FamilySendsCubsAway(); })}));
 }
 
 // t = 184.8: Bagheera tells of the tiger (lines 18 and 19), the friends resolve to save Mowgli
 // (line 20) and plan a trap (line 21).
 void MowgliMeetWolfFamily::BagheeraBringsNews() {
-    bagheeraBlink->stopAllActions();
-    bagheera->setAnimation(0, "Talk", true);
-    ShowNarrator("Narrator_Bagheera.png");
-    app::EyeBlink(akelaBlink, akela, "Idle", "Idle_Eb", 1.7f);
-    letterDelay = 0.08f;
-    Line(18);
+    bagheera.blink->stopAllActions();
+    bagheera.node->setAnimation(0, "Talk", true);
+    ShowPortrait("Narrator_Bagheera.png");
+    app::EyeBlink(akela, "Idle", "Idle_Eb", 1.7f);
+    ShowLine(18);
     narrationLabel->runAction(act::sequence({act::wait(6.3), act::call([this] {
-                                                 ShowNarrator("Narrator_Bagheera.png");
-                                                 Line(19);
+                                                 ShowPortrait("Narrator_Bagheera.png");
+                                                 ShowLine(19);
                                              })}));
     narrationLabel->runAction(
         act::sequence({act::wait(12), act::call([this] {  // t = 196.8
-                           app::EyeBlink(bagheeraBlink, bagheera, "Idle", "Idle_EB", 1.7f);
-                           HideNarrator();
-                           letterDelay = 0.095f;
-                           Line(20);
+                           app::EyeBlink(bagheera, "Idle", "Idle_EB", 1.7f);
+                           HidePortrait();
+                           ShowLine(20);
                        }),
                        act::wait(8.8), act::call([this] {  // t = 205.6
-                           letterDelay = 0.09f;
-                           Line(21);
+                           ShowLine(21);
                        }),
                        act::wait(4), act::call([this] { ClearNarration(); })}));  // t = 209.6
 }
@@ -203,20 +190,19 @@ void MowgliMeetWolfFamily::BagheeraBringsNews() {
 // mouth, where Sherkhan's beat starts, and stands there half hidden.
 void MowgliMeetWolfFamily::FamilySendsCubsAway() {
     const float S = panelStep;
-    tabaquie->runAction(act::sequence(
-        {act::scaleTo(0, -0.4f, 0.4f),
-         act::call([this] { app::EyeBlink(tabaquieBlink, tabaquie, "Walk", "Walk_EB", 1.2f); }),
+    tabaquie.node->runAction(act::sequence(
+        {act::scaleTo(0, -0.4f, 0.4f), app::EyeBlinkAt(tabaquie, "Walk", "Walk_EB", 1.2f),
          act::moveTo(5, {S - 150, 350}), act::scaleTo(0, 0)}));  // gone from t = 213.4
-    raksha->runAction(act::sequence(
+    raksha.node->runAction(act::sequence(
         {act::wait(3), act::scaleTo(0, -0.47f, 0.47f), act::call([this] {  // t = 211.4
              SherkhanCome();
-             app::EyeBlink(rakshaBlink, raksha, "Walk", "Walk_EB", 1.4f);
+             app::EyeBlink(raksha, "Walk", "Walk_EB", 1.4f);
          }),
          act::moveTo(5, {S - 127, 316}), act::call([this] {  // t = 216.4
              // Raksha stands in the cave mouth: no tail or legs, and under the cave's rim.
              for (const char* slot : {"Tail", "leg 1", "leg 2", "leg 3", "leg 4"})
-                 app::HideSlot(raksha, slot);
-             app::EyeBlink(rakshaBlink, raksha, "Idle", "Idle_EB", 1.7f);
+                 app::HideSlot(raksha.node, slot);
+             app::EyeBlink(raksha, "Idle", "Idle_EB", 1.7f);
          }),
          act::moveTo(0, {S - 127, 265}), act::scaleTo(0, 0.4f)}));
 }

@@ -1,9 +1,11 @@
+// The set and cast of episode 3's first scene: the jungle strip of seven panels with its broad
+// trees, honeycombs, monkeys and bees, Mowgli, Bagheera and Baloo, and the narration frame. The
+// beats live in the act files beside this one.
 #include "episodes/episode3/MowgliHelpsBhalu.h"
 
 #include "app/Cast.h"
 #include "app/Effects.h"
 #include "app/Globals.h"
-#include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/JungleDressing.h"
 #include "story/PictureNames.h"
@@ -16,17 +18,6 @@ using namespace engine;
 namespace {
 
 const char* const kScene = "MowgliHelpsBhalu";
-
-story::FrameConfig frame() {
-    story::FrameConfig config = story::portraitFrame(kScene);
-    config.letterDelay = 0.08f;
-    config.endGap = 0.5f;
-    // The episode always goes on to its second scene, and stops everything of this one first.
-    config.nextWithContinue = "TempleView";
-    config.nextWithoutContinue = "TempleView";
-    config.handOffStopsEverything = true;
-    return config;
-}
 
 // The two broad trees of a panel: place and local z (the second stands in front of the road).
 struct BroadTree {
@@ -71,7 +62,7 @@ std::string memberName(const char* array, int index) {
 
 }  // namespace
 
-MowgliHelpsBhalu::MowgliHelpsBhalu() : story::StoryScene(frame()) {}
+MowgliHelpsBhalu::MowgliHelpsBhalu() : story::StoryScene(story::portraitFrame(kScene)) {}
 
 std::shared_ptr<Scene> MowgliHelpsBhalu::createScene() {
     return makeScreen<MowgliHelpsBhalu>(kScene);
@@ -82,23 +73,17 @@ bool MowgliHelpsBhalu::init() {
     Audio& audio = Director::get()->audio();
     // The ambient loop keeps no id: only stopping all effects ends it.
     audio.playEffect("BgSound.wav", true);
-    panelCount = kPanelCount;
-    if (app::isIphoneXS) panelExtra = 380;
 
-    mowgliBlink = app::addTimer(this);
-    bagheeraBlink = app::addTimer(this);
-    bhaluBlink = app::addTimer(this);
     addLevelButton();
 
     auto sky = Sprite::create("MWF_Bg.png");
     sky->setPosition(visibleSize.width / 2, visibleSize.height / 2);
     background = add(std::move(sky));
 
-    panels = story::makePanelStrip(this, panelCount, panelExtra, visibleSize.width);
-    worldLayer = panels.worldLayer;
-    worldLayer->setPosition(0, 0);
+    panels = story::makePanelStrip(this, kPanelCount, app::isIphoneXS ? 380 : 0, visibleSize.width);
+    panels.worldLayer->setPosition(0, 0);
     // The pivot of the zoom out in beat 3; it does not move the layer.
-    worldLayer->setAnchorPoint({-1.5f, 0});
+    panels.worldLayer->setAnchorPoint({-1.5f, 0});
 
     buildTrees();
     buildHoneyCombs();
@@ -107,10 +92,9 @@ bool MowgliHelpsBhalu::init() {
     buildCast();
 
     addNarrationArea();
-    narrationCentered = true;
     narrationLabel->runAction(act::sequence({
         act::wait(1.5),
-        Line(1),
+        LineAt(1),
         act::wait(8.5),
         act::call([this]() { OpeningLineEnds(); }),
     }));
@@ -140,21 +124,21 @@ void MowgliHelpsBhalu::buildTrees() {
     roundTrees = story::addSwayingTrees(panels, "MWF_Round_Tree.png", story::kForestRoundTrees);
     branchTrees = story::addSwayingTrees(panels, "MWF_Branch_Tree.png", story::kForestBranchTrees);
     // The broad trees stand one panel width U apart whatever the profile.
-    for (int i = 0; i < panelCount; ++i) {
+    for (int i = 0; i < panels.panelCount; ++i) {
         for (int j = 0; j < 2; ++j) {
             auto tree = Sprite::create(story::numberedPicture("MHB_Broad_Tree%d.png", j + 1));
             tree->setPosition(kBroadTrees[j].x - u * (i + 1), kBroadTrees[j].y);
             tree->setAnchorPoint({0.5f, 0.1f});
-            broadTrees.push_back(worldLayer->add(std::move(tree), kBroadTrees[j].z));
+            broadTrees.push_back(panels.worldLayer->add(std::move(tree), kBroadTrees[j].z));
         }
     }
     auto extra = Sprite::create(story::numberedPicture("MHB_Broad_Tree%d.png", 2));
     extra->setPosition(-128, 228);
     extra->setAnchorPoint({0.5f, 0.1f});
-    extraBroadTree = worldLayer->add(std::move(extra), 3);
+    extraBroadTree = panels.worldLayer->add(std::move(extra), 3);
     story::Sway(extraBroadTree, -0.5f, 0);
 
-    for (int i = 0; i < panelCount; ++i) {
+    for (int i = 0; i < panels.panelCount; ++i) {
         for (int j = 0; j < 8; ++j) {
             for (Sprite* piece : panels.addPieces("MHB_BroadTree_Branch.png", {i + 1},
                                                   kBranches[j].x, kBranches[j].y)) {
@@ -175,13 +159,13 @@ void MowgliHelpsBhalu::buildHoneyCombs() {
             picture->setAnchorPoint({0.5f, 0});
             picture->setScale(comb.scale);
             picture->setRotation(comb.rotation);
-            honeyCombPictures.push_back(worldLayer->add(std::move(picture), kFrontZ));
+            honeyCombPictures.push_back(panels.worldLayer->add(std::move(picture), kFrontZ));
         }
     }
     const Vec2 places[] = {{705 - u, 700}, {123 - u, 696}, {702 - 2 * u, 701}};
     for (int c = 0; c < 3; ++c) {
         skel::SkeletonNode* comb = app::addSkeleton(
-            worldLayer, *this, memberName("hangingCombs", c), "skeleton", places[c]);
+            panels.worldLayer, *this, memberName("hangingCombs", c), "skeleton", places[c]);
         comb->setLocalZOrder(kFrontZ);
         comb->setAnimation(0, "Idle_1", true);
         hangingCombs[c] = comb;
@@ -192,7 +176,7 @@ void MowgliHelpsBhalu::buildHoneyCombs() {
 
 void MowgliHelpsBhalu::buildGround() {
     const float w = visibleSize.width;
-    for (int k = 0; k < panelCount; ++k) {
+    for (int k = 0; k < panels.panelCount; ++k) {
         for (Sprite* road : panels.addPieces("MWF_Road.png", {k}, w / 2, 106, kFlipped)) {
             road->setLocalZOrder(kFrontZ);
             roads.push_back(road);
@@ -206,7 +190,7 @@ void MowgliHelpsBhalu::buildGround() {
     auto branch = Sprite::create("MHB_Stick.png");
     branch->setScale(1, -0.7f);
     branch->setPosition(190 - 2 * panelWidth(), 197);
-    stick = worldLayer->add(std::move(branch), 4);
+    stick = panels.worldLayer->add(std::move(branch), 4);
 }
 
 void MowgliHelpsBhalu::buildMonkeys() {
@@ -214,7 +198,7 @@ void MowgliHelpsBhalu::buildMonkeys() {
     for (int k = 0; k < kMonkeyCount; ++k) {
         const MonkeySeat& seat = kMonkeySeats[k];
         skel::SkeletonNode* monkey =
-            app::addSkeleton(worldLayer, *this, memberName("monkeys", k),
+            app::addSkeleton(panels.worldLayer, *this, memberName("monkeys", k),
                              isDarkMonkey(k) ? "Monkey_Black" : "Monkey",
                              {seat.x - seat.panels * u, seat.y}, 0.3f, 0.3f);
         monkey->setLocalZOrder(kFrontZ);
@@ -222,15 +206,15 @@ void MowgliHelpsBhalu::buildMonkeys() {
         app::HideSlot(monkey, "leg r");
         monkeys[k] = monkey;
     }
-    hangingMonkey = app::addSkeleton(worldLayer, *this, "hangingMonkey", "Monkey",
+    hangingMonkey = app::addSkeleton(panels.worldLayer, *this, "hangingMonkey", "Monkey",
                                      {830 - 3 * u, 283}, 0.3f, 0.3f);
     hangingMonkey->setLocalZOrder(kFrontZ);
     hangingMonkey->setAnimation(0, "Hanging__1", true);
-    dancingMonkey = app::addSkeleton(worldLayer, *this, "dancingMonkey", "Monkey",
+    dancingMonkey = app::addSkeleton(panels.worldLayer, *this, "dancingMonkey", "Monkey",
                                      {500 - 4 * u, 160}, 0.3f, 0.3f);
     dancingMonkey->setLocalZOrder(kFrontZ);
     dancingMonkey->setAnimation(0, "Dance", true);
-    clappingMonkey = app::addSkeleton(worldLayer, *this, "clappingMonkey", "Monkey",
+    clappingMonkey = app::addSkeleton(panels.worldLayer, *this, "clappingMonkey", "Monkey",
                                       {250 - 3 * u, 160}, 0.3f, 0.3f);
     clappingMonkey->setLocalZOrder(kFrontZ);
     clappingMonkey->setAnimation(0, "Clap", true);
@@ -238,26 +222,34 @@ void MowgliHelpsBhalu::buildMonkeys() {
 
 void MowgliHelpsBhalu::buildCast() {
     const float u = panelWidth();
-    bagheera = app::addCharacter(this, *this, "bagheera", "Bhageera", {app::i5Width + 1050, 110},
-                                 -1, 1, 0, bagheeraBlink, "Walk", "Walk_EB", 1.4f)
-                   .node;
-    mowgli = app::addCharacter(this, *this, "mowgli", "Mowgli", {app::i5Width + 1024, 90}, -0.4f,
-                               0.4f, 0, mowgliBlink, "Walk", "Walk_EB", 1)
-                 .node;
+    bagheera = app::addCharacter(this, *this,
+                                 {.member = "bagheera",
+                                  .skeleton = "Bhageera",
+                                  .at = {app::i5Width + 1050, 110},
+                                  .mirrored = true,
+                                  .blink = {"Walk", "Walk_EB", 1.4f}});
+    mowgli = app::addCharacter(this, *this,
+                               {.member = "mowgli",
+                                .skeleton = "Mowgli",
+                                .at = {app::i5Width + 1024, 90},
+                                .scale = 0.4f,
+                                .mirrored = true,
+                                .blink = {"Walk", "Walk_EB", 1}});
     // Drawn over Mowgli and Bagheera until he sits down to eat (beat 3).
-    bhalu =
-        app::addSkeleton(worldLayer, *this, "bhalu", "Bhaloo", {60 - 2 * u, 134}, 0.4f, 0.4f, 1);
-    bhalu->setAnimation(0, "Sit_Idle", true);
+    bhalu = app::addCharacter(
+        panels.worldLayer, *this,
+        {.member = "bhalu", .skeleton = "Bhaloo", .at = {60 - 2 * u, 134}, .scale = 0.4f, .z = 1});
+    bhalu.node->setAnimation(0, "Sit_Idle", true);
 
     fallingComb =
-        app::addSkeleton(worldLayer, *this, "fallingComb", "skeleton", {215 - 2 * u, 695});
+        app::addSkeleton(panels.worldLayer, *this, "fallingComb", "skeleton", {215 - 2 * u, 695});
     fallingComb->setLocalZOrder(kFrontZ);
     fallingComb->setAnimation(0, "Idle_1", true);
 
     for (int l = 0; l < 2; ++l) {
         for (int m = 0; m < 3; ++m) {
             skel::SkeletonNode* bee = app::addSkeleton(
-                worldLayer, *this, memberName("bees", l) + "[" + std::to_string(m) + "]",
+                panels.worldLayer, *this, memberName("bees", l) + "[" + std::to_string(m) + "]",
                 "Honey_Bee", {kBees[m].x - u * (l + 1), kBees[m].y}, 0.1f, 0.1f);
             bee->setLocalZOrder(kFrontZ);
             // Each bee shows its rest pose for m seconds before it starts flying.
@@ -266,455 +258,6 @@ void MowgliHelpsBhalu::buildCast() {
             bees[l][m] = bee;
         }
     }
-}
-
-void MowgliHelpsBhalu::PlayEffect(const std::string& file) {
-    Director::get()->audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
-void MowgliHelpsBhalu::PlayVoice(const std::string& file) {
-    Director::get()->audio().playBackgroundMusic(file, false);
-}
-
-void MowgliHelpsBhalu::ShowLine(int n) {
-    TextShow(app::narrationLine(kScene, n));
-}
-
-ActionPtr MowgliHelpsBhalu::Line(int n) {
-    return act::call([this, n]() { ShowLine(n); });
-}
-
-void MowgliHelpsBhalu::ShowPortrait(const std::string& picture) {
-    narratorPortrait->setVisible(true);
-    narratorPortrait->setTexture(picture);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Beat 1 (0 s): the walk and the meeting with Baloo.
-
-void MowgliHelpsBhalu::OpeningLineEnds() {
-    textPanel->setVisible(false);
-    narrationLabel->setString("");
-}
-
-void MowgliHelpsBhalu::MowgliBagheeraWalk() {
-    const float u = panelWidth();
-    narrationLabel->runAction(
-        act::sequence({act::wait(10.5), act::call([this]() { TheyMeetBaloo(); })}));
-    // The jungle scrolls right by two panel widths: Baloo comes into view.
-    worldLayer->runAction(act::moveTo(15, {2 * u, 0}));
-    bagheera->runAction(act::sequence({
-        act::moveTo(15, {567, 110}),
-        act::call([this]() { BagheeraStops(); }),
-        act::wait(2.5),
-        act::call([this]() { BagheeraAsksBaloo(); }),
-        act::wait(13.2),
-        act::call([this]() { BagheeraGoesAhead(); }),
-        act::moveTo(7, {app::i5Width + 1300, 60}),
-        act::call([this]() { BagheeraTurnsBack(); }),
-    }));
-    mowgli->runAction(act::sequence({
-        act::moveTo(15, {530, 90}),
-        act::call([this]() { MowgliStops(); }),
-        act::wait(15),
-        act::call([this]() { BalooAgrees(); }),
-        act::wait(7.5),
-        act::call([this]() { BalooComplains(); }),
-        act::wait(14),
-        act::call([this]() { MowgliPromises(); }),
-        act::wait(4.4),
-        act::call([this]() { MowgliLooksForStick(); }),
-        act::wait(1),
-        act::call([this]() { MowgliWalksToStick(); }),
-        act::moveTo(1, {491, 95}),
-        act::call([this]() { MowgliReachesStick(); }),
-        act::wait(2),
-        act::call([this]() { BreakHoneyComb(); }),
-    }));
-}
-
-void MowgliHelpsBhalu::TheyMeetBaloo() {
-    letterDelay = 0.095f;
-    ShowLine(2);
-}
-
-void MowgliHelpsBhalu::BagheeraStops() {
-    app::EyeBlink(bagheeraBlink, bagheera, "Idle", "Idle_EB", 1.7f);
-}
-
-void MowgliHelpsBhalu::BagheeraAsksBaloo() {
-    letterDelay = 0.085f;
-    ShowLine(3);
-}
-
-void MowgliHelpsBhalu::BagheeraGoesAhead() {
-    // Facing right, he walks out at the right edge.
-    bagheera->setScale(1);
-    app::EyeBlink(bagheeraBlink, bagheera, "Walk", "Walk_EB", 1.4f);
-}
-
-void MowgliHelpsBhalu::BagheeraTurnsBack() {
-    bagheera->setScale(-1, 1);
-}
-
-void MowgliHelpsBhalu::MowgliStops() {
-    app::EyeBlink(mowgliBlink, mowgli, "Idle", "Idle_EB", 1.4f);
-}
-
-void MowgliHelpsBhalu::BalooAgrees() {
-    ShowLine(4);
-}
-
-void MowgliHelpsBhalu::BalooComplains() {
-    narrationCentered = false;
-    ShowPortrait("Narrator_Bhalu.png");
-    // Each line's end hides the portrait, so lines 6 and 7 show it again.
-    narrationLabel->runAction(act::sequence({
-        act::call([this]() { BalooIsHungry(); }),
-        act::wait(3),
-        act::call([this]() { BalooCannotClimb(); }),
-        act::wait(6.5),
-        act::call([this]() { BalooHasTried(); }),
-    }));
-    bhalu->clearTracks();
-    bhalu->setAnimation(0, "Sit_Talk_1", false);
-    bhalu->addAnimation(0, "Sit_Talk_2", false);
-    bhalu->addAnimation(0, "Sit_Talk_1", true);
-}
-
-void MowgliHelpsBhalu::BalooIsHungry() {
-    letterDelay = 0.15f;
-    PlayVoice("Episode3_Part1_1.mp3");
-    ShowLine(5);
-}
-
-void MowgliHelpsBhalu::BalooCannotClimb() {
-    letterDelay = 0.075f;
-    narratorPortrait->setVisible(true);
-    PlayVoice("Episode3_Part1_2.mp3");
-    ShowLine(6);
-}
-
-void MowgliHelpsBhalu::BalooHasTried() {
-    letterDelay = 0.07f;
-    narratorPortrait->setVisible(true);
-    ShowLine(7);
-}
-
-void MowgliHelpsBhalu::MowgliPromises() {
-    bhalu->setAnimation(0, "Sit_Idle", true);
-    ShowPortrait("Narrator_Mowgli.png");
-    letterDelay = 0.075f;
-    ShowLine(8);
-    // The blink cycle would wipe the talk at its next turn.
-    mowgliBlink->stopAllActions();
-    mowgli->clearTracks();
-    mowgli->setAnimation(0, "Talk_2", true);
-}
-
-void MowgliHelpsBhalu::MowgliLooksForStick() {
-    narrationCentered = true;
-    narratorPortrait->setVisible(false);
-    letterDelay = 0.085f;
-    ShowLine(9);
-    app::EyeBlink(mowgliBlink, mowgli, "Idle", "Idle_EB", 1.4f);
-}
-
-void MowgliHelpsBhalu::MowgliWalksToStick() {
-    app::EyeBlink(mowgliBlink, mowgli, "Walk", "Walk_EB", 1);
-}
-
-void MowgliHelpsBhalu::MowgliReachesStick() {
-    app::EyeBlink(mowgliBlink, mowgli, "Idle", "Idle_EB", 1.4f);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Beat 2 (59.9 s): the honeycomb.
-
-void MowgliHelpsBhalu::BreakHoneyComb() {
-    mowgliBlink->stopAllActions();
-    mowgli->setAnimation(0, "Stick_Pick", false);
-    mowgli->addAnimation(0, "Stick_Idle", false);
-    mowgli->addAnimation(0, "Walk_With_Stick", true);
-
-    narrationLabel->runAction(act::sequence({act::wait(0.5), Line(10), act::wait(6.5), Line(11)}));
-    mowgli->runAction(act::sequence({
-        act::wait(3.6),
-        act::moveTo(2, {345, 108}),
-        act::call([this]() { MowgliHitsComb(); }),
-        act::wait(7.4),
-        act::call([this]() { MowgliThrowsStick(); }),
-    }));
-    // The stick on the ground goes when Mowgli picks it up.
-    stick->runAction(act::sequence({act::wait(0.5), act::hide()}));
-
-    fallingComb->clearTracks();
-    fallingComb->setAnimation(0, "Idle_1", false);
-    fallingComb->addAnimation(0, "Idle_2", false);
-    fallingComb->addAnimation(0, "Idle_3", true);
-    fallingComb->runAction(act::sequence({
-        act::wait(9),
-        act::call([this]() { CombFalls(); }),
-        act::wait(3),
-        act::call([this]() { CombBreaks(); }),
-        act::wait(3),
-        act::call([this]() { BhaluEatsHoney(); }),
-    }));
-}
-
-void MowgliHelpsBhalu::MowgliHitsComb() {
-    mowgli->clearTracks();
-    mowgli->setAnimation(0, "Stick_Hit", true);
-    auto hit = [this]() { PlayEffect("Hitting.mp3"); };
-    soundTimer->runAction(act::sequence({
-        act::wait(1),
-        act::call(hit),
-        act::wait(1.4),
-        act::call(hit),
-        act::wait(1.8),
-        act::call(hit),
-        act::wait(2),
-        act::call(hit),
-    }));
-}
-
-void MowgliHelpsBhalu::MowgliThrowsStick() {
-    PlayEffect("throwing.mp3");
-    mowgli->setAnimation(0, "Stick_Throw", false);
-    mowgli->addAnimation(0, "Idle", false);
-}
-
-void MowgliHelpsBhalu::CombFalls() {
-    fallingComb->clearTracks();
-    fallingComb->addAnimation(0, "Idle_4", true);
-    soundTimer->runAction(act::sequence(
-        {act::wait(2), act::call([this]() { PlayEffect("body-fall-in-grass.mp3"); })}));
-}
-
-void MowgliHelpsBhalu::CombBreaks() {
-    fallingComb->clearTracks();
-    fallingComb->setAnimation(0, "Break_1", false);
-    fallingComb->addAnimation(0, "Break_2", true);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Beat 3 (74.9 s): Baloo eats; Mowgli goes to the river; Bagheera comes back.
-
-void MowgliHelpsBhalu::BhaluEatsHoney() {
-    ShowLine(12);
-    // From now on Mowgli and Bagheera are drawn over him.
-    bhalu->setGlobalZOrder(0);
-    bhalu->setLocalZOrder(4);
-    bhalu->clearTracks();
-    bhalu->setAnimation(0, "Eating", true);
-
-    soundTimer->runAction(act::sequence({
-        act::wait(1),
-        act::call([this]() { EatingSoundStarts(); }),
-        act::wait(10.5),
-        act::call([this]() { EatingSoundStops(); }),
-    }));
-    mowgli->runAction(act::sequence({
-        act::wait(6.1),
-        act::call([this]() { MowgliGoesToRiver(); }),
-        act::moveTo(5, {-300, 56}),
-    }));
-    // The jungle scrolls to the river and back, then zooms out a little about its anchor.
-    worldLayer->runAction(act::sequence({
-        act::wait(10),
-        act::moveBy(10, {-1950, 0}),
-        act::moveBy(15, {1950, 0}),
-        act::wait(9),
-        act::scaleTo(3, 0.85f),
-    }));
-    bhalu->runAction(act::sequence({
-        act::wait(20),
-        act::call([this]() { BalooSitsUp(); }),
-    }));
-    bagheera->runAction(act::sequence({
-        act::wait(20),
-        act::moveTo(0, {app::i5Width + 1100, 50}),
-        act::call([this]() { BagheeraReturns(); }),
-        act::moveTo(15, {1154, 50}),
-        act::call([]() {}),
-        act::wait(2),
-        act::call([this]() { BalooAnswers(); }),
-        act::wait(6.6),
-        act::call([this]() { BalooFinishes(); }),
-        act::scaleTo(3, -0.85f, 0.85f),
-        act::wait(1),
-        act::call([this]() { MonkeyThrowMowgli(); }),
-    }));
-}
-
-void MowgliHelpsBhalu::EatingSoundStarts() {
-    eatingSoundId = Director::get()->audio().playEffect("NEW_eating.mp3", true, 1.0f, 0.0f, 1.0f);
-}
-
-void MowgliHelpsBhalu::EatingSoundStops() {
-    Director::get()->audio().stopEffect(eatingSoundId);
-}
-
-void MowgliHelpsBhalu::MowgliGoesToRiver() {
-    ShowLine(13);
-    app::EyeBlink(mowgliBlink, mowgli, "Walk", "Walk_EB", 1);
-}
-
-void MowgliHelpsBhalu::BalooSitsUp() {
-    app::EyeBlink(bhaluBlink, bhalu, "Idle", "Idle_EB", 1.7f);
-    bhalu->setPosition(830 - 2 * panelWidth(), 124);
-}
-
-void MowgliHelpsBhalu::BagheeraReturns() {
-    // The eating sound has stopped already; stopping it again changes nothing.
-    EatingSoundStops();
-    app::EyeBlink(bagheeraBlink, bagheera, "Walk", "Walk_EB", 1.4f);
-    PlayVoice("Episode3_Part2.mp3");
-    letterDelay = 0.09f;
-    ShowLine(14);
-    narrationLabel->runAction(act::sequence({
-        act::wait(11),
-        act::call([]() {}),
-        act::wait(2.5),
-        act::call([this]() { narratorPortrait->setVisible(false); }),
-        act::wait(1.5),
-        act::call([this]() { BagheeraAsksForMowgli(); }),
-    }));
-}
-
-void MowgliHelpsBhalu::BagheeraAsksForMowgli() {
-    narrationCentered = false;
-    ShowPortrait("Narrator_Bagheera.png");
-    PlayVoice("Episode3_Part3.mp3");
-    letterDelay = 0.085f;
-    ShowLine(15);
-    bagheeraBlink->stopAllActions();
-    bagheera->clearTracks();
-    bagheera->setAnimation(0, "Talk", true);
-}
-
-void MowgliHelpsBhalu::BalooAnswers() {
-    app::EyeBlink(bagheeraBlink, bagheera, "Idle", "Idle_EB", 1.7f);
-    ShowPortrait("Narrator_Bhalu.png");
-    letterDelay = 0.06f;
-    ShowLine(16);
-    bhaluBlink->stopAllActions();
-    bhalu->clearTracks();
-    bhalu->setAnimation(0, "Talk_1", false);
-    bhalu->addAnimation(0, "Talk_2", false);
-    bhalu->addAnimation(0, "Idle", false);
-}
-
-void MowgliHelpsBhalu::BalooFinishes() {
-    app::EyeBlink(bhaluBlink, bhalu, "Idle", "Idle_EB", 1.7f);
-    textPanel->setVisible(false);
-    narrationLabel->setString("");
-    narratorPortrait->setVisible(false);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Beat 4 (122.5 s): the search and the kidnapping; the hand-off at 151 s.
-
-void MowgliHelpsBhalu::MonkeyThrowMowgli() {
-    const float u = panelWidth();
-    PlayVoice("Episode3_Part4.mp3");
-    narrationCentered = true;
-    narratorPortrait->setVisible(false);
-    letterDelay = 0.09f;
-    ShowLine(17);
-
-    worldLayer->runAction(act::moveBy(20, {1950, 0}));
-    app::EyeBlink(bagheeraBlink, bagheera, "Walk", "Walk_EB", 1.4f);
-    app::EyeBlink(bhaluBlink, bhalu, "Walk", "Walk_EB", 1);
-    bagheera->runAction(act::sequence({
-        act::moveTo(20, {1024, 50}),
-        act::moveTo(7, {-500, 50}),
-        // He is gone.
-        act::scaleTo(0, 0),
-        act::call([]() {}),
-    }));
-    bhalu->setScale(-0.4f, 0.4f);
-    bhalu->runAction(act::sequence({
-        act::moveTo(20, {1024 - 4 * u, 124}),
-        act::moveTo(7, {-500 - 4 * u, 124}),
-        act::call([]() {}),
-    }));
-    hangingMonkey->runAction(
-        act::sequence({act::wait(3.54), act::call([this]() { HangingMonkeyThrows(); })}));
-    narrationLabel->runAction(act::sequence({
-        act::wait(6.5),
-        Line(18),
-        act::wait(10.8),
-        Line(19),
-        act::wait(4),
-        act::call([this]() { PairRunsAfterMonkeys(); }),
-    }));
-    monkeys[0]->runAction(
-        act::sequence({act::wait(6.9), act::call([this]() { MonkeyCatchMowgli(); })}));
-    runAction(act::sequence({act::wait(28.5), act::call([this]() { HandOff(); })}));
-}
-
-void MowgliHelpsBhalu::HangingMonkeyThrows() {
-    hangingMonkey->setAnimation(0, "Hanging_Throw", false);
-    hangingMonkey->addAnimation(0, "Hanging", true);
-}
-
-void MowgliHelpsBhalu::PairRunsAfterMonkeys() {
-    letterDelay = 0.095f;
-    PlayVoice("Episode3_Part5.mp3");
-    ShowLine(20);
-}
-
-void MowgliHelpsBhalu::MonkeyCatchMowgli() {
-    const int i = catchIndex;
-    // The chain never goes past the last monkey (the pass from 8 to 9 is the last).
-    if (i < 0 || i + 1 >= kMonkeyCount) return;
-    skel::SkeletonNode* passer = monkeys[i];
-    skel::SkeletonNode* catcher = monkeys[i + 1];
-    // The passer may be the node whose call-back runs this pass: its sequence ends here.
-    passer->stopAllActions();
-    MonkeyPassesMowgliOn(i);
-    catcher->stopAllActions();
-    MonkeyTakesMowgli(i + 1);
-    catcher->runAction(act::sequence({act::wait(1), act::call([this]() {
-                                          const int held = catchIndex;
-                                          if (held > 7) {
-                                              // Monkey 9 throws him on: the chain ends.
-                                              MonkeyPassesMowgliOn(held + 1);
-                                              return;
-                                          }
-                                          catchIndex = held + 1;
-                                          MonkeyCatchMowgli();
-                                      })}));
-}
-
-void MowgliHelpsBhalu::MonkeyPassesMowgliOn(int monkey) {
-    if (monkey < 0 || monkey >= kMonkeyCount) return;
-    monkeys[monkey]->clearTracks();
-    monkeys[monkey]->setAnimation(0, "Pass_Mogli", false);
-    monkeys[monkey]->addAnimation(0, "Sitting_Idle", true);
-}
-
-void MowgliHelpsBhalu::MonkeyTakesMowgli(int monkey) {
-    monkeys[monkey]->clearTracks();
-    monkeys[monkey]->setAnimation(0, "Catch_Mogli", false);
-    monkeys[monkey]->addAnimation(0, "Sitting_Idle", true);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The random clap (every 1.6 s from 1.6 s on).
-
-void MowgliHelpsBhalu::MonkeyRandomAnim() {
-    // The draw comes first, so every call draws once whether or not a monkey claps.
-    const int r = Director::get()->random().draw(0, kMonkeyCount - 1);
-    if (r == catchIndex) return;
-    // The mark of a clap started less than 1.6 s ago. Actions advance before scheduled calls
-    // within a frame, so the mark of the previous call has always ended when the next comes.
-    if (background->getNumberOfRunningActions() > 0) return;
-    monkeys[r]->clearTracks();
-    monkeys[r]->setAnimation(0, "Sitting_Clap", false);
-    monkeys[r]->addAnimation(0, "Sitting_Idle", true);
-    background->runAction(act::wait(1.6));
 }
 
 }  // namespace episodes

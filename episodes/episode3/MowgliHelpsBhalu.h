@@ -4,18 +4,22 @@
 // the trees carry him off while Bagheera and Baloo search for him. Then the scene always goes on
 // to the temple.
 //
-// The jungle is a strip of seven panels in worldLayer, which moves to scroll it; Mowgli and
+// The jungle is a strip of seven panels in panels.worldLayer, which moves to scroll it; Mowgli and
 // Bagheera stand on the scene layer and keep their screen places while it moves. The timeline
 // runs by itself in four beats, each started by the last call-back of the one before:
 // MowgliBagheeraWalk, BreakHoneyComb, BhaluEatsHoney, MonkeyThrowMowgli; the last one's
 // sequence on the scene layer makes the hand-off. Beside it the monkeys clap at random
 // (MonkeyRandomAnim, every 1.6 s) and, in the last beat, pass Mowgli from one to the next
 // (MonkeyCatchMowgli). The level button is the scene's only control.
+//
+// The code is split by act: the set and cast (MowgliHelpsBhalu.cpp), the walk and the honeycomb
+// (...Walk.cpp), and the search and the kidnapping (...Search.cpp).
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/Cast.h"
 #include "engine/Action.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -51,13 +55,12 @@ class MowgliHelpsBhalu : public story::StoryScene {
     void MonkeyRandomAnim();
 
     // The panel width U: the broad trees, honeycombs, monkeys, bees, Baloo and the stick are
-    // placed with it on both profiles; the panels themselves are U + panelExtra apart.
+    // placed with it on both profiles; the panels themselves are U + panels.panelExtra apart.
     float panelWidth() const { return 276 + visibleSize.width; }
 
     engine::Sprite* background = nullptr;
-    engine::Layer* worldLayer = nullptr;
-    int panelCount = 0;
-    float panelExtra = 0;
+    // The jungle: its world layer, the panel count and the extra panel distance of the wide
+    // profile.
     story::PanelStrip panels;
 
     // The set, by kind; broad trees and broad-tree branches per panel, honeycombs per row.
@@ -73,9 +76,9 @@ class MowgliHelpsBhalu : public story::StoryScene {
     std::vector<engine::Sprite*> mushrooms;
     engine::Sprite* stick = nullptr;
 
-    skel::SkeletonNode* mowgli = nullptr;
-    skel::SkeletonNode* bagheera = nullptr;
-    skel::SkeletonNode* bhalu = nullptr;
+    app::Character mowgli;
+    app::Character bagheera;
+    app::Character bhalu;
     std::array<skel::SkeletonNode*, kMonkeyCount> monkeys{};
     skel::SkeletonNode* hangingMonkey = nullptr;
     skel::SkeletonNode* dancingMonkey = nullptr;
@@ -84,9 +87,6 @@ class MowgliHelpsBhalu : public story::StoryScene {
     std::array<skel::SkeletonNode*, 3> hangingCombs{};
     std::array<std::array<skel::SkeletonNode*, 3>, 2> bees{};
 
-    engine::Sprite* mowgliBlink = nullptr;
-    engine::Sprite* bagheeraBlink = nullptr;
-    engine::Sprite* bhaluBlink = nullptr;
     engine::Sprite* soundTimer = nullptr;
     int eatingSoundId = 0;
     // The monkey holding Mowgli while the monkeys pass him on; never reset.
@@ -99,14 +99,6 @@ class MowgliHelpsBhalu : public story::StoryScene {
     void buildGround();
     void buildMonkeys();
     void buildCast();
-    // Every sound effect of the timeline: once, pitch 1, pan 0, gain 1.
-    void PlayEffect(const std::string& file);
-    void PlayVoice(const std::string& file);
-    // Shows narration line n now; Line(n) is the call-back that does it.
-    void ShowLine(int n);
-    engine::ActionPtr Line(int n);
-    // Shows the narrator portrait with a new picture.
-    void ShowPortrait(const std::string& picture);
 
     // --- beat 1 moments ---
     void OpeningLineEnds();

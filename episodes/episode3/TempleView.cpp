@@ -3,7 +3,6 @@
 #include "app/Cast.h"
 #include "app/Effects.h"
 #include "app/Globals.h"
-#include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/PictureNames.h"
 #include "story/PortraitFrame.h"
@@ -16,29 +15,25 @@ namespace {
 
 const char* const kScene = "TempleView";
 
+// The portrait frame; a line read clears the narration area 0.2 s after its last letter.
 story::FrameConfig frame() {
     story::FrameConfig config = story::portraitFrame(kScene);
-    config.letterDelay = 0.085f;
     config.endGap = 0.2f;
-    config.nextWithContinue = "MowgliMeetKaa";
-    config.nextWithoutContinue = "LevelScreen";
-    config.handOffStopsEverything = false;
     return config;
 }
 
-// The king's band: place, dark or plain fur, and scale (a negative x faces the other way).
+// The king's band: place, dark or plain fur, scale, and whether it faces the other way.
 struct MonkeySpot {
     float x, y;
     bool dark;
-    float scaleX, scaleY;
+    float scale;
+    bool mirrored;
 };
 constexpr MonkeySpot kMonkeys[] = {
-    {848, 286, false, 0.2f, 0.2f},  {944, 316, true, 0.3f, 0.3f},
-    {817, 106, true, 0.3f, 0.3f},   {933, 138, false, 0.17f, 0.17f},
-    {653, 227, true, 0.2f, 0.2f},   {737, 328, false, 0.2f, 0.2f},
-    {813, 19, false, 0.2f, 0.2f},   {429, 378, true, -0.25f, 0.25f},
-    {324, 349, false, -0.3f, 0.3f}, {18, 209, true, -0.25f, 0.25f},
-    {341, 133, false, -0.2f, 0.2f},
+    {848, 286, false, 0.2f, false},  {944, 316, true, 0.3f, false}, {817, 106, true, 0.3f, false},
+    {933, 138, false, 0.17f, false}, {653, 227, true, 0.2f, false}, {737, 328, false, 0.2f, false},
+    {813, 19, false, 0.2f, false},   {429, 378, true, 0.25f, true}, {324, 349, false, 0.3f, true},
+    {18, 209, true, 0.25f, true},    {341, 133, false, 0.2f, true},
 };
 // Monkey 9 stands in front of the pillar beside it.
 constexpr int kFrontMonkey = 9;
@@ -65,11 +60,6 @@ bool TempleView::init() {
     Director::get()->audio().playEffect("BgSound.wav", true);
     if (app::isIphoneXS) sideShift = 130;
 
-    monkeyKingBlink = app::addTimer(this);
-    mowgliBlink = app::addTimer(this);
-    bagheeraBlink = app::addTimer(this);
-    bhaluBlink = app::addTimer(this);
-    for (auto& timer : monkeyBlink) timer = app::addTimer(this);
     addLevelButton();
 
     buildTemple();
@@ -77,7 +67,6 @@ bool TempleView::init() {
     buildCast();
 
     addNarrationArea();
-    narrationCentered = true;
     narrationLabel->runAction(act::sequence({
         act::wait(1),
         act::call([this]() { MonkeysBringMowgli(); }),
@@ -121,9 +110,11 @@ void TempleView::buildTemple() {
     pillars[1] = addPicture(this, "TV_Piller1.png", {696, 568});
 
     // Bagheera waits outside at the left, behind the front pillars.
-    bagheera = app::addCharacter(this, *this, "bagheera", "Bhageera", {-400 - sideShift, 314}, 1, 1,
-                                 0, bagheeraBlink, "Walk", "Walk_EB", 1.4f)
-                   .node;
+    bagheera = app::addCharacter(this, *this,
+                                 {.member = "bagheera",
+                                  .skeleton = "Bhageera",
+                                  .at = {-400 - sideShift, 314},
+                                  .blink = {"Walk", "Walk_EB", 1.4f}});
 
     pillars[2] = addPicture(this, "TV_Piller2.png", {23, 504}, 1);
     pillars[3] = addPicture(this, "TV_Piller2.png", {967, 505});
@@ -136,27 +127,42 @@ void TempleView::buildTemple() {
 void TempleView::buildMonkeys() {
     for (int k = 0; k < kMonkeyCount; ++k) {
         const MonkeySpot& spot = kMonkeys[k];
-        skel::SkeletonNode* monkey = app::addSkeleton(
-            this, *this, "monkeys[" + std::to_string(k) + "]",
-            spot.dark ? "Monkey_Black" : "Monkey", {spot.x, spot.y}, spot.scaleX, spot.scaleY);
-        if (k == kFrontMonkey) monkey->setLocalZOrder(1);
-        monkey->setAnimation(0, "Idle", true);
-        monkeys[k] = monkey;
+        // No blink cycle until Bagheera comes: the monkeys' loops move them.
+        monkeys[k] = app::addCharacter(this, *this,
+                                       {.member = "monkeys[" + std::to_string(k) + "]",
+                                        .skeleton = spot.dark ? "Monkey_Black" : "Monkey",
+                                        .at = {spot.x, spot.y},
+                                        .scale = spot.scale,
+                                        .mirrored = spot.mirrored});
+        if (k == kFrontMonkey) monkeys[k].node->setLocalZOrder(1);
+        monkeys[k].node->setAnimation(0, "Idle", true);
     }
 }
 
 void TempleView::buildCast() {
-    monkeyKing = app::addCharacter(this, *this, "monkeyKing", "Monkey_King", {216, 5}, -0.54f,
-                                   0.54f, 0, monkeyKingBlink, "Idle", "Idle_EB", 1.6f)
-                     .node;
-    monkeyKing->setLocalZOrder(1);
-    mowgli = app::addCharacter(this, *this, "mowgli", "Mowgli", {706, 15}, -0.4f, 0.4f, 0,
-                               mowgliBlink, "Idle", "Idle_EB", 1.4f)
-                 .node;
+    monkeyKing = app::addCharacter(this, *this,
+                                   {.member = "monkeyKing",
+                                    .skeleton = "Monkey_King",
+                                    .at = {216, 5},
+                                    .scale = 0.54f,
+                                    .mirrored = true,
+                                    .blink = {"Idle", "Idle_EB", 1.6f}});
+    monkeyKing.node->setLocalZOrder(1);
+    mowgli = app::addCharacter(this, *this,
+                               {.member = "mowgli",
+                                .skeleton = "Mowgli",
+                                .at = {706, 15},
+                                .scale = 0.4f,
+                                .mirrored = true,
+                                .blink = {"Idle", "Idle_EB", 1.4f}});
     // Baloo waits outside at the right, walking on the spot.
-    bhalu = app::addCharacter(this, *this, "bhalu", "Bhaloo", {sideShift + 1300, 15}, -0.54f, 0.54f,
-                              0, bhaluBlink, "Walk", "Walk_EB", 1)
-                .node;
+    bhalu = app::addCharacter(this, *this,
+                              {.member = "bhalu",
+                               .skeleton = "Bhaloo",
+                               .at = {sideShift + 1300, 15},
+                               .scale = 0.54f,
+                               .mirrored = true,
+                               .blink = {"Walk", "Walk_EB", 1}});
 }
 
 void TempleView::StartMonkeyLoops() {
@@ -171,25 +177,12 @@ void TempleView::StartMonkeyLoops() {
     }
 }
 
-void TempleView::PlayVoice(const std::string& file) {
-    Director::get()->audio().playBackgroundMusic(file, false);
-}
-
-void TempleView::ShowLine(int n) {
-    TextShow(app::narrationLine(kScene, n));
-}
-
-void TempleView::ShowPortrait(const std::string& picture) {
-    narratorPortrait->setVisible(true);
-    narratorPortrait->setTexture(picture);
-}
-
 // ---------------------------------------------------------------------------------------------
 // The restless monkeys.
 
 void TempleView::MonkeyRandAnim(int k) {
     if (k < 0 || k >= kMonkeyCount) return;
-    skel::SkeletonNode* monkey = monkeys[k];
+    skel::SkeletonNode* monkey = monkeys[k].node;
     // Busy with a move, or waiting to calm down (BagheeraCome): rest for this turn.
     if (monkey->getNumberOfRunningActions() > 0) {
         monkey->setAnimation(0, "Idle", true);
@@ -197,7 +190,7 @@ void TempleView::MonkeyRandAnim(int k) {
     }
     monkey->clearTracks();
     // Ends a blink cycle that BagheeraCome may have started for this monkey.
-    monkeyBlink[k]->stopAllActions();
+    monkeys[k].blink->stopAllActions();
     const int r = Director::get()->random().draw(0, 4);
     monkey->runAction(act::sequence({
         act::call([monkey, r]() {
@@ -238,7 +231,6 @@ void TempleView::MonkeysBringMowgli() {
 }
 
 void TempleView::MowgliIsTrapped() {
-    letterDelay = 0.1f;
     PlayVoice("Episode3_Part7.mp3");
     ShowLine(2);
 }
@@ -248,22 +240,20 @@ void TempleView::MowgliMeetsTheKing() {
 }
 
 void TempleView::KingSpeaks() {
-    narrationCentered = false;
     ShowPortrait("Narrator_MonkeyKing.png");
     narrationLabel->runAction(act::sequence({
-        act::call([this]() { ShowLine(4); }),
+        LineAt(4),
         act::wait(3.7),
         act::call([this]() { KingWantsToRule(); }),
     }));
     // The blink cycle would wipe the talk at its next turn.
-    monkeyKingBlink->stopAllActions();
-    monkeyKing->clearTracks();
-    monkeyKing->setAnimation(0, "Talk_2", true);
-    monkeyKing->addAnimation(0, "Talk_1", false);
+    monkeyKing.blink->stopAllActions();
+    monkeyKing.node->clearTracks();
+    monkeyKing.node->setAnimation(0, "Talk_2", true);
+    monkeyKing.node->addAnimation(0, "Talk_1", false);
 }
 
 void TempleView::KingWantsToRule() {
-    letterDelay = 0.085f;
     ShowPortrait("Narrator_MonkeyKing.png");
     ShowLine(5);
 }
@@ -271,17 +261,16 @@ void TempleView::KingWantsToRule() {
 void TempleView::MowgliAnswers() {
     ShowPortrait("Narrator_Mowgli.png");
     ShowLine(6);
-    app::EyeBlink(monkeyKingBlink, monkeyKing, "Idle", "Idle_EB", 1.6f);
-    mowgliBlink->stopAllActions();
-    mowgli->clearTracks();
-    mowgli->setAnimation(0, "Talk_2", true);
-    mowgli->addAnimation(0, "Talk_1", false);
+    app::EyeBlink(monkeyKing, "Idle", "Idle_EB", 1.6f);
+    mowgli.blink->stopAllActions();
+    mowgli.node->clearTracks();
+    mowgli.node->setAnimation(0, "Talk_2", true);
+    mowgli.node->addAnimation(0, "Talk_1", false);
 }
 
 void TempleView::MowgliCannotTell() {
-    app::EyeBlink(mowgliBlink, mowgli, "Idle", "Idle_EB", 1.4f);
-    narrationCentered = true;
-    narratorPortrait->setVisible(false);
+    app::EyeBlink(mowgli, "Idle", "Idle_EB", 1.4f);
+    HidePortrait();
     ShowLine(7);
 }
 
@@ -290,7 +279,6 @@ void TempleView::MowgliGrewUpWithWolves() {
 }
 
 void TempleView::FriendsMakeAPlan() {
-    letterDelay = 0.1f;
     ShowLine(9);
 }
 
@@ -298,23 +286,21 @@ void TempleView::FriendsMakeAPlan() {
 // The rescue.
 
 void TempleView::BhaluCome() {
-    letterDelay = 0.095f;
     ShowLine(10);
-    app::WalkIn({bhalu, bhaluBlink}, 0, {940, 15}, 5, "Idle", "Idle_EB", 1.7f);
-    monkeyKing->runAction(act::sequence({act::wait(9.2), act::call([this]() { BagheeraCome(); })}));
+    app::WalkIn(bhalu, 0, {940, 15}, 5, "Idle", "Idle_EB", 1.7f);
+    monkeyKing.node->runAction(
+        act::sequence({act::wait(9.2), act::call([this]() { BagheeraCome(); })}));
 }
 
 void TempleView::BagheeraCome() {
     for (int k = 0; k < kCalmedMonkeys; ++k) {
-        skel::SkeletonNode* monkey = monkeys[k];
-        Sprite* timer = monkeyBlink[k];
         // While this wait runs, the monkey's loop rests it in "Idle".
-        monkey->runAction(act::sequence({
+        monkeys[k].node->runAction(act::sequence({
             act::wait(0.1 + 0.3 * k),
-            act::call([timer, monkey]() { app::EyeBlink(timer, monkey, "Idle", "Idle_EB", 1.4f); }),
+            app::EyeBlinkAt(monkeys[k], "Idle", "Idle_EB", 1.4f),
         }));
     }
-    bagheera->runAction(act::sequence({
+    bagheera.node->runAction(act::sequence({
         act::moveTo(5, {-58, 314}),
         act::wait(0),
         act::call([this]() { BagheeraWaitsForMowgli(); }),
@@ -322,7 +308,7 @@ void TempleView::BagheeraCome() {
         act::call([this]() { BagheeraTurnsToGo(); }),
         act::moveTo(5, {-600, 314}),
     }));
-    mowgli->runAction(act::sequence({
+    mowgli.node->runAction(act::sequence({
         act::wait(8.5),
         act::call([this]() { MowgliCreepsAway(); }),
         act::moveTo(6, {280, 308}),
@@ -334,18 +320,17 @@ void TempleView::BagheeraCome() {
 }
 
 void TempleView::BagheeraWaitsForMowgli() {
-    letterDelay = 0.085f;
     ShowLine(11);
-    app::EyeBlink(bagheeraBlink, bagheera, "Idle", "Idle_EB", 1.7f);
+    app::EyeBlink(bagheera, "Idle", "Idle_EB", 1.7f);
 }
 
 void TempleView::BagheeraTurnsToGo() {
-    bagheera->setScale(-1, 1);
-    app::EyeBlink(bagheeraBlink, bagheera, "Walk", "Walk_EB", 1.4f);
+    bagheera.node->setScale(-1, 1);
+    app::EyeBlink(bagheera, "Walk", "Walk_EB", 1.4f);
 }
 
 void TempleView::MowgliCreepsAway() {
-    app::EyeBlink(mowgliBlink, mowgli, "Walk", "Walk_EB", 1);
+    app::EyeBlink(mowgli, "Walk", "Walk_EB", 1);
 }
 
 void TempleView::MowgliReachesBagheera() {
@@ -353,10 +338,10 @@ void TempleView::MowgliReachesBagheera() {
 }
 
 void TempleView::BhaluGo() {
-    app::EyeBlink(bhaluBlink, bhalu, "Walk", "Walk_EB", 1);
+    app::EyeBlink(bhalu, "Walk", "Walk_EB", 1);
     // Baloo turns to the right and walks out.
-    bhalu->setScale(0.54f);
-    bhalu->runAction(act::sequence({
+    bhalu.node->setScale(0.54f);
+    bhalu.node->runAction(act::sequence({
         act::moveTo(3, {sideShift + 1300, 15}),
         act::call([this]() { EndOfEpisode(); }),
     }));

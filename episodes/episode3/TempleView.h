@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Cast.h"
 #include "engine/Action.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -47,17 +48,12 @@ class TempleView : public story::StoryScene {
     std::array<engine::Sprite*, 4> pillars{};
     std::array<engine::Sprite*, 2> templeTrees{};
 
-    skel::SkeletonNode* bagheera = nullptr;
-    skel::SkeletonNode* mowgli = nullptr;
-    skel::SkeletonNode* bhalu = nullptr;
-    skel::SkeletonNode* monkeyKing = nullptr;
-    std::array<skel::SkeletonNode*, kMonkeyCount> monkeys{};
-
-    engine::Sprite* monkeyKingBlink = nullptr;
-    engine::Sprite* mowgliBlink = nullptr;
-    engine::Sprite* bagheeraBlink = nullptr;
-    engine::Sprite* bhaluBlink = nullptr;
-    std::array<engine::Sprite*, kMonkeyCount> monkeyBlink{};
+    // The cast, each with its blink timer.
+    app::Character bagheera;
+    app::Character mowgli;
+    app::Character bhalu;
+    app::Character monkeyKing;
+    std::array<app::Character, kMonkeyCount> monkeys{};
     // Pushes the nodes at the side edges further out on the wide profile.
     float sideShift = 0;
 
@@ -67,9 +63,6 @@ class TempleView : public story::StoryScene {
     void buildMonkeys();
     void buildCast();
     void StartMonkeyLoops();
-    void PlayVoice(const std::string& file);
-    void ShowLine(int n);
-    void ShowPortrait(const std::string& picture);
 
     // --- narration moments ---
     void MonkeysBringMowgli();

@@ -5,7 +5,6 @@
 #include "app/Cast.h"
 #include "app/Effects.h"
 #include "app/Globals.h"
-#include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/JungleDressing.h"
 #include "story/PictureNames.h"
@@ -19,18 +18,6 @@ namespace {
 
 const char* const kScene = "MowgliMeetKaa";
 
-story::FrameConfig frame() {
-    story::FrameConfig config = story::portraitFrame(kScene);
-    config.letterDelay = 0.085f;
-    config.endGap = 0.5f;
-    // The end of episode 4: on to episode 5 in continue mode, otherwise the episode select
-    // screen; only the effects stop, the voice and the actions run on into the fade.
-    config.nextWithContinue = "MowgliTrapToKillSherkhan";
-    config.nextWithoutContinue = "LevelScreen";
-    config.handOffStopsEverything = false;
-    return config;
-}
-
 static_assert(std::size(story::kForestRoundTrees) == MowgliMeetKaa::kRoundTreesPerPanel);
 static_assert(std::size(story::kForestBranchTrees) == MowgliMeetKaa::kBranchTreesPerPanel);
 static_assert(std::size(story::kForestMushrooms) == MowgliMeetKaa::kMushroomsPerPanel);
@@ -41,7 +28,7 @@ constexpr int kRoadZ = 3;
 
 }  // namespace
 
-MowgliMeetKaa::MowgliMeetKaa() : story::StoryScene(frame()) {}
+MowgliMeetKaa::MowgliMeetKaa() : story::StoryScene(story::portraitFrame(kScene)) {}
 
 std::shared_ptr<Scene> MowgliMeetKaa::createScene() {
     return makeScreen<MowgliMeetKaa>(kScene);
@@ -50,15 +37,10 @@ std::shared_ptr<Scene> MowgliMeetKaa::createScene() {
 bool MowgliMeetKaa::init() {
     if (!app::Screen::init()) return false;
     // The ambient loop keeps no id: only stopping all effects ends it.
-    Director::get()->audio().playEffect("BgSound.wav", true, 1.0f, 0.0f, 1.0f);
+    Director::get()->audio().playEffect("BgSound.wav", true);
     panelCount = kPanelCount;
-    letterDelay = 0.085f;
     if (app::isIphoneXS) panelExtra = 380;
 
-    mowgliBlink = app::addTimer(this);
-    bagheeraBlink = app::addTimer(this);
-    bhaluBlink = app::addTimer(this);
-    kaaBlink = app::addTimer(this);
     addLevelButton();
 
     auto sky = Sprite::create("MWF_Bg.png");
@@ -79,7 +61,6 @@ bool MowgliMeetKaa::init() {
     BuildCast();
 
     addNarrationArea();
-    narrationCentered = true;
     StartOpening();
     soundTimer = app::addTimer(this);
     MowgliWalk();
@@ -156,19 +137,33 @@ void MowgliMeetKaa::BuildCast() {
     const float u = panelWidth();
     const float inset = app::i5Width;
     // Kaa lies in panel 1 and comes into view when the forest has scrolled one panel width.
-    kaa = app::addCharacter(worldLayer, *this, "kaa", "Snek", {487 - u, 268}, -1, 1, 0, kaaBlink,
-                            "Idle", "Idle_EB", 1.9f)
-              .node;
-    bagheera = app::addCharacter(companionLayer, *this, "bagheera", "Bhageera", {inset + 1400, 110},
-                                 -1, 1, 0, bagheeraBlink, "Walk", "Walk_EB", 1.4f)
-                   .node;
-    mowgli = app::addCharacter(this, *this, "mowgli", "Mowgli", {inset + 1024, 95}, -0.4f, 0.4f, 0,
-                               mowgliBlink, "Walk", "Walk_EB", 1.0f)
-                 .node;
+    kaa = app::addCharacter(worldLayer, *this,
+                            {.member = "kaa",
+                             .skeleton = "Snek",
+                             .at = {487 - u, 268},
+                             .mirrored = true,
+                             .blink = {"Idle", "Idle_EB", 1.9f}});
+    bagheera = app::addCharacter(companionLayer, *this,
+                                 {.member = "bagheera",
+                                  .skeleton = "Bhageera",
+                                  .at = {inset + 1400, 110},
+                                  .mirrored = true,
+                                  .blink = {"Walk", "Walk_EB", 1.4f}});
+    mowgli = app::addCharacter(this, *this,
+                               {.member = "mowgli",
+                                .skeleton = "Mowgli",
+                                .at = {inset + 1024, 95},
+                                .scale = 0.4f,
+                                .mirrored = true,
+                                .blink = {"Walk", "Walk_EB", 1.0f}});
     // Baloo walks in place beyond the right edge until his beat.
-    bhalu = app::addCharacter(companionLayer, *this, "bhalu", "Bhaloo", {inset + 1300, 134}, -0.5f,
-                              0.5f, 0, bhaluBlink, "Walk", "Walk_EB", 1.0f)
-                .node;
+    bhalu = app::addCharacter(companionLayer, *this,
+                              {.member = "bhalu",
+                               .skeleton = "Bhaloo",
+                               .at = {inset + 1300, 134},
+                               .scale = 0.5f,
+                               .mirrored = true,
+                               .blink = {"Walk", "Walk_EB", 1.0f}});
 }
 
 void MowgliMeetKaa::StartOpening() {
@@ -180,39 +175,10 @@ void MowgliMeetKaa::StartOpening() {
     }));
 }
 
-void MowgliMeetKaa::ShowLine(int n) {
-    TextShow(app::narrationLine(kScene, n));
-}
-
-void MowgliMeetKaa::PlayVoice(const std::string& file) {
-    Director::get()->audio().playBackgroundMusic(file, false);
-}
-
-void MowgliMeetKaa::PlayEffect(const std::string& file) {
-    Director::get()->audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
-Sprite* MowgliMeetKaa::BlinkTimerOf(skel::SkeletonNode* who) const {
-    if (who == mowgli) return mowgliBlink;
-    if (who == bagheera) return bagheeraBlink;
-    if (who == bhalu) return bhaluBlink;
-    return kaaBlink;
-}
-
-void MowgliMeetKaa::Blink(skel::SkeletonNode* who, const std::string& a, const std::string& b,
-                          float interval) {
-    app::EyeBlink(BlinkTimerOf(who), who, a, b, interval);
-}
-
-ActionPtr MowgliMeetKaa::BlinkStep(skel::SkeletonNode* who, const std::string& a,
-                                   const std::string& b, float interval) {
-    return act::call([this, who, a, b, interval]() { Blink(who, a, b, interval); });
-}
-
 void MowgliMeetKaa::KaaMoves() {
-    kaa->clearTracks();
-    kaa->setAnimation(0, "Random", false);
-    kaa->addAnimation(0, "Idle", true, 0);
+    kaa.node->clearTracks();
+    kaa.node->setAnimation(0, "Random", false);
+    kaa.node->addAnimation(0, "Idle", true, 0);
     PlayEffect("SnakeHiss.mp3");
 }
 
@@ -225,7 +191,6 @@ void MowgliMeetKaa::FriendsRest() {
 }
 
 void MowgliMeetKaa::MowgliStrollsOff() {
-    letterDelay = 0.09f;
     ShowLine(2);
 }
 
@@ -252,17 +217,17 @@ void MowgliMeetKaa::MowgliWalk() {
         act::call([this]() { KaaFallsSilent(); }),
     }));
     // He stops a while, then walks on to stand before Kaa at 26 s.
-    mowgli->runAction(act::sequence({
+    mowgli.node->runAction(act::sequence({
         act::moveTo(7, {932, 95}),
-        BlinkStep(mowgli, "Idle", "Idle_EB", 1.4f),
+        app::EyeBlinkAt(mowgli, "Idle", "Idle_EB", 1.4f),
         act::wait(7),
-        BlinkStep(mowgli, "Walk", "Walk_EB", 1.0f),
+        app::EyeBlinkAt(mowgli, "Walk", "Walk_EB", 1.0f),
         act::moveTo(12, {782, 95}),
-        BlinkStep(mowgli, "Idle", "Idle_EB", 1.4f),
+        app::EyeBlinkAt(mowgli, "Idle", "Idle_EB", 1.4f),
     }));
-    bagheera->runAction(act::sequence({
+    bagheera.node->runAction(act::sequence({
         act::moveTo(7, {1219, 104}),
-        BlinkStep(bagheera, "Idle", "Idle_EB", 1.7f),
+        app::EyeBlinkAt(bagheera, "Idle", "Idle_EB", 1.7f),
     }));
     // One panel width in all: panel 1 with Kaa fills the screen at 26 s.
     worldLayer->runAction(act::sequence({
@@ -277,20 +242,17 @@ void MowgliMeetKaa::MowgliWalk() {
 }
 
 void MowgliMeetKaa::MowgliFindsKaa() {
-    letterDelay = 0.095f;
     ShowLine(3);
 }
 
 void MowgliMeetKaa::KaaStirs() {
     // Her blink cycle stays off until 77.6 s: it would wipe her moves.
-    kaaBlink->stopAllActions();
+    kaa.blink->stopAllActions();
     KaaMoves();
-    letterDelay = 0.12f;
     ShowLine(4);
 }
 
 void MowgliMeetKaa::KaaKnowsTheJungle() {
-    letterDelay = 0.085f;
     ShowLine(5);
 }
 
@@ -304,30 +266,24 @@ void MowgliMeetKaa::KaaShowsThePast() {
 }
 
 void MowgliMeetKaa::KaaTellsOfTheFather() {
-    narrationCentered = false;
-    narratorPortrait->setVisible(true);
-    narratorPortrait->setTexture("Narrator_Kaa.png");
-    kaaBlink->stopAllActions();
-    kaa->clearTracks();
-    kaa->setAnimation(0, "Talk", true);
-    letterDelay = 0.12f;
+    ShowPortrait("Narrator_Kaa.png");
+    kaa.blink->stopAllActions();
+    kaa.node->clearTracks();
+    kaa.node->setAnimation(0, "Talk", true);
     ShowLine(8);
 }
 
 // Line 8's own end check comes after this line has started, so it no longer matches the last
 // index and the portrait stays up through this line.
 void MowgliMeetKaa::KaaTellsOfTheRevenge() {
-    letterDelay = 0.11f;
     ShowLine(9);
 }
 
 void MowgliMeetKaa::KaaFallsSilent() {
-    kaaBlink->stopAllActions();
-    kaa->clearTracks();
-    Blink(kaa, "Idle", "Idle_EB", 1.9f);
-    textPanel->setVisible(false);
-    narratorPortrait->setVisible(false);
-    narrationLabel->setString("");
+    kaa.blink->stopAllActions();
+    kaa.node->clearTracks();
+    app::EyeBlink(kaa, "Idle", "Idle_EB", 1.9f);
+    ClearNarration();
     BagheeraBhaluCome();
 }
 
@@ -335,11 +291,11 @@ void MowgliMeetKaa::KaaFallsSilent() {
 // Beat 2 (77.6 s): the companions come.
 
 void MowgliMeetKaa::BagheeraBhaluCome() {
-    bagheera->runAction(act::sequence({
+    bagheera.node->runAction(act::sequence({
         act::moveTo(5, {1069, 104}),
-        BlinkStep(bagheera, "Idle", "Idle_EB", 1.7f),
+        app::EyeBlinkAt(bagheera, "Idle", "Idle_EB", 1.7f),
     }));
-    bhalu->runAction(act::sequence({
+    bhalu.node->runAction(act::sequence({
         act::wait(1),
         act::call([this]() { CompanionsArrive(); }),
         act::moveTo(5, {988, 66}),
@@ -350,17 +306,15 @@ void MowgliMeetKaa::BagheeraBhaluCome() {
 }
 
 void MowgliMeetKaa::CompanionsArrive() {
-    narrationCentered = true;
-    narratorPortrait->setVisible(false);
+    HidePortrait();
     PlayVoice("Episode4_Part2.mp3");
-    letterDelay = 0.1f;
     ShowLine(10);
 }
 
 void MowgliMeetKaa::CompanionsSettle() {
     // The second start of Kaa's cycle replaces the one of 77.6 s.
-    Blink(kaa, "Idle", "Idle_EB", 1.9f);
-    Blink(bhalu, "Idle", "Idle_EB", 1.7f);
+    app::EyeBlink(kaa, "Idle", "Idle_EB", 1.9f);
+    app::EyeBlink(bhalu, "Idle", "Idle_EB", 1.7f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -385,15 +339,15 @@ void MowgliMeetKaa::MowgliLeftThatPlace() {
         act::wait(12),
         act::call([this]() { HandOff(); }),
     }));
-    Blink(mowgli, "Walk", "Walk_EB", 1.0f);
-    mowgli->runAction(act::sequence({
+    app::EyeBlink(mowgli, "Walk", "Walk_EB", 1.0f);
+    mowgli.node->runAction(act::sequence({
         act::moveTo(20, {696, 95}),
-        BlinkStep(mowgli, "Idle", "Idle_EB", 1.4f),
+        app::EyeBlinkAt(mowgli, "Idle", "Idle_EB", 1.4f),
         act::wait(5.1),
         act::call([this]() { MowgliThrowsTheStone(); }),
         // The throw is over: back to the idle cycle.
         act::wait(4.2),
-        BlinkStep(mowgli, "Idle", "Idle_EB", 1.4f),
+        app::EyeBlinkAt(mowgli, "Idle", "Idle_EB", 1.4f),
     }));
     // Bagheera and Baloo leave at the right; the panel with the rocks comes into view.
     worldLayer->runAction(act::moveBy(20, {1300, 0}));
@@ -401,7 +355,6 @@ void MowgliMeetKaa::MowgliLeftThatPlace() {
 }
 
 void MowgliMeetKaa::MowgliThinksOfFire() {
-    letterDelay = 0.085f;
     ShowLine(11);
 }
 
@@ -414,31 +367,27 @@ void MowgliMeetKaa::FireIsAWeapon() {
 }
 
 void MowgliMeetKaa::MowgliCannotMakeFire() {
-    letterDelay = 0.11f;
     ShowLine(14);
 }
 
 void MowgliMeetKaa::MowgliIsCross() {
-    letterDelay = 0.09f;
     ShowLine(15);
 }
 
 void MowgliMeetKaa::SparksFly() {
-    letterDelay = 0.08f;
     ShowLine(16);
 }
 
 void MowgliMeetKaa::MowgliMakesHisPlan() {
-    letterDelay = 0.11f;
     ShowLine(17);
 }
 
 // Mowgli picks up the pebble at his feet (gone at 0.6 s) and throws it; it is heard at 2 s and
 // lands by the rocks at 4.1 s. Pebble 2 stays where it lies.
 void MowgliMeetKaa::MowgliThrowsTheStone() {
-    mowgliBlink->stopAllActions();
-    mowgli->setAnimation(0, "Stone_Pick", false);
-    mowgli->addAnimation(0, "Stone_Throw", false, 0);
+    mowgli.blink->stopAllActions();
+    mowgli.node->setAnimation(0, "Stone_Pick", false);
+    mowgli.node->addAnimation(0, "Stone_Throw", false, 0);
     soundTimer->runAction(act::sequence({
         act::wait(2),
         act::call([this]() { PlayEffect("StoneThrow.mp3"); }),

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Cast.h"
 #include "engine/Action.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -60,14 +61,11 @@ class MowgliMeetKaa : public story::StoryScene {
     // Pebble 1 is picked up and thrown; it lands as pebble 3 by the rocks. Pebble 2 stays put.
     std::array<engine::Sprite*, 3> pickStones{};
 
-    skel::SkeletonNode* mowgli = nullptr;
-    skel::SkeletonNode* bagheera = nullptr;
-    skel::SkeletonNode* bhalu = nullptr;
-    skel::SkeletonNode* kaa = nullptr;
-    engine::Sprite* mowgliBlink = nullptr;
-    engine::Sprite* bagheeraBlink = nullptr;
-    engine::Sprite* bhaluBlink = nullptr;
-    engine::Sprite* kaaBlink = nullptr;
+    // The cast, each with its blink timer.
+    app::Character mowgli;
+    app::Character bagheera;
+    app::Character bhalu;
+    app::Character kaa;
     // Carries the delayed sound of the thrown stone.
     engine::Sprite* soundTimer = nullptr;
 
@@ -78,14 +76,6 @@ class MowgliMeetKaa : public story::StoryScene {
     void BuildCast();
     void StartOpening();
 
-    void ShowLine(int n);
-    void PlayVoice(const std::string& file);
-    void PlayEffect(const std::string& file);
-    // A blink cycle A/B on the character's own timer (replaces the one it had).
-    void Blink(skel::SkeletonNode* who, const std::string& a, const std::string& b, float interval);
-    engine::ActionPtr BlinkStep(skel::SkeletonNode* who, const std::string& a, const std::string& b,
-                                float interval);
-    engine::Sprite* BlinkTimerOf(skel::SkeletonNode* who) const;
     // Kaa stirs: one "Random" move, then "Idle" in a loop, with a hiss.
     void KaaMoves();
 

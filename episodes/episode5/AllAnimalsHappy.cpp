@@ -5,7 +5,6 @@
 #include "app/Cast.h"
 #include "app/Effects.h"
 #include "app/Globals.h"
-#include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/JungleDressing.h"
 
@@ -21,24 +20,6 @@ const char* const kScene = "AllAnimalsHappy";
 const char* const kSunMoods = "SunRandomAnim";
 constexpr float kSunMoodInterval = 2.3f;
 
-story::FrameConfig frame() {
-    story::FrameConfig config;
-    config.className = kScene;
-    config.portraitPicture = "Narrator_Raksha.png";
-    config.portraitPosition = {904, 127};
-    // No per-frame update here: the label keeps the centred layout throughout.
-    config.centredLabel = true;
-    config.perFrameUpdate = false;
-    config.letterDelay = 0.08f;
-    config.endGap = 0.5f;
-    // The end of the story: back to episode 1 in continue mode, otherwise the episode select
-    // screen; only the effects stop, the voice and the actions run on into the fade.
-    config.nextWithContinue = "MowgliWithFather";
-    config.nextWithoutContinue = "LevelScreen";
-    config.handOffStopsEverything = false;
-    return config;
-}
-
 const Vec2 kFoot{0.5f, 0.1f};
 
 // A swaying tree of the set: place, size, first angle of its sway and the sway's delay.
@@ -49,7 +30,11 @@ struct Tree {
 
 }  // namespace
 
-AllAnimalsHappy::AllAnimalsHappy() : story::StoryScene(frame()) {}
+// The narrator's portrait, but the label keeps the centred layout throughout: no per-frame update.
+AllAnimalsHappy::AllAnimalsHappy()
+    : story::StoryScene({.className = kScene,
+                         .portraitPicture = "Narrator_Raksha.png",
+                         .portraitPosition = {904, 127}}) {}
 
 std::shared_ptr<Scene> AllAnimalsHappy::createScene() {
     return makeScreen<AllAnimalsHappy>(kScene);
@@ -58,15 +43,13 @@ std::shared_ptr<Scene> AllAnimalsHappy::createScene() {
 bool AllAnimalsHappy::init() {
     if (!app::Screen::init()) return false;
     // The ambient loop keeps no id: only stopping all effects ends it.
-    Director::get()->audio().playEffect("BgSound.wav", true, 1.0f, 0.0f, 1.0f);
-    letterDelay = 0.08f;
+    Director::get()->audio().playEffect("BgSound.wav", true);
     panelCount = kPanelCount;
     if (app::isIphoneXS) {
         panelExtra = 380;
         sideShift = 130;
     }
 
-    AddBlinkTimers();
     addLevelButton();
     strip = story::makePanelStrip(this, panelCount, panelExtra, visibleSize.width);
     worldLayer = strip.worldLayer;
@@ -77,7 +60,7 @@ bool AllAnimalsHappy::init() {
 
     addNarrationArea();
     StartNarration();
-    Director::get()->audio().playBackgroundMusic("Episode5_Part3.mp3", false);
+    PlayVoice("Episode5_Part3.mp3");
     MowgliBagheeraBhaluCome();
     ScheduleSunMoods();
 
@@ -88,17 +71,6 @@ bool AllAnimalsHappy::init() {
 
 // ---------------------------------------------------------------------------------------------
 // Set-up.
-
-void AllAnimalsHappy::AddBlinkTimers() {
-    akelaBlink = app::addTimer(this);
-    rakshaBlink = app::addTimer(this);
-    tabaquieBlink = app::addTimer(this);
-    bagheeraBlink = app::addTimer(this);
-    mowgliBlink = app::addTimer(this);
-    bhaluBlink = app::addTimer(this);
-    kaaBlink = app::addTimer(this);
-    monkeyBlink = app::addTimer(this);
-}
 
 void AllAnimalsHappy::AddBackgroundsAndSun() {
     const float w = visibleSize.width;
@@ -189,9 +161,14 @@ void AllAnimalsHappy::AddSet() {
     }
 
     // Kaa is placed one panel width U to the left, not one step S.
-    kaa = app::addCharacter(world, *this, "kaa", "Snek", {262 - panelWidth(), 476}, -0.7f, 0.7f, 1,
-                            kaaBlink, "Idle", "Idle_EB", 1.9f)
-              .node;
+    kaa = app::addCharacter(world, *this,
+                            {.member = "kaa",
+                             .skeleton = "Snek",
+                             .at = {262 - panelWidth(), 476},
+                             .scale = 0.7f,
+                             .mirrored = true,
+                             .z = 1,
+                             .blink = {"Idle", "Idle_EB", 1.9f}});
 
     roads[0] = addSetPiece(world, "MMW_Road1.png", {1154, 0}, 1, {1, 0});
     roads[1] = addSetPiece(world, "MMW_Road2.png", {715 - 2 * s, 0}, 1, {0, 0});
@@ -205,27 +182,58 @@ void AllAnimalsHappy::AddCast() {
     const float inset = app::i5Width;
     Node* world = worldLayer;
     // Akela's blink twin is spelt "Idle_Eb".
-    akela = app::addCharacter(world, *this, "akela", "Akela", {341 - s, 276}, 0.5f, 0.5f, 1,
-                              akelaBlink, "Idle", "Idle_Eb", 1.7f)
-                .node;
-    raksha = app::addCharacter(world, *this, "raksha", "Raksha", {291 - s, 217}, 0.47f, 0.47f, 1,
-                               rakshaBlink, "Idle", "Idle_EB", 1.7f)
-                 .node;
-    tabaquie = app::addCharacter(world, *this, "tabaquie", "tabaquie", {300 - s, 197}, 0.4f, 0.4f,
-                                 1, tabaquieBlink, "Idle", "Idle_EB", 1.7f)
-                   .node;
-    bagheera = app::addCharacter(this, *this, "bagheera", "Bhageera", {inset + 1024, 110}, -1, 1, 1,
-                                 bagheeraBlink, "Walk", "Walk_EB", 1.4f)
-                   .node;
-    mowgli = app::addCharacter(this, *this, "mowgli", "Mowgli", {1024, 95}, -0.4f, 0.4f, 1,
-                               mowgliBlink, "Walk", "Walk_EB", 1.0f)
-                 .node;
-    bhalu = app::addCharacter(this, *this, "bhalu", "Bhaloo", {inset + 1024, 70}, -0.5f, 0.5f, 1,
-                              bhaluBlink, "Walk", "Walk_EB", 1.0f)
-                .node;
-    monkey = app::addCharacter(world, *this, "monkey", "Monkey", {24 - s, 188}, -0.3f, 0.3f, 1,
-                               monkeyBlink, "Idle", "Idle_EB", 1.4f)
-                 .node;
+    akela = app::addCharacter(world, *this,
+                              {.member = "akela",
+                               .skeleton = "Akela",
+                               .at = {341 - s, 276},
+                               .scale = 0.5f,
+                               .z = 1,
+                               .blink = {"Idle", "Idle_Eb", 1.7f}});
+    raksha = app::addCharacter(world, *this,
+                               {.member = "raksha",
+                                .skeleton = "Raksha",
+                                .at = {291 - s, 217},
+                                .scale = 0.47f,
+                                .z = 1,
+                                .blink = {"Idle", "Idle_EB", 1.7f}});
+    tabaquie = app::addCharacter(world, *this,
+                                 {.member = "tabaquie",
+                                  .skeleton = "tabaquie",
+                                  .at = {300 - s, 197},
+                                  .scale = 0.4f,
+                                  .z = 1,
+                                  .blink = {"Idle", "Idle_EB", 1.7f}});
+    bagheera = app::addCharacter(this, *this,
+                                 {.member = "bagheera",
+                                  .skeleton = "Bhageera",
+                                  .at = {inset + 1024, 110},
+                                  .mirrored = true,
+                                  .z = 1,
+                                  .blink = {"Walk", "Walk_EB", 1.4f}});
+    mowgli = app::addCharacter(this, *this,
+                               {.member = "mowgli",
+                                .skeleton = "Mowgli",
+                                .at = {1024, 95},
+                                .scale = 0.4f,
+                                .mirrored = true,
+                                .z = 1,
+                                .blink = {"Walk", "Walk_EB", 1.0f}});
+    bhalu = app::addCharacter(this, *this,
+                              {.member = "bhalu",
+                               .skeleton = "Bhaloo",
+                               .at = {inset + 1024, 70},
+                               .scale = 0.5f,
+                               .mirrored = true,
+                               .z = 1,
+                               .blink = {"Walk", "Walk_EB", 1.0f}});
+    monkey = app::addCharacter(world, *this,
+                               {.member = "monkey",
+                                .skeleton = "Monkey",
+                                .at = {24 - s, 188},
+                                .scale = 0.3f,
+                                .mirrored = true,
+                                .z = 1,
+                                .blink = {"Idle", "Idle_EB", 1.4f}});
 }
 
 void AllAnimalsHappy::StartNarration() {
@@ -245,10 +253,6 @@ void AllAnimalsHappy::ScheduleSunMoods() {
     schedule([this](float) { SunRandomAnim(); }, kSunMoodInterval, kSunMoods);
 }
 
-void AllAnimalsHappy::ShowLine(int n) {
-    TextShow(app::narrationLine(kScene, n));
-}
-
 void AllAnimalsHappy::MowgliTellsTheTale() {
     ShowLine(1);
 }
@@ -265,20 +269,20 @@ void AllAnimalsHappy::JungleLivesInPeace() {
 // The walk home.
 
 void AllAnimalsHappy::MowgliBagheeraBhaluCome() {
-    bagheera->runAction(act::sequence({
+    bagheera.node->runAction(act::sequence({
         act::moveTo(10, {930, 110}),
         act::spawn({act::rotateTo(3, 5), act::moveTo(3, {890, 163})}),
-        act::call([this]() { app::EyeBlink(bagheeraBlink, bagheera, "Idle", "Idle_EB", 1.7f); }),
+        app::EyeBlinkAt(bagheera, "Idle", "Idle_EB", 1.7f),
     }));
-    mowgli->runAction(act::sequence({
+    mowgli.node->runAction(act::sequence({
         act::moveTo(10, {880, 95}),
         act::moveTo(3, {840, 120}),
-        act::call([this]() { app::EyeBlink(mowgliBlink, mowgli, "Idle", "Idle_EB", 1.4f); }),
+        app::EyeBlinkAt(mowgli, "Idle", "Idle_EB", 1.4f),
     }));
-    bhalu->runAction(act::sequence({
+    bhalu.node->runAction(act::sequence({
         act::moveTo(10, {1030, 70}),
         act::moveTo(3, {990, 90}),
-        act::call([this]() { app::EyeBlink(bhaluBlink, bhalu, "Idle", "Idle_EB", 1.7f); }),
+        app::EyeBlinkAt(bhalu, "Idle", "Idle_EB", 1.7f),
     }));
     // Panel 1, the clearing with the wolves, Kaa, the monkey and the sun, comes on screen.
     worldLayer->runAction(act::moveBy(13, {panelExtra + 1300, 0}));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Cast.h"
 #include "engine/Action.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -55,22 +56,15 @@ class AllAnimalsHappy : public story::StoryScene {
     // Start and re-entry places of the clouds (scene layer coordinates).
     std::array<engine::Vec2, 6> cloudSpots{};
 
-    skel::SkeletonNode* akela = nullptr;
-    skel::SkeletonNode* raksha = nullptr;
-    skel::SkeletonNode* tabaquie = nullptr;
-    skel::SkeletonNode* kaa = nullptr;
-    skel::SkeletonNode* monkey = nullptr;
-    skel::SkeletonNode* mowgli = nullptr;
-    skel::SkeletonNode* bagheera = nullptr;
-    skel::SkeletonNode* bhalu = nullptr;
-    engine::Sprite* akelaBlink = nullptr;
-    engine::Sprite* rakshaBlink = nullptr;
-    engine::Sprite* tabaquieBlink = nullptr;
-    engine::Sprite* bagheeraBlink = nullptr;
-    engine::Sprite* mowgliBlink = nullptr;
-    engine::Sprite* bhaluBlink = nullptr;
-    engine::Sprite* kaaBlink = nullptr;
-    engine::Sprite* monkeyBlink = nullptr;
+    // The cast, each with its blink timer.
+    app::Character akela;
+    app::Character raksha;
+    app::Character tabaquie;
+    app::Character kaa;
+    app::Character monkey;
+    app::Character mowgli;
+    app::Character bagheera;
+    app::Character bhalu;
 
   protected:
     // The sun and cloud tests, on every touch.
@@ -78,15 +72,12 @@ class AllAnimalsHappy : public story::StoryScene {
 
   private:
     // --- set-up ---
-    void AddBlinkTimers();
     void AddBackgroundsAndSun();
     void AddClouds();
     void AddSet();
     void AddCast();
     void StartNarration();
     void ScheduleSunMoods();
-
-    void ShowLine(int n);
 
     // --- narration moments ---
     void MowgliTellsTheTale();

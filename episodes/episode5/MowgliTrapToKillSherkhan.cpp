@@ -1,3 +1,6 @@
+// The set and cast of episode 5's first scene: the two forest panels with the dead tree, its
+// branch, the flames, the pit and the vine, Mowgli and Sherkhan, and the narration frame. The
+// beats live in the act files beside this one.
 #include "episodes/episode5/MowgliTrapToKillSherkhan.h"
 
 #include <vector>
@@ -5,7 +8,6 @@
 #include "app/Cast.h"
 #include "app/Effects.h"
 #include "app/Globals.h"
-#include "app/Narration.h"
 #include "engine/Director.h"
 #include "story/JungleDressing.h"
 #include "story/PictureNames.h"
@@ -18,18 +20,6 @@ using namespace engine;
 namespace {
 
 const char* const kScene = "MowgliTrapToKillSherkhan";
-
-story::FrameConfig frame() {
-    story::FrameConfig config = story::portraitFrame(kScene);
-    config.letterDelay = 0.095f;
-    config.endGap = 0.5f;
-    // Episode 5 always goes on to its second scene, and stops everything of this one first
-    // (the fire loop and the voice included).
-    config.nextWithContinue = "AllAnimalsHappy";
-    config.nextWithoutContinue = "AllAnimalsHappy";
-    config.handOffStopsEverything = true;
-    return config;
-}
 
 static_assert(std::size(story::kForestRoundTrees) == MowgliTrapToKillSherkhan::kRoundTreesPerPanel);
 static_assert(std::size(story::kForestBranchTrees) ==
@@ -61,7 +51,8 @@ float mushroomScale(int k) {
 
 }  // namespace
 
-MowgliTrapToKillSherkhan::MowgliTrapToKillSherkhan() : story::StoryScene(frame()) {}
+MowgliTrapToKillSherkhan::MowgliTrapToKillSherkhan()
+    : story::StoryScene(story::portraitFrame(kScene)) {}
 
 std::shared_ptr<Scene> MowgliTrapToKillSherkhan::createScene() {
     return makeScreen<MowgliTrapToKillSherkhan>(kScene);
@@ -70,12 +61,10 @@ std::shared_ptr<Scene> MowgliTrapToKillSherkhan::createScene() {
 bool MowgliTrapToKillSherkhan::init() {
     if (!app::Screen::init()) return false;
     // The ambient loop keeps no id: only stopping all effects ends it.
-    Director::get()->audio().playEffect("BgSound.wav", true, 1.0f, 0.0f, 1.0f);
+    Director::get()->audio().playEffect("BgSound.wav", true);
     panelCount = kPanelCount;
-    letterDelay = 0.095f;
     if (app::isIphoneXS) panelExtra = 380;
 
-    sherkhanBlink = app::addTimer(this);
     addLevelButton();
 
     auto sky = Sprite::create("MWF_Bg.png");
@@ -97,8 +86,7 @@ bool MowgliTrapToKillSherkhan::init() {
     BuildCast();
 
     addNarrationArea();
-    narrationCentered = true;
-    narrationLabel->runAction(act::sequence({act::wait(1), act::call([this]() { ShowLine(1); })}));
+    narrationLabel->runAction(act::sequence({act::wait(1), LineAt(1)}));
     PlayVoice("Episode5_Part1.mp3");
     soundTimer = app::addTimer(this);
     MowgliWalk();
@@ -205,9 +193,12 @@ void MowgliTrapToKillSherkhan::BuildGround() {
 
 void MowgliTrapToKillSherkhan::BuildCast() {
     const float inset = app::i5Width;
-    sherkhan = app::addCharacter(characterLayer, *this, "sherkhan", "sharkhan", {inset + 1300, 67},
-                                 -1, 1, 0, sherkhanBlink, "Walk", "Walk_EB", 1.6f)
-                   .node;
+    sherkhan = app::addCharacter(characterLayer, *this,
+                                 {.member = "sherkhan",
+                                  .skeleton = "sharkhan",
+                                  .at = {inset + 1300, 67},
+                                  .mirrored = true,
+                                  .blink = {"Walk", "Walk_EB", 1.6f}});
     // Mowgli has no blink cycle in this scene: his torch animations run uninterrupted.
     mowgli = app::addSkeleton(characterLayer, *this, "mowgli", "Mowgli", {inset + 1024, 94}, -0.4f,
                               0.4f);
@@ -216,466 +207,6 @@ void MowgliTrapToKillSherkhan::BuildCast() {
         app::addSkeleton(this, *this, "mowgliJump", "Mowgli_Jump", {490, 497}, 0.3f, 0.3f, 2);
     mowgliJump->setAnimation(0, "Ep_5_Idle_Jumppose", true);
     mowgliJump->setVisible(false);
-}
-
-void MowgliTrapToKillSherkhan::ShowLine(int n) {
-    TextShow(app::narrationLine(kScene, n));
-}
-
-void MowgliTrapToKillSherkhan::PlayVoice(const std::string& file) {
-    Director::get()->audio().playBackgroundMusic(file, false);
-}
-
-void MowgliTrapToKillSherkhan::PlayEffect(const std::string& file) {
-    Director::get()->audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
-void MowgliTrapToKillSherkhan::ShowPortrait(const std::string& picture) {
-    narratorPortrait->setVisible(true);
-    narratorPortrait->setTexture(picture);
-}
-
-void MowgliTrapToKillSherkhan::ShowPortraitAgain() {
-    narratorPortrait->setVisible(true);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Beat 1 (0 s): the walk in, the pit and the fire.
-
-void MowgliTrapToKillSherkhan::MowgliWalk() {
-    mowgli->runAction(act::sequence({
-        act::moveTo(9.1, {674, 100}),
-        act::call([this]() { MowgliDigsThePit(); }),
-        act::wait(2),
-        act::call([this]() { MowgliGetsReady(); }),
-        act::wait(5.3),
-        act::call([this]() { MowgliMakesATorch(); }),
-        act::wait(7.8),
-        act::call([this]() { MowgliNeedsASpark(); }),
-        act::wait(1.1),
-        act::call([this]() { MowgliStrikesSparks(); }),
-        act::wait(4.7),
-        act::call([this]() { TorchCatches(); }),
-        act::wait(4.7),
-        act::call([this]() { MowgliWalkWithFalmbeau(); }),
-    }));
-}
-
-// The pit is there, with its sound, 2.7 s into the digging.
-void MowgliTrapToKillSherkhan::MowgliDigsThePit() {
-    mowgli->clearTracks();
-    mowgli->setAnimation(0, "Ep_5_Flam_Idle", false);
-    mowgli->addAnimation(0, "Ep_5_Flam_put", false, 0);
-    mowgli->addAnimation(0, "Ep_5_Idle", true, 0);
-    hole->runAction(act::sequence({
-        act::wait(2.7),
-        act::show(),
-        act::call([this]() { PlayEffect("NEW_put.mp3"); }),
-    }));
-}
-
-void MowgliTrapToKillSherkhan::MowgliGetsReady() {
-    letterDelay = 0.09f;
-    ShowLine(2);
-}
-
-void MowgliTrapToKillSherkhan::MowgliMakesATorch() {
-    ShowLine(3);
-}
-
-void MowgliTrapToKillSherkhan::MowgliNeedsASpark() {
-    ShowLine(4);
-}
-
-// Three rubs of the stones, then the fire loop, which runs until the hand-off.
-void MowgliTrapToKillSherkhan::MowgliStrikesSparks() {
-    mowgli->setAnimation(0, "Ep_5_Stone_Pick", false);
-    for (int k = 0; k < 3; ++k) mowgli->addAnimation(0, "Ep_5_Stone_Spark", false, 0);
-    mowgli->addAnimation(0, "Ep_5_Stone_Spark_Flambeau", false, 0);
-    pickStones[0]->runAction(act::sequence({act::wait(0.6), act::hide()}));
-    auto rub = [this]() { PlayEffect("StoneRub.mp3"); };
-    soundTimer->runAction(act::sequence({
-        act::wait(2),
-        act::call(rub),
-        act::wait(2),
-        act::call(rub),
-        act::wait(1.8),
-        act::call(rub),
-        act::wait(1),
-        act::call(
-            []() { Director::get()->audio().playEffect("Fire.mp3", true, 1.0f, 0.0f, 1.0f); }),
-    }));
-}
-
-void MowgliTrapToKillSherkhan::TorchCatches() {
-    ShowLine(5);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Beat 2 (34.7 s): the torch.
-
-void MowgliTrapToKillSherkhan::MowgliWalkWithFalmbeau() {
-    mowgli->clearTracks();
-    mowgli->setAnimation(0, "Ep_5_Flambeau_Pick", false);
-    mowgli->addAnimation(0, "Ep_5_Walk_flambeau", true, 0);
-    mowgli->runAction(act::sequence({
-        act::wait(1.7),
-        act::moveTo(1.5, {450, 110}),
-        // He now faces right, towards where the tiger will come from.
-        act::scaleTo(0, 0.4f),
-        act::call([this]() { MowgliHoldsTheTorch(); }),
-    }));
-    FireIsHis();
-    narrationLabel->runAction(act::sequence({
-        act::wait(4.5),
-        act::call([this]() { MowgliWaitsForTheTiger(); }),
-        act::wait(7),
-        act::call([this]() { SherkhanCome(); }),
-    }));
-}
-
-void MowgliTrapToKillSherkhan::MowgliHoldsTheTorch() {
-    mowgli->clearTracks();
-    mowgli->setAnimation(0, "Ep_5_Flambeau_Idle", true);
-}
-
-void MowgliTrapToKillSherkhan::FireIsHis() {
-    letterDelay = 0.095f;
-    ShowLine(6);
-}
-
-void MowgliTrapToKillSherkhan::MowgliWaitsForTheTiger() {
-    letterDelay = 0.09f;
-    ShowLine(7);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Beat 3 (46.2 s): the tiger.
-
-void MowgliTrapToKillSherkhan::SherkhanCome() {
-    letterDelay = 0.09f;
-    ShowLine(8);
-    sherkhan->runAction(act::sequence({
-        act::moveTo(5, {1100, 84}),
-        act::call([this]() { SherkhanRoars(); }),
-        act::wait(20.4),
-        act::call([this]() { MowgliAnswers(); }),
-        act::wait(4),
-        act::call([this]() { MowgliStartsToClimb(); }),
-        act::wait(1.5),
-        act::call([this]() { SherkhanProwls(); }),
-        act::moveTo(11, {600, 112}),
-        act::call([this]() { SherkhanRests(); }),
-    }));
-}
-
-// The blink timer is stopped before each of the tiger's own animations, so that its next turn
-// does not wipe them.
-void MowgliTrapToKillSherkhan::SherkhanRoars() {
-    sherkhanBlink->stopAllActions();
-    sherkhan->clearTracks();
-    sherkhan->setAnimation(0, "Roar_1", false);
-    sherkhan->addAnimation(0, "Talk_1", true, 0);
-    PlayEffect("lion_roar.mp3");
-    // Each threat's line may end before the next begins (its end hides the portrait), so every
-    // threat shows the portrait again.
-    narrationLabel->runAction(act::sequence({
-        act::wait(1.8),
-        act::call([this]() { SherkhanHasWaited(); }),
-        act::wait(5),
-        act::call([this]() { SherkhanSaysHeIsAlone(); }),
-        act::wait(2.8),
-        act::call([this]() { SherkhanMocks(); }),
-        act::wait(2.3),
-        act::call([this]() { SherkhanSaysNobodyComes(); }),
-        act::wait(2.6),
-        act::call([this]() { SherkhanThreatens(); }),
-    }));
-}
-
-void MowgliTrapToKillSherkhan::SherkhanHasWaited() {
-    narrationCentered = false;
-    ShowPortrait("Narrator_Sherkhan.png");
-    letterDelay = 0.11f;
-    ShowLine(9);
-}
-
-void MowgliTrapToKillSherkhan::SherkhanSaysHeIsAlone() {
-    sherkhan->clearTracks();
-    sherkhan->setAnimation(0, "Talk_2", true);
-    ShowPortraitAgain();
-    ShowLine(10);
-}
-
-void MowgliTrapToKillSherkhan::SherkhanMocks() {
-    sherkhan->clearTracks();
-    sherkhan->setAnimation(0, "Talk_1", true);
-    letterDelay = 0.08f;
-    ShowPortraitAgain();
-    ShowLine(11);
-}
-
-void MowgliTrapToKillSherkhan::SherkhanSaysNobodyComes() {
-    letterDelay = 0.06f;
-    ShowPortraitAgain();
-    ShowLine(12);
-}
-
-void MowgliTrapToKillSherkhan::SherkhanThreatens() {
-    letterDelay = 0.085f;
-    ShowPortraitAgain();
-    ShowLine(13);
-}
-
-void MowgliTrapToKillSherkhan::MowgliAnswers() {
-    narrationCentered = false;
-    ShowPortrait("Narrator_Mowgli.png");
-    sherkhan->clearTracks();
-    sherkhan->setAnimation(0, "Idle", true);
-    letterDelay = 0.13f;
-    PlayVoice("Episode5_Part2.mp3");
-    ShowLine(14);
-}
-
-// The answer is cut short: its last letter (due 0.03 s later) and its end check find an empty
-// label and do nothing.
-void MowgliTrapToKillSherkhan::MowgliStartsToClimb() {
-    narrationCentered = true;
-    narrationLabel->setString("");
-    MowgliClimbOnTree();
-}
-
-void MowgliTrapToKillSherkhan::SherkhanProwls() {
-    app::EyeBlink(sherkhanBlink, sherkhan, "Walk", "Walk_EB", 1.6f);
-}
-
-void MowgliTrapToKillSherkhan::SherkhanRests() {
-    sherkhanBlink->stopAllActions();
-    sherkhan->clearTracks();
-    sherkhan->setAnimation(0, "Idle", true);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Beat 4 (75.6 s): the climb.
-
-void MowgliTrapToKillSherkhan::MowgliClimbOnTree() {
-    narrationCentered = true;
-    narratorPortrait->setVisible(false);
-    textPanel->setVisible(false);
-    narrationLabel->runAction(act::sequence({
-        act::wait(2),
-        act::call([this]() { MowgliLeadsTheTiger(); }),
-        act::wait(7.8),
-        act::call([this]() { MowgliClimbsTheTrunk(); }),
-        act::wait(7),
-        act::call([this]() { MowgliDaresTheTiger(); }),
-        act::wait(6.5),
-        act::call([this]() { SherkhanGrowls(); }),
-        act::wait(6),
-        act::call([this]() { MowgliThrowFlambeau(); }),
-        act::wait(11.3),
-        act::call([this]() { MowgliJump(); }),
-        act::wait(0.5),
-        act::call([this]() { SherkhanJumpToKill(); }),
-    }));
-
-    // Facing left again, he walks to the trunk and climbs it while he grows smaller (further up
-    // and away), then turns right on the branch.
-    mowgli->clearTracks();
-    mowgli->setAnimation(0, "Ep_5_Walk_flambeau", true);
-    mowgli->setScale(-0.4f, 0.4f);
-    mowgli->runAction(act::sequence({
-        act::moveTo(1.5, {350, 110}),
-        act::moveTo(3.5, {350, 168}),
-        act::call([this]() { MowgliReachesTheTrunk(); }),
-        act::spawn({
-            act::sequence({
-                act::moveTo(2, {330, 323}),
-                act::moveTo(1, {275, 390}),
-                act::moveTo(1.5, {94, 491}),
-                act::moveTo(1.5, {-60, 502}),
-            }),
-            act::scaleTo(6, -0.28f, 0.28f),
-        }),
-        act::call([this]() { MowgliStandsOnTheBranch(); }),
-        act::scaleTo(0, 0.28f),
-    }));
-    worldLayer->runAction(act::sequence({
-        act::wait(1.5),
-        act::moveBy(5, {650, 0}),
-        act::moveBy(6, {550, 0}),
-    }));
-    characterLayer->runAction(act::sequence({
-        act::wait(6.5),
-        act::moveBy(6, {550, 0}),
-    }));
-}
-
-void MowgliTrapToKillSherkhan::MowgliReachesTheTrunk() {
-    mowgli->setAnimation(0, "Ep_5_Walk_flambeau_To_ontree", false);
-    mowgli->addAnimation(0, "Ep_5_Walk_flambeau_Ontree", true, 0);
-}
-
-void MowgliTrapToKillSherkhan::MowgliStandsOnTheBranch() {
-    mowgli->clearTracks();
-    mowgli->setAnimation(0, "Ep_5_Flambeau_Idle", true);
-}
-
-void MowgliTrapToKillSherkhan::MowgliLeadsTheTiger() {
-    letterDelay = 0.09f;
-    ShowLine(15);
-}
-
-void MowgliTrapToKillSherkhan::MowgliClimbsTheTrunk() {
-    ShowLine(16);
-}
-
-void MowgliTrapToKillSherkhan::MowgliDaresTheTiger() {
-    ShowLine(17);
-}
-
-void MowgliTrapToKillSherkhan::SherkhanGrowls() {
-    SherkhanJumpNRoar();
-    letterDelay = 0.095f;
-    ShowLine(18);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Beat 5 (98.9 s): the tiger on the trunk.
-
-void MowgliTrapToKillSherkhan::SherkhanJumpNRoar() {
-    sherkhanBlink->stopAllActions();
-    sherkhan->setRotation(30);
-    sherkhan->clearTracks();
-    sherkhan->setAnimation(0, "Run", false);
-    sherkhan->runAction(act::sequence({
-        act::spawn({act::moveTo(1, {289, 355}), act::scaleTo(1, -0.7f, 0.7f)}),
-        act::call([this]() { SherkhanRoarsOnTheTrunk(); }),
-        act::wait(6.5),
-        act::call([this]() { RoarEnds(); }),
-    }));
-}
-
-void MowgliTrapToKillSherkhan::SherkhanRoarsOnTheTrunk() {
-    sherkhan->clearTracks();
-    sherkhan->setAnimation(0, "Roar_1", false);
-    sherkhan->addAnimation(0, "Roar_2", false, 0);
-    sherkhan->addAnimation(0, "Roar_1", false, 0);
-    sherkhan->addAnimation(0, "Idle", true, 0);
-    loopEffectId = static_cast<unsigned int>(
-        Director::get()->audio().playEffect("lion_roar.mp3", true, 1.0f, 0.0f, 1.0f));
-}
-
-void MowgliTrapToKillSherkhan::RoarEnds() {
-    Director::get()->audio().stopEffect(static_cast<int>(loopEffectId));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Beat 6 (104.9 s): the torch falls; the hand-off at 138.5 s.
-
-void MowgliTrapToKillSherkhan::MowgliThrowFlambeau() {
-    letterDelay = 0.09f;
-    ShowLine(19);
-    narrationLabel->runAction(act::sequence({
-        act::wait(10.5),
-        act::call([this]() { TigerSprings(); }),
-        act::wait(2.4),
-        act::call([this]() { MowgliGrabsTheVine(); }),
-        act::wait(5.3),
-        act::call([this]() { BranchBreaksUnderTheTiger(); }),
-        act::wait(10.7),
-        act::call([this]() { MowgliGetsAway(); }),
-        act::wait(4.7),
-        act::call([this]() { HandOff(); }),
-    }));
-    mowgli->runAction(act::sequence({
-        act::wait(4.7),
-        act::call([this]() { MowgliDropsTheTorch(); }),
-        act::wait(1.5),
-        act::call([this]() { PitCatchesFire(); }),
-    }));
-}
-
-void MowgliTrapToKillSherkhan::MowgliDropsTheTorch() {
-    mowgli->clearTracks();
-    mowgli->setAnimation(0, "Ep_5_Flambeau_Throw", false);
-    mowgli->addAnimation(0, "Ep_5_Idle_Jumppose", true, 0);
-}
-
-// The flames, already flickering unseen, fade in: fully there at 120.7 s.
-void MowgliTrapToKillSherkhan::PitCatchesFire() {
-    for (Sprite* fire : fires) {
-        fire->runAction(act::sequence({act::fadeTo(6.6, 75), act::fadeTo(3, 255)}));
-    }
-}
-
-void MowgliTrapToKillSherkhan::TigerSprings() {
-    ShowLine(20);
-}
-
-void MowgliTrapToKillSherkhan::MowgliGrabsTheVine() {
-    ShowLine(21);
-}
-
-void MowgliTrapToKillSherkhan::BranchBreaksUnderTheTiger() {
-    ShowLine(22);
-}
-
-void MowgliTrapToKillSherkhan::MowgliGetsAway() {
-    ShowLine(23);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Beats 7 and 8 (116.2 s, 116.7 s): the escape and the fall.
-
-void MowgliTrapToKillSherkhan::MowgliJump() {
-    hangingBranch->setVisible(false);
-    mowgli->setVisible(false);
-    mowgliJump->setVisible(true);
-    mowgliJump->clearTracks();
-    mowgliJump->setAnimation(0, "Ep_5_Idle_To_Jump", false);
-    mowgliJump->addAnimation(0, "Ep_5_Jump_Branches", false, 0);
-    for (int k = 0; k < 5; ++k) mowgliJump->addAnimation(0, "Ep_5_Jump_Branches_Flip", false, 0);
-    mowgliJump->addAnimation(0, "Ep_5_Jump_Branches_Going_Up", false, 0);
-    for (int k = 0; k < 2; ++k) mowgliJump->addAnimation(0, "Ep_5_End", false, 0);
-}
-
-void MowgliTrapToKillSherkhan::SherkhanJumpToKill() {
-    sherkhan->clearTracks();
-    sherkhan->setAnimation(0, "Jump_on_Mowgli", false);
-    sherkhan->addAnimation(0, "Idle", true, 0);
-    sherkhan->runAction(act::sequence({
-        act::scaleTo(1, -0.5f, 0.5f),
-        act::call([this]() { BranchCracks(); }),
-        act::moveTo(0, {-180, 575}),
-        act::spawn({
-            act::rotateTo(0.4, -50),
-            act::moveBy(0.7, {0, -180}),
-            act::scaleTo(0.7, -0.7f, -0.7f),
-        }),
-        act::scaleTo(0, -0.7f, -0.7f),
-        act::call([this]() { SherkhanFalls(); }),
-        act::wait(2),
-        act::moveBy(5, {0, -300}),
-    }));
-}
-
-// The branch breaks away under the tiger; the flames, the near road and grass, the mushrooms of
-// the pit's panel and Mowgli now draw over the falling tiger.
-void MowgliTrapToKillSherkhan::BranchCracks() {
-    PlayEffect("broken.mp3");
-    dryBranch->runAction(act::sequence({act::rotateTo(0.3, -50), act::moveBy(0.5, {0, -500})}));
-    for (Sprite* fire : fires) fire->setGlobalZOrder(1);
-    roads[1]->setGlobalZOrder(1);
-    grass[1]->setGlobalZOrder(1);
-    for (int k = 8; k < kMushroomCount; ++k) mushrooms[k]->setGlobalZOrder(1);
-    mowgli->setGlobalZOrder(1);
-}
-
-void MowgliTrapToKillSherkhan::SherkhanFalls() {
-    sherkhan->clearTracks();
-    sherkhan->setAnimation(0, "Run", true);
-    sherkhan->runAction(act::rotateTo(1.5, 0));
 }
 
 }  // namespace episodes

@@ -10,10 +10,14 @@
 // before: MowgliWalk, MowgliWalkWithFalmbeau, SherkhanCome, MowgliClimbOnTree, then (from the
 // climb's narration sequence) SherkhanJumpNRoar, MowgliThrowFlambeau, MowgliJump and
 // SherkhanJumpToKill; the narration sequence of MowgliThrowFlambeau makes the hand-off.
+//
+// The code is split by act: the set and cast (MowgliTrapToKillSherkhan.cpp), the pit and the torch
+// (...Fire.cpp), the tiger and the climb (...Tiger.cpp), and the fall (...Fall.cpp).
 #include <array>
 #include <memory>
 #include <string>
 
+#include "app/Cast.h"
 #include "engine/Action.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -79,8 +83,7 @@ class MowgliTrapToKillSherkhan : public story::StoryScene {
 
     skel::SkeletonNode* mowgli = nullptr;
     skel::SkeletonNode* mowgliJump = nullptr;
-    skel::SkeletonNode* sherkhan = nullptr;
-    engine::Sprite* sherkhanBlink = nullptr;
+    app::Character sherkhan;
     // Carries the timed sounds of the fire-making.
     engine::Sprite* soundTimer = nullptr;
     // The looping roar, stopped by its id 6.5 s after it starts (0 while none was played).
@@ -92,14 +95,6 @@ class MowgliTrapToKillSherkhan : public story::StoryScene {
     void BuildDeadTreeAndFlames();
     void BuildGround();
     void BuildCast();
-
-    void ShowLine(int n);
-    void PlayVoice(const std::string& file);
-    void PlayEffect(const std::string& file);
-    // The portrait with a new picture, or again with the one it has (a further line of the same
-    // speaker: the previous line's end hid it).
-    void ShowPortrait(const std::string& picture);
-    void ShowPortraitAgain();
 
     // --- MowgliWalk moments ---
     void MowgliDigsThePit();

@@ -1,6 +1,7 @@
 #include "platform/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace platform {
@@ -55,6 +56,23 @@ void GlRenderer::setBlending(bool on) {
     }
 }
 
+void GlRenderer::setScissor(const engine::ClipBox& clip) {
+    if (clip == scissor_) return;
+    scissor_ = clip;
+    if (!clip.on) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    // The frame holds row 0 at the bottom, as the design area does: only a scale between them.
+    const float sx = static_cast<float>(target_->width()) / designW_;
+    const float sy = static_cast<float>(target_->height()) / designH_;
+    const auto px = [](float v) { return static_cast<GLint>(std::lround(std::max(v, 0.0f))); };
+    const GLint x0 = px(clip.minX * sx), x1 = px(clip.maxX * sx);
+    const GLint y0 = px(clip.minY * sy), y1 = px(clip.maxY * sy);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
 void GlRenderer::bindVertices(const void* data, size_t count) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(engine::Vertex)), data,
@@ -82,6 +100,7 @@ void GlRenderer::drawChunk() {
             }
             setBlending(!op.opaque);
             if (!op.opaque) setBlend(op.blend);
+            setScissor(op.clip);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(op.count), GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(op.first * sizeof(uint16_t)));
             ++drawCalls_;
@@ -114,6 +133,7 @@ void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
+    scissor_ = {};
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
@@ -168,9 +188,9 @@ void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
             }
             if (chunkVerts_.size() + fresh > kMaxVertices) drawChunk();
             if (ops_.empty() || ops_.back().texture != tex || ops_.back().blend != cmd.blend ||
-                ops_.back().opaque != opaque) {
-                ops_.push_back(
-                    {tex, cmd.blend, opaque, static_cast<uint32_t>(chunkIndices_.size()), 0});
+                ops_.back().opaque != opaque || !(ops_.back().clip == cmd.clip)) {
+                ops_.push_back({tex, cmd.blend, opaque, cmd.clip,
+                                static_cast<uint32_t>(chunkIndices_.size()), 0});
             }
             for (uint32_t v : tri) {
                 if (stamp_[v] != part_) {
@@ -185,6 +205,7 @@ void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
     }
     drawChunk();
 
+    setScissor({});
     if (fade > 0) {
         const float a = std::min(fade, 1.0f);
         setBlending(true);

@@ -45,12 +45,15 @@ class GlRenderer : public engine::Renderer {
         GLuint texture;
         engine::BlendMode blend;
         bool opaque;  // every pixel replaces what is below: drawn without blending
+        engine::ClipBox clip;
         uint32_t first, count;
     };
     void drawChunk();
     void bindVertices(const void* data, size_t count);
     void setBlend(engine::BlendMode mode);
     void setBlending(bool on);
+    // The scissor box of a clip (design coordinates) in frame pixels; off when the clip is.
+    void setScissor(const engine::ClipBox& clip);
     void drawQuad(GLuint texture, float x0, float y0, float x1, float y1, uint8_t gray,
                   uint8_t alpha, float u0, float v0, float u1, float v1);
 
@@ -68,6 +71,7 @@ class GlRenderer : public engine::Renderer {
     uint32_t part_ = 0;
     int blend_ = -1;
     int blending_ = -1;
+    engine::ClipBox scissor_;
     GLuint boundTexture_ = 0;
     int drawCalls_ = 0;
 };

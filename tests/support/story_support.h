@@ -9,6 +9,7 @@
 #include "app/Effects.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
+#include "story/HandOff.h"
 #include "story/StoryScene.h"
 #include "tests/support/frame_support.h"
 
@@ -52,15 +53,9 @@ class MenuStub : public StubScreen {
     }
 };
 
-inline const char* const kStoryClasses[] = {
-    "MowgliWithFather", "MowgliMeetWolfFamily",     "MowgliHelpsBhalu", "TempleView",
-    "MowgliMeetKaa",    "MowgliTrapToKillSherkhan", "AllAnimalsHappy",
-};
-
 inline void registerStubs(engine::SceneRegistry& registry) {
     registry.add("LevelScreen", [] { return engine::makeScreen<MenuStub>("LevelScreen"); });
-    for (const char* name : kStoryClasses) {
-        std::string cls = name;
+    for (const std::string& cls : story::storyScenes()) {
         registry.add(cls, [cls] { return engine::makeScreen<StubScreen>(cls); });
     }
 }
@@ -72,7 +67,6 @@ inline story::FrameConfig configFor(const std::string& className) {
     c.portraitPicture = className == "MowgliWithFather" ? "" : "Narrator_Raksha.png";
     c.centredLabel = plain;
     c.perFrameUpdate = !plain;
-    c.fixedPace = className == "MowgliWithFather";
     c.endGap = className == "TempleView" ? 0.2f : 0.5f;
     return c;
 }

@@ -28,37 +28,40 @@ bool writeSkeleton(const app::SkeletonEntry& entry, const std::string& dir, std:
     using K = QuadLook::Kind;
     if (base == "Mowgli") {
         buildBiped(b,
-                   {440, 1.0, 1, rgb(0xc68642), rgb(0xc0392b), rgb(0x1e1410), H::Boy, false, true},
+                   {470, 1.0, 1, rgb(0xc68642), rgb(0xc0392b), rgb(0x1e1410), H::Boy, false, true},
                    anims);
     } else if (base == "Mowgli_Child") {
         buildBiped(b, {340, 1.0, -1, rgb(0xc68642), rgb(0xc0392b), rgb(0x1e1410), H::Boy}, anims);
     } else if (base == "Mowgli_Father") {
-        buildBiped(b, {420, 1.1, -1, rgb(0xb0733a), rgb(0xe8e0c8), rgb(0x2a1a10), H::Man}, anims);
+        buildBiped(b,
+                   {520, 1.1, -1, rgb(0xb0733a), rgb(0xe8e0c8), rgb(0x2a1a10), H::Man, false, false,
+                    false, true},
+                   anims);
     } else if (base == "Bhaloo") {
-        buildBiped(b, {420, 1.7, 1, rgb(0x7b5a3c), rgb(0x9c7a55), rgb(0x5a3e26), H::Bear}, anims);
+        buildBiped(b, {820, 1.8, 1, rgb(0x7b5a3c), rgb(0xc9a27a), rgb(0x7b5a3c), H::Bear}, anims);
     } else if (base == "Monkey") {
         buildBiped(b,
-                   {330, 0.9, -1, rgb(0x9c6b3c), rgb(0xe0b98a), rgb(0x7a4f2a), H::Monkey, true,
+                   {460, 1.25, -1, rgb(0x9c6b3c), rgb(0xeccfa4), rgb(0x8a5a30), H::Monkey, true,
                     false, true},
                    anims);
     } else if (base == "Monkey_Black") {
         buildBiped(b,
-                   {330, 0.9, -1, rgb(0x3a3030), rgb(0xb09080), rgb(0x221c1c), H::Monkey, true,
+                   {460, 1.25, -1, rgb(0x3a3030), rgb(0xd8bca4), rgb(0x3a3030), H::Monkey, true,
                     false, true},
                    anims);
     } else if (base == "Monkey_King") {
-        buildBiped(b, {420, 1.2, -1, rgb(0x8a5a30), rgb(0xe0b98a), rgb(0x6a4020), H::King, true},
+        buildBiped(b, {540, 1.2, -1, rgb(0x8a5a30), rgb(0xeccfa4), rgb(0x8a5a30), H::King, true},
                    anims);
     } else if (base == "Bhageera") {
-        buildQuadruped(b, {300, 72, rgb(0x26262e), rgb(0x3a3a46), K::Cat}, anims);
+        buildQuadruped(b, {300, 52, rgb(0x2a2a36), rgb(0x4a4a5a), K::Cat}, anims);
     } else if (base == "sharkhan") {
-        buildQuadruped(b, {340, 82, rgb(0xe67e22), rgb(0xfbe9d0), K::Tiger}, anims);
+        buildQuadruped(b, {340, 72, rgb(0xe67e22), rgb(0xfbe9d0), K::Tiger}, anims);
     } else if (base == "Akela") {
-        buildQuadruped(b, {300, 80, rgb(0x7f8c8d), rgb(0xc8ccd0), K::Wolf}, anims);
+        buildQuadruped(b, {300, 72, rgb(0x7f8c8d), rgb(0xc8ccd0), K::Wolf}, anims);
     } else if (base == "Raksha") {
-        buildQuadruped(b, {290, 76, rgb(0xb0a89a), rgb(0xe8e2d8), K::Wolf}, anims);
+        buildQuadruped(b, {290, 68, rgb(0xb0a89a), rgb(0xe8e2d8), K::Wolf}, anims);
     } else if (base == "tabaquie") {
-        buildQuadruped(b, {240, 62, rgb(0x9aa4a8), rgb(0xdde2e4), K::Wolf}, anims);
+        buildQuadruped(b, {240, 58, rgb(0x9aa4a8), rgb(0xdde2e4), K::Wolf}, anims);
     } else if (base == "Fight") {
         buildFight(b, anims);
     } else if (base == "Mowgli_Jump") {

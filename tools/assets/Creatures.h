@@ -24,6 +24,7 @@ struct BipedLook {
     bool tail = false;
     bool props = false;       // stick, stone, torch slots (the older boy)
     bool carriesBoy = false;  // a small boy in the arms (the monkeys' chain)
+    bool torch = false;       // a burning torch always in hand (the father)
 };
 
 struct QuadLook {
@@ -35,6 +36,9 @@ struct QuadLook {
 
 void buildBiped(SkeletonBuilder& b, const BipedLook& look,
                 const std::vector<app::AnimationEntry>& animations);
+// A biped's parts standing on `parent` (its feet at the parent's origin), with no animations:
+// for a figure inside another skeleton (the father in the fight). Its bones take the biped names.
+void addFigure(SkeletonBuilder& b, const BipedLook& look, const std::string& parent);
 void buildQuadruped(SkeletonBuilder& b, const QuadLook& look,
                     const std::vector<app::AnimationEntry>& animations);
 void buildFight(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations);

@@ -1,5 +1,7 @@
 #include "tools/assets/Pack.h"
 
+#include <sched.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +23,13 @@ namespace gen {
 namespace {
 
 namespace fs = std::filesystem;
+
+int usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+    return int(std::thread::hardware_concurrency());
+}
 
 // Removes a folder when the pack is abandoned or done with.
 class TempDir {
@@ -90,14 +99,15 @@ bool writeSounds(const std::string& dir, const std::string& scratch, int paralle
     if (!makeVoiceTracks(voiceTracks, scratch, parallel, plans, error)) return false;
     for (const auto& p : plans) {
         encode.push_back({mp3Command(scratch + "/" + p.file + ".wav", dir + "/" + p.file), p.file});
-        char line[256];
+        char line[512];
         std::snprintf(line, sizeof line, "%s: %.2f s, %zu lines\n", p.file.c_str(), p.length,
                       p.lines.size());
         report += line;
         for (const auto& l : p.lines) {
-            std::snprintf(line, sizeof line, "  %s line %d at %.2f s (%d wpm, %.2f s%s)\n",
-                          l.scene.c_str(), l.number, l.offset, l.wordsPerMinute, l.duration,
-                          l.cut ? ", cut short" : "");
+            std::snprintf(line, sizeof line,
+                          "  %s line %d at %.2f s (%s: %s, tempo %.2f, %.2f s%s)\n",
+                          l.scene.c_str(), l.number, l.offset, l.engine.c_str(), l.voices.c_str(),
+                          l.tempo, l.duration, l.cut ? ", cut short" : "");
             report += line;
         }
     }
@@ -141,7 +151,8 @@ int makePack(const std::string& outDir) {
     if (out.filename().empty()) out = out.parent_path();
     std::error_code ec;
     fs::create_directories(out.parent_path(), ec);
-    const int parallel = std::max(2u, std::thread::hardware_concurrency());
+    // As many speech and encoder processes at once as there are cores this process may use.
+    const int parallel = std::max(2, usableCores());
     std::string error, report;
     bool ok = true;
     {

@@ -37,7 +37,8 @@ std::map<std::string, Painter> painters() {
     p["Common_Panel.png"] = [] { return textPanel(); };
     for (int n = 1; n <= 5; ++n)
         p["LS_Unlock_Episode" + std::to_string(n) + ".png"] = [n] { return episodeEntry(n); };
-    p["Setting_BG.png"] = [] { return dimmer(1400, 768, 0.6); };
+    // Wide and tall enough to dim the whole frame on every profile (the widest shows 1,660 units).
+    p["Setting_BG.png"] = [] { return dimmer(2000, 1000, 0.6); };
     p["Setting_Popup.png"] = [] { return board(720, 580, "Settings"); };
     p["Setting_Text1.png"] = [] { return settingRow("Continue mode", RowMark::Off); };
     p["Setting_Text1_1.png"] = [] { return settingRow("Continue mode", RowMark::On); };
@@ -104,7 +105,8 @@ std::map<std::string, Painter> painters() {
     p["MMK_Stone4.png"] = [] { return rock(150, 100, 84); };
     p["MMK_Pick_Stone1.png"] = [] { return rock(34, 24, 85); };
     p["MMK_Pick_Stone2.png"] = [] { return rock(30, 22, 86); };
-    p["MMK_Pick_Stone3.png"] = [] { return rock(34, 24, 87); };
+    // Shown where the thrown pebble lands on the rocks: it strikes sparks there.
+    p["MMK_Pick_Stone3.png"] = [] { return sparkingPebble(160, 130); };
     p["MTS_Big_Dry_Tree.png"] = [] { return dryTree(460, 880); };
     p["MTS_Big_Dry_Tree_Branch.png"] = [] { return dryBranch(360, 80); };
     for (int n = 1; n <= 4; ++n)

@@ -3,15 +3,16 @@
 #include <cmath>
 
 #include "tools/assets/Creatures.h"
+#include "tools/assets/Style.h"
 
 namespace gen {
 
 namespace {
 
-const Colour kInk = rgb(0x1b1208);
+const Colour kInk = kOutline;
 
 Colour shade(Colour c, double t) {
-    return mix(c, rgb(0x000000), t);
+    return shadeOf(c, t);
 }
 
 struct Quad {
@@ -24,146 +25,211 @@ Quad geometry(const QuadLook& look, const std::string& prefix = "") {
     Quad q;
     q.look = look;
     q.L = look.length;
-    q.bodyH = look.length * 0.34;
+    q.bodyH = look.length * 0.3;
     q.legLen = look.legHeight + q.bodyH * 0.3;
-    q.legW = look.length * 0.085;
-    q.headR = look.length * 0.15;
-    q.tailLen = look.length * 0.55;
+    q.legW = look.length * 0.075;
+    q.headR = look.length * 0.155;
+    q.tailLen = look.length * 0.6;
     q.prefix = prefix;
     return q;
 }
 
-void paintLeg(Canvas& cv, Colour c) {
-    double w = cv.width(), h = cv.height();
-    cv.fillRoundRect(0, 0, w, h, h / 2, c);
-    cv.fillEllipse(w - h * 0.6, h / 2, h * 0.65, h * 0.55, shade(c, 0.2));
-}
-
-void paintBody(Canvas& cv, const QuadLook& k) {
-    double w = cv.width(), h = cv.height();
-    cv.fillEllipse(w / 2, h / 2, w / 2 - 1, h / 2 - 1, k.fur);
-    cv.fillEllipse(w * 0.55, h * 0.72, w * 0.32, h * 0.2, k.belly);
-    if (k.kind == QuadLook::Kind::Tiger)
-        for (int i = 0; i < 6; ++i) {
-            double x = w * (0.18 + i * 0.12);
-            cv.fillPolygon({{x - 6, 2}, {x + 6, 2}, {x + 2, h * 0.55}}, kInk);
-        }
-}
-
-void paintHead(Canvas& cv, const QuadLook& k) {
-    double w = cv.width(), h = cv.height(), r = h * 0.36, cx = w * 0.45, cy = h * 0.55;
-    using K = QuadLook::Kind;
-    if (k.kind == K::Wolf) {
-        cv.fillPolygon({{cx - r * 0.7, cy - r * 0.5},
-                        {cx - r * 0.5, cy - r * 1.4},
-                        {cx - r * 0.05, cy - r * 0.7}},
-                       k.fur);
-        cv.fillPolygon({{cx + r * 0.1, cy - r * 0.7},
-                        {cx + r * 0.35, cy - r * 1.45},
-                        {cx + r * 0.65, cy - r * 0.5}},
-                       shade(k.fur, 0.1));
-    } else {
-        cv.fillPolygon({{cx - r * 0.85, cy - r * 0.3},
-                        {cx - r * 0.65, cy - r * 1.15},
-                        {cx - r * 0.15, cy - r * 0.8}},
-                       k.fur);
-        cv.fillPolygon({{cx + r * 0.1, cy - r * 0.85},
-                        {cx + r * 0.5, cy - r * 1.2},
-                        {cx + r * 0.75, cy - r * 0.4}},
-                       k.fur);
-    }
-    cv.fillEllipse(cx, cy, r, r * 0.92, k.fur);
-    // The muzzle points right, towards the front.
-    double mx = cx + r * (k.kind == K::Wolf ? 0.95 : 0.7);
-    cv.fillEllipse(mx, cy + r * 0.3, r * (k.kind == K::Wolf ? 0.65 : 0.5), r * 0.38, k.belly);
-    cv.fillEllipse(mx + r * 0.45, cy + r * 0.15, r * 0.15, r * 0.12, kInk);
-    if (k.kind == K::Tiger)
-        for (int i = -1; i <= 1; ++i)
-            cv.line(cx + i * r * 0.3, cy - r * 0.9, cx + i * r * 0.25, cy - r * 0.45, kInk,
-                    r * 0.12);
-}
-
-void paintEyes(Canvas& cv, bool open, Colour iris) {
-    double w = cv.width(), h = cv.height();
-    for (double x : {0.3, 0.75}) {
-        double ex = x * w;
-        if (open) {
-            cv.fillEllipse(ex, h / 2, h * 0.45, h * 0.45, iris);
-            cv.fillEllipse(ex + h * 0.1, h / 2, h * 0.16, h * 0.34, kInk);
-        } else {
-            cv.line(ex - h * 0.4, h / 2, ex + h * 0.4, h / 2, kInk, h * 0.18);
-        }
-    }
-}
-
-void paintMouth(Canvas& cv, bool open) {
-    double w = cv.width(), h = cv.height();
-    if (open) {
-        cv.fillEllipse(w / 2, h / 2, w / 2 - 1, h / 2 - 1, rgb(0x6b1d1d));
-        cv.fillPolygon({{w * 0.25, 2}, {w * 0.32, h * 0.4}, {w * 0.39, 2}}, rgb(0xffffff));
-        cv.fillPolygon({{w * 0.6, 2}, {w * 0.67, h * 0.4}, {w * 0.74, 2}}, rgb(0xffffff));
-    } else {
-        cv.line(w * 0.1, h * 0.3, w * 0.9, h * 0.45, kInk, h * 0.18);
-    }
+double ink(const Quad& q) {
+    return std::max(2.0, q.L * 0.011);
 }
 
 std::string P(const Quad& q, const std::string& name) {
     return q.prefix + name;
 }
 
+// A leg drawn straight along the picture from the shoulder or hip (x = pad) to a round paw.
+void paintLeg(Canvas& cv, const Quad& q, Colour c, double pad, double joint) {
+    const double w = cv.width(), h = cv.height(), y = h / 2, lw = ink(q), lx = w - pad;
+    toonLimb(cv, pad, lx - q.legW * 0.3, y, q.legW * 1.25, q.legW * 0.78, c, lw);
+    cairo_arc(cv.cr(), joint, y, q.legW * 0.3, 0.25 * M_PI, 0.75 * M_PI);
+    cv.stroke(shade(c, 0.45), lw * 0.6);
+    // The paw, toes forward (the picture's top for a right-facing animal).
+    toonShape(
+        cv,
+        [&] {
+            cv.roundRect(lx - q.legW * 0.5, y - q.legW * 0.95, q.legW * 0.62, q.legW * 1.4,
+                         q.legW * 0.3);
+        },
+        c, lw, 0, 0);
+    if (q.look.kind == QuadLook::Kind::Tiger) {
+        for (int i = 0; i < 2; ++i) {
+            const double x = pad + (lx - pad) * (0.3 + i * 0.25);
+            cv.line(x, y - q.legW * 0.5, x + q.legW * 0.15, y, kInk, lw * 1.2);
+        }
+    }
+}
+
+void paintBody(Canvas& cv, const Quad& q) {
+    const auto& k = q.look;
+    const double w = cv.width(), h = cv.height(), lw = ink(q);
+    cairo_t* cr = cv.cr();
+    // A bean: the deep chest at the front (right), the belly tucked up, round haunches behind.
+    auto shape = [&] {
+        cairo_move_to(cr, w * 0.12, h * 0.3);
+        cairo_curve_to(cr, w * 0.3, h * 0.04, w * 0.7, h * 0.1, w * 0.86, h * 0.06);
+        cairo_curve_to(cr, w * 1.0, h * 0.06, w * 1.0, h * 0.85, w * 0.84, h * 0.95);
+        cairo_curve_to(cr, w * 0.65, h * 0.99, w * 0.5, h * 0.78, w * 0.3, h * 0.86);
+        cairo_curve_to(cr, w * 0.1, h * 0.95, w * 0.0, h * 0.6, w * 0.12, h * 0.3);
+        cairo_close_path(cr);
+    };
+    toonShape(cv, shape, k.fur, lw, 0, h * 0.14);
+    cairo_save(cr);
+    shape();
+    cairo_clip(cr);
+    cv.fillEllipse(w * 0.66, h * 0.92, w * 0.26, h * 0.22, k.belly);
+    if (k.kind == QuadLook::Kind::Tiger)
+        for (int i = 0; i < 7; ++i) {
+            const double x = w * (0.14 + i * 0.11);
+            cv.fillPolygon({{x - w * 0.025, 0}, {x + w * 0.03, 0}, {x + w * 0.005, h * 0.55}},
+                           kInk);
+        }
+    cairo_restore(cr);
+    shape();
+    cv.stroke(kInk, lw);
+}
+
+void paintHead(Canvas& cv, const Quad& q) {
+    const auto& k = q.look;
+    const double w = cv.width(), h = cv.height(), r = h * 0.34, cx = w * 0.42, cy = h * 0.56;
+    const double lw = ink(q);
+    using K = QuadLook::Kind;
+    const bool wolf = k.kind == K::Wolf;
+    // Ears.
+    for (double side : {-1.0, 1.0}) {
+        const double ex = cx + side * r * 0.48;
+        std::vector<Point> ear = wolf ? std::vector<Point>{{ex - r * 0.3, cy - r * 0.55},
+                                                           {ex + side * r * 0.05, cy - r * 1.45},
+                                                           {ex + r * 0.32, cy - r * 0.6}}
+                                      : std::vector<Point>{{ex - r * 0.34, cy - r * 0.6},
+                                                           {ex + side * r * 0.08, cy - r * 1.2},
+                                                           {ex + r * 0.34, cy - r * 0.65}};
+        cv.polygon(ear);
+        cv.fill(side < 0 ? shade(k.fur, 0.15) : k.fur, true);
+        cv.stroke(kInk, lw);
+        cv.fillEllipse(ex + side * r * 0.03, cy - r * 0.75, r * 0.12, r * 0.2,
+                       k.kind == K::Cat ? rgb(0x6a4a5a) : k.belly);
+    }
+    // Cheek ruff for the tiger, the round head, then the muzzle towards the front (right).
+    if (k.kind == K::Tiger)
+        cv.fillPolygon({{cx - r * 1.15, cy + r * 0.2},
+                        {cx - r * 0.6, cy + r * 1.0},
+                        {cx + r * 0.2, cy + r * 0.8},
+                        {cx - r * 0.2, cy - r * 0.2}},
+                       k.belly);
+    toonEllipse(cv, cx, cy, r, r * 0.92, k.fur, lw);
+    if (k.kind == K::Tiger) {
+        for (int i = -1; i <= 1; ++i)
+            cv.line(cx + i * r * 0.28, cy - r * 0.88, cx + i * r * 0.22, cy - r * 0.45, kInk,
+                    r * 0.11);
+        cv.line(cx - r * 0.95, cy + r * 0.05, cx - r * 0.55, cy + r * 0.1, kInk, r * 0.09);
+    }
+    const double mx = cx + r * (wolf ? 0.95 : 0.72), my = cy + r * 0.32;
+    toonEllipse(cv, mx, my, r * (wolf ? 0.72 : 0.52), r * (wolf ? 0.4 : 0.42), k.belly, lw);
+    // The nose on the muzzle's tip and the whisker dots.
+    const double nx = mx + r * (wolf ? 0.6 : 0.38);
+    cv.fillEllipse(nx, my - r * 0.14, r * 0.17, r * 0.13, k.kind == K::Cat ? rgb(0x40404a) : kInk);
+    if (!wolf)
+        for (int i = 0; i < 3; ++i)
+            cv.fillEllipse(mx + r * (0.05 + i * 0.12), my + r * 0.08, r * 0.035, r * 0.035, kInk);
+}
+
 void addQuad(SkeletonBuilder& b, const Quad& q, const std::string& parent, double x, double y) {
     const auto& k = q.look;
-    b.bone(P(q, "body"), parent, x, y + k.legHeight + q.bodyH * 0.5, 0, q.L * 0.5);
-    b.bone(P(q, "head"), P(q, "body"), q.L * 0.45, q.bodyH * 0.35, 0, q.headR * 2);
-    b.bone(P(q, "tail"), P(q, "body"), -q.L * 0.46, q.bodyH * 0.15, 150, q.tailLen);
-    const double fx = q.L * 0.3, bx = -q.L * 0.32, ly = -q.bodyH * 0.2;
-    b.bone(P(q, "leg 1"), P(q, "body"), fx + 10, ly, -90, q.legLen);
-    b.bone(P(q, "leg 2"), P(q, "body"), fx - 10, ly, -90, q.legLen);
-    b.bone(P(q, "leg 3"), P(q, "body"), bx + 10, ly, -90, q.legLen);
-    b.bone(P(q, "leg 4"), P(q, "body"), bx - 10, ly, -90, q.legLen);
-
-    const int legLen = int(q.legLen + q.legW), legW = int(q.legW);
-    b.region(P(q, "leg"), legLen, legW, [k](Canvas& cv) { paintLeg(cv, k.fur); });
-    b.region(P(q, "leg_far"), legLen, legW, [k](Canvas& cv) { paintLeg(cv, shade(k.fur, 0.25)); });
-    b.region(P(q, "body"), int(q.L), int(q.bodyH), [k](Canvas& cv) { paintBody(cv, k); });
-    b.region(P(q, "tail"), int(q.tailLen), int(q.legW * 0.6), [k](Canvas& cv) {
-        cv.fillRoundRect(0, 0, cv.width(), cv.height(), cv.height() / 2.0, k.fur);
-        if (k.kind != QuadLook::Kind::Cat)
-            cv.fillEllipse(cv.width() * 0.88, cv.height() / 2.0, cv.width() * 0.12,
-                           cv.height() / 2.0, k.kind == QuadLook::Kind::Tiger ? kInk : k.belly);
+    const double lw = ink(q);
+    b.bone(P(q, "body"), parent, x, y + k.legHeight + q.bodyH * 0.4, 0, q.L * 0.5);
+    b.bone(P(q, "head"), P(q, "body"), q.L * 0.42, q.bodyH * 0.42, 0, q.headR * 2);
+    b.bone(P(q, "tail"), P(q, "body"), -q.L * 0.4, q.bodyH * 0.2, 170, q.tailLen);
+    // Front legs hang almost straight; hind legs bend at the hock, the thigh forward, the shank
+    // back. Each leg is an upper bone and a lower one ("paw N") that bends.
+    const double fx = q.L * 0.3, bx = -q.L * 0.3, ly = -q.bodyH * 0.13;
+    const double upper = q.legLen * 0.5;
+    struct LegBones {
+        const char* name;
+        double x, rot, bend;
+    };
+    const LegBones legs[] = {{"leg 1", fx + q.L * 0.03, -94, 8},
+                             {"leg 2", fx - q.L * 0.03, -86, 6},
+                             {"leg 3", bx + q.L * 0.03, -62, -48},
+                             {"leg 4", bx - q.L * 0.03, -70, -40}};
+    for (const auto& l : legs) {
+        const std::string n = l.name;
+        b.bone(P(q, n), P(q, "body"), l.x, ly, l.rot, upper);
+        // The hind leg's length from the hip to the ground, bent, is its straight front length.
+        b.bone(P(q, "paw " + n.substr(4)), P(q, n), upper, 0, l.bend, q.legLen - upper);
+    }
+    const double pad = q.legW * 0.7;
+    const int legLen = int(q.legLen + 2 * pad), legStrip = int(q.legW * 2.2);
+    b.region(P(q, "leg"), legLen, legStrip,
+             [q, pad, upper](Canvas& cv) { paintLeg(cv, q, q.look.fur, pad, pad + upper); });
+    b.region(P(q, "leg_far"), legLen, legStrip, [q, pad, upper](Canvas& cv) {
+        paintLeg(cv, q, shade(q.look.fur, 0.22), pad, pad + upper);
     });
-    const int headW = int(q.headR * 2.9), headH = int(q.headR * 2.8);
-    b.region(P(q, "head"), headW, headH, [k](Canvas& cv) { paintHead(cv, k); });
-    const Colour iris = k.kind == QuadLook::Kind::Wolf ? rgb(0xf0e0a0) : rgb(0xf1c40f);
-    const int eyeW = int(q.headR * 0.9), eyeH = int(q.headR * 0.34);
-    b.region(P(q, "eyes_open"), eyeW, eyeH, [iris](Canvas& cv) { paintEyes(cv, true, iris); });
-    b.region(P(q, "eyes_closed"), eyeW, eyeH, [iris](Canvas& cv) { paintEyes(cv, false, iris); });
-    const int mouthW = int(q.headR * 0.8), mouthH = int(q.headR * 0.5);
-    b.region(P(q, "mouth_closed"), mouthW, mouthH, [](Canvas& cv) { paintMouth(cv, false); });
-    b.region(P(q, "mouth_open"), mouthW, mouthH, [](Canvas& cv) { paintMouth(cv, true); });
+    b.region(P(q, "body"), int(q.L * 1.02), int(q.bodyH * 1.1),
+             [q](Canvas& cv) { paintBody(cv, q); });
+    b.region(P(q, "tail"), int(q.tailLen), int(q.legW * 1.1), [q, lw](Canvas& cv) {
+        const double w = cv.width(), h = cv.height();
+        toonLimb(cv, h * 0.4, w - h * 0.5, h / 2, h * 0.8, h * 0.7, q.look.fur, lw);
+        if (q.look.kind != QuadLook::Kind::Cat)
+            toonEllipse(cv, w - h * 0.55, h / 2.0, h * 0.5, h * 0.42,
+                        q.look.kind == QuadLook::Kind::Tiger ? kInk : q.look.belly, lw);
+        if (q.look.kind == QuadLook::Kind::Tiger)
+            for (int i = 0; i < 4; ++i)
+                cv.line(w * (0.25 + i * 0.15), 2, w * (0.25 + i * 0.15), h - 2, kInk, lw * 1.5);
+    });
+    const int headW = int(q.headR * 3.0), headH = int(q.headR * 2.9);
+    b.region(P(q, "head"), headW, headH, [q](Canvas& cv) { paintHead(cv, q); });
+    const Colour iris = k.kind == QuadLook::Kind::Wolf ? rgb(0xd8a030) : rgb(0x9acd32);
+    const int eyeW = int(q.headR * 1.05), eyeH = int(q.headR * 0.5);
+    b.region(P(q, "eyes_open"), eyeW, eyeH, [iris](Canvas& cv) { toonEyes(cv, true, 1, iris); });
+    b.region(P(q, "eyes_closed"), eyeW, eyeH, [iris](Canvas& cv) { toonEyes(cv, false, 1, iris); });
+    const int mouthW = int(q.headR * 0.7), mouthH = int(q.headR * 0.5);
+    b.region(P(q, "mouth_closed"), mouthW, mouthH, [lw](Canvas& cv) {
+        const double w = cv.width(), h = cv.height();
+        cairo_move_to(cv.cr(), w * 0.1, h * 0.3);
+        cairo_curve_to(cv.cr(), w * 0.4, h * 0.6, w * 0.7, h * 0.55, w * 0.9, h * 0.25);
+        cv.stroke(kInk, lw * 1.2);
+    });
+    b.region(P(q, "mouth_open"), mouthW, mouthH, [lw](Canvas& cv) {
+        const double w = cv.width(), h = cv.height();
+        cv.ellipse(w / 2, h / 2, w / 2 - lw, h / 2 - lw);
+        cv.fill(rgb(0x6b1d1d), true);
+        cv.stroke(kInk, lw);
+        cv.fillPolygon({{w * 0.22, h * 0.12}, {w * 0.3, h * 0.48}, {w * 0.38, h * 0.12}},
+                       rgb(0xffffff));
+        cv.fillPolygon({{w * 0.62, h * 0.12}, {w * 0.7, h * 0.48}, {w * 0.78, h * 0.12}},
+                       rgb(0xffffff));
+        cv.fillEllipse(w * 0.5, h * 0.75, w * 0.2, h * 0.14, rgb(0xe0606a));
+    });
 
     // Far legs behind the body, near legs in front; the slot names are the ones the scenes hide.
     const std::string tailSlot = q.prefix.empty() ? "Tail" : P(q, "tail");
-    b.slot(P(q, "leg 1"), P(q, "leg 1"), P(q, "leg_far"));
-    b.attach(P(q, "leg 1"), P(q, "leg_far"), q.legLen / 2, 0);
-    b.slot(P(q, "leg 3"), P(q, "leg 3"), P(q, "leg_far"));
-    b.attach(P(q, "leg 3"), P(q, "leg_far"), q.legLen / 2, 0);
+    for (const char* n : {"leg 1", "leg 3"}) {
+        b.slot(P(q, n), P(q, n), P(q, "leg_far"));
+        b.limb(P(q, n), P(q, "leg_far"), P(q, n), P(q, std::string("paw ") + (n + 4)), q.legLen,
+               legStrip, pad);
+    }
     b.slot(tailSlot, P(q, "tail"), P(q, "tail"));
     b.attach(tailSlot, P(q, "tail"), q.tailLen / 2, 0);
     b.slot(P(q, "body"), P(q, "body"), P(q, "body"));
     b.attach(P(q, "body"), P(q, "body"), 0, 0);
-    b.slot(P(q, "leg 2"), P(q, "leg 2"), P(q, "leg"));
-    b.attach(P(q, "leg 2"), P(q, "leg"), q.legLen / 2, 0);
-    b.slot(P(q, "leg 4"), P(q, "leg 4"), P(q, "leg"));
-    b.attach(P(q, "leg 4"), P(q, "leg"), q.legLen / 2, 0);
+    for (const char* n : {"leg 2", "leg 4"}) {
+        b.slot(P(q, n), P(q, n), P(q, "leg"));
+        b.limb(P(q, n), P(q, "leg"), P(q, n), P(q, std::string("paw ") + (n + 4)), q.legLen,
+               legStrip, pad);
+    }
     b.slot(P(q, "head"), P(q, "head"), P(q, "head"));
     b.attach(P(q, "head"), P(q, "head"), q.headR * 0.9, q.headR * 0.3);
     b.slot(P(q, "eyes"), P(q, "head"), P(q, "eyes_open"));
-    b.attach(P(q, "eyes"), P(q, "eyes_open"), q.headR * 1.1, q.headR * 0.5);
-    b.attach(P(q, "eyes"), P(q, "eyes_closed"), q.headR * 1.1, q.headR * 0.5);
+    b.attach(P(q, "eyes"), P(q, "eyes_open"), q.headR * 1.05, q.headR * 0.48);
+    b.attach(P(q, "eyes"), P(q, "eyes_closed"), q.headR * 1.05, q.headR * 0.48);
     b.slot(P(q, "mouth"), P(q, "head"), P(q, "mouth_closed"));
-    b.attach(P(q, "mouth"), P(q, "mouth_closed"), q.headR * 1.3, -q.headR * 0.2);
-    b.attach(P(q, "mouth"), P(q, "mouth_open"), q.headR * 1.3, -q.headR * 0.25);
+    b.attach(P(q, "mouth"), P(q, "mouth_closed"), q.headR * 1.45, -q.headR * 0.25);
+    b.attach(P(q, "mouth"), P(q, "mouth_open"), q.headR * 1.45, -q.headR * 0.32);
 }
 
 void walk(Animation& a, const Quad& q, double stride, int cycles) {
@@ -174,6 +240,11 @@ void walk(Animation& a, const Quad& q, double stride, int cycles) {
     a.bob(P(q, "body"), 0, q.L * 0.015, 2 * cycles, 0.25);
     a.swing(P(q, "head"), 3, cycles, 0.25);
     a.swing(P(q, "tail"), 10, cycles);
+    // The lower legs fold as each leg swings forward.
+    a.swing(P(q, "paw 1"), stride * 0.9, cycles, 0.25);
+    a.swing(P(q, "paw 4"), -stride * 0.7, cycles, 0.25);
+    a.swing(P(q, "paw 2"), stride * 0.9, cycles, 0.75);
+    a.swing(P(q, "paw 3"), -stride * 0.7, cycles, 0.75);
 }
 
 void breathe(Animation& a, const Quad& q) {
@@ -260,66 +331,75 @@ void buildQuadruped(SkeletonBuilder& b, const QuadLook& look,
 void buildFight(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations) {
     // The tiger on the left facing right, the father on the right facing left with his torch.
     // The scene shows the pair at half size where the tiger stood alone at full size, with the
-    // father 500 to the right: the tiger is drawn twice as large and the father 1000 away.
+    // father 500 to the right: the tiger is drawn twice as large and the father 1000 away, at the
+    // size he walks at (he too is shown at half size).
     const Quad tiger =
-        geometry({680, 164, rgb(0xe67e22), rgb(0xfbe9d0), QuadLook::Kind::Tiger}, "tiger ");
+        geometry({680, 150, rgb(0xe67e22), rgb(0xfbe9d0), QuadLook::Kind::Tiger}, "tiger ");
     b.bone("root", "", 0, 0);
     b.bone("tiger", "root", 0, 0);
     b.bone("man", "root", 1000, 0);
-    b.bone("man body", "man", 0, 150, 90, 150);
-    b.bone("man head", "man body", 150, 0);
-    b.bone("man arm", "man body", 130, 0, 150, 130);
-    b.bone("man legs", "man", 0, 150, -90, 150);
     addQuad(b, tiger, "tiger", 0, 0);
-    b.region("man_body", 120, 190,
-             [](Canvas& cv) { cv.fillRoundRect(8, 0, 104, 190, 30, rgb(0xe8e0c8)); });
-    b.region("man_legs", 170, 110, [](Canvas& cv) {
-        cv.fillRoundRect(0, 10, 170, 36, 18, rgb(0xb0733a));
-        cv.fillRoundRect(0, 64, 170, 36, 18, rgb(0x9a6230));
-    });
-    b.region("man_head", 110, 110, [](Canvas& cv) {
-        cv.fillEllipse(55, 58, 44, 44, rgb(0xb0733a));
-        cv.fillEllipse(60, 26, 42, 18, rgb(0x2a1a10));
-        cv.fillEllipse(30, 55, 7, 8, rgb(0xffffff));
-        cv.fillEllipse(28, 55, 3, 4, kInk);
-    });
-    b.region("man_arm", 150, 30, [](Canvas& cv) {
-        cv.fillRoundRect(0, 0, 150, 30, 15, rgb(0xb0733a));
-        cv.fillRoundRect(110, -4, 40, 38, 8, rgb(0x8e5a2b));
-        cv.fillEllipse(146, 15, 14, 20, rgb(0xf7941d));
-    });
-    b.slot("man legs", "man legs", "man_legs");
-    b.attach("man legs", "man_legs", 75, 0);
-    b.slot("man body", "man body", "man_body");
-    b.attach("man body", "man_body", 75, 0, -90);
-    b.slot("man head", "man head", "man_head");
-    b.attach("man head", "man_head", 45, 0, -90);
-    b.slot("man arm", "man arm", "man_arm");
-    b.attach("man arm", "man_arm", 65, 0);
+    BipedLook father{
+        520,   1.1,   -1,    rgb(0xb0733a), rgb(0xe8e0c8), rgb(0x2a1a10), BipedLook::Head::Man,
+        false, false, false, true};
+    addFigure(b, father, "man");
     for (const auto& entry : animations) {
         Animation& a = b.animation(entry.name, entry.seconds);
         const double d = a.duration;
         const std::string& n = entry.name;
         keyEyes(a, P(tiger, "eyes"), P(tiger, "eyes_open"), P(tiger, "eyes_closed"));
+        keyEyes(a, "eyes", "eyes_open", "eyes_closed");
+        a.show("mouth", 0, std::string("mouth_closed"));
         if (n == "Fight_1") {
-            // The tiger strikes and the father falls on his back.
-            a.moveAt("tiger", {{0, 0, 0}, {d * 0.1, 380, 80}, {d * 0.25, 450, 0}, {d, 450, 0}});
-            a.rotateAt(P(tiger, "leg 1"), {{0, 0}, {d * 0.1, 80}, {d * 0.3, 20}, {d, 0}});
-            openMouth(a, tiger, d * 0.1, d * 0.6);
-            // The father is down as the fall is heard, at the start of the strike.
-            a.rotateAt("man", {{0, 0}, {d * 0.15, -85}, {d, -85}});
-            a.moveAt("man", {{0, 0, 0}, {d * 0.15, 60, 0}, {d, 60, 0}});
+            // The tiger leaps up high onto the father and knocks him down (the fall is heard as
+            // this begins); he lies a moment, gets up again and thrusts his burning torch into
+            // the tiger's face; the tiger rears back, burnt, and this last pose stays.
+            a.moveAt("tiger", {{0, 0, 0},
+                               {0.3, 300, 320},
+                               {0.55, 560, 60},
+                               {1.6, 560, 0},
+                               {2.3, 420, 0},
+                               {2.7, 200, 40},
+                               {d, 160, 0}});
+            a.rotateAt("tiger",
+                       {{0, 0}, {0.3, 18}, {0.55, -8}, {1.6, 0}, {2.5, 0}, {2.7, 16}, {d, 12}});
+            a.rotateAt(P(tiger, "leg 1"),
+                       {{0, 0}, {0.25, 70}, {0.55, 40}, {1.6, 10}, {2.6, 0}, {2.75, 60}, {d, 55}});
+            a.rotateAt(P(tiger, "leg 2"), {{0, 0}, {0.25, 60}, {0.55, 30}, {1.6, 0}, {d, 0}});
+            a.rotateAt(P(tiger, "head"), {{0, 0}, {2.6, 0}, {2.75, 22}, {d, 20}});
+            openMouth(a, tiger, 0.1, 0.6);
+            a.show(P(tiger, "mouth"), 2.65, P(tiger, "mouth_open"));
+            a.show(P(tiger, "eyes"), 2.65, P(tiger, "eyes_closed"));
+            // The father: struck at 0.15 s, on his back by 0.45 s, up from 1.6 s, the torch
+            // thrust forward at 2.6 s.
+            a.rotateAt("man", {{0, 0}, {0.15, 0}, {0.45, -84}, {1.6, -84}, {2.2, 0}, {d, 0}});
+            a.moveAt("man", {{0, 0, 0}, {0.45, 90, 30}, {1.6, 90, 30}, {2.2, 0, 0}, {d, -30, 0}});
+            a.rotateAt("arm r",
+                       {{0, -70}, {0.45, -150}, {1.6, -140}, {2.2, -70}, {2.6, -95}, {d, -95}});
+            a.rotateAt("fore r", {{0, 0}, {2.2, 0}, {2.6, 10}, {d, 10}});
+            a.rotateAt("arm l", {{0, 0}, {0.45, -120}, {1.6, -120}, {2.2, 0}, {d, -30}});
+            a.rotateAt("torso", {{0, 0}, {2.2, 0}, {2.6, 12}, {d, 12}});
+            a.rotateAt("leg l", {{0, 0}, {0.45, 30}, {1.6, 30}, {2.2, 0}, {2.6, -20}, {d, -20}});
+            a.rotateAt("leg r", {{0, 0}, {0.45, -20}, {1.6, -20}, {2.2, 0}, {2.6, 15}, {d, 15}});
+            a.show("eyes", 0.2, std::string("eyes_closed"));
+            a.show("eyes", 1.6, std::string("eyes_open"));
+            a.show("mouth", 2.5, std::string("mouth_open"));
         } else if (n.rfind("Roar", 0) == 0) {
-            // Circling: the tiger roars and paws, the father swings his torch.
+            // Face to face: the tiger roars and paws the air, the father swings his torch at it
+            // and the tiger steps back from the fire, then comes on again.
             a.rotateAt(P(tiger, "head"), {{0, 0}, {d * 0.3, 16}, {d * 0.8, 16}, {d, 0}});
             openMouth(a, tiger, d * 0.15, d * 0.85);
             a.swing(P(tiger, "leg 1"), 40, 1);
-            a.swing("man arm", 40, 2);
-            a.bob("man", -20, 0, 1);
-            a.bob("tiger", 60, 0, 1);
+            a.moveAt("tiger", {{0, 0, 0}, {d * 0.5, -140, 0}, {d, 0, 0}});
+            a.rotateAt("arm r",
+                       {{0, -70}, {d * 0.25, -115}, {d * 0.5, -60}, {d * 0.75, -115}, {d, -70}});
+            a.rotateAt("torso", {{0, 0}, {d * 0.25, 10}, {d * 0.5, 0}, {d * 0.75, 10}, {d, 0}});
+            a.moveAt("man", {{0, 0, 0}, {d * 0.5, -60, 0}, {d, 0, 0}});
+            a.show("mouth", d * 0.2, std::string("mouth_open"));
+            a.show("mouth", d * 0.7, std::string("mouth_closed"));
         } else {
             breathe(a, tiger);
-            a.swing("man arm", 10);
+            a.rotateAt("arm r", {{0, -70}, {d, -70}});
         }
     }
 }

@@ -171,32 +171,36 @@ Canvas episodeEntry(int episode) {
     cv.fillRoundRect(4, 8, 326, 268, 28, darker(c, 0.4));
     cv.fillRoundRect(4, 4, 326, 264, 28, c);
     cv.fillRoundRect(18, 18, 298, 170, 18, lighter(c, 0.25));
-    // A small picture of the episode in the window.
-    double cx = 167, cy = 103;
-    switch (episode) {
-        case 1:
-            cv.fillEllipse(cx + 70, cy - 40, 24, 24, rgb(0xf5f0c8));
-            drawFlame(cv, cx - 20, cy + 60, 50, 90, 0.4);
-            cv.fillRect(cx - 24, cy + 55, 8, 30, kBark);
-            break;
-        case 2:
-            cv.fillEllipse(cx, cy + 20, 60, 36, rgb(0x8d8d8d));
-            cv.fillEllipse(cx + 55, cy - 10, 28, 24, rgb(0x9e9e9e));
-            cv.fillPolygon({{cx + 40, cy - 26}, {cx + 48, cy - 50}, {cx + 58, cy - 28}},
-                           rgb(0x9e9e9e));
-            break;
-        case 3:
-            drawHoneyComb(cv, cx - 40, cy - 60, 80, 110);
-            break;
-        case 4:
-            for (int i = 0; i < 5; ++i)
-                cv.fillEllipse(cx - 80 + i * 38, cy + 30 + (i % 2 ? -14 : 14), 26, 20,
-                               rgb(0x6a8d3a));
-            cv.fillEllipse(cx + 95, cy + 10, 22, 18, rgb(0x7fa84a));
-            break;
-        default:
-            drawFlame(cv, cx, cy + 70, 130, 140, 0.9);
-            break;
+    // The episode's animals at a glance: their faces side by side in the window, with what the
+    // episode turns on between them (the torch, the honeycomb, the fire).
+    struct Guest {
+        Face face;
+        Colour fur;
+    };
+    const Guest guests[5][2] = {
+        {{Face::Boy, rgb(0xc68642)}, {Face::Tiger, rgb(0xe67e22)}},
+        {{Face::Wolf, rgb(0x7f8c8d)}, {Face::Wolf, rgb(0xb0a89a)}},
+        {{Face::Bear, rgb(0x7b5a3c)}, {Face::Monkey, rgb(0x9c6b3c)}},
+        {{Face::Snake, rgb(0x6a8d3a)}, {Face::Boy, rgb(0xc68642)}},
+        {{Face::Boy, rgb(0xc68642)}, {Face::Tiger, rgb(0xe67e22)}},
+    };
+    const int e = (episode - 1) % 5;
+    for (int i = 0; i < 2; ++i) {
+        Canvas face = portrait(guests[e][i].face, guests[e][i].fur, "");
+        cairo_save(cv.cr());
+        cairo_translate(cv.cr(), i == 0 ? 26 : 172, 30);
+        cairo_scale(cv.cr(), 136 / 150.0, 136 / 150.0);
+        cairo_set_source_surface(cv.cr(), face.surface(), 0, 0);
+        cairo_paint(cv.cr());
+        cairo_restore(cv.cr());
+    }
+    if (episode == 1) {
+        cv.fillRect(163, 110, 8, 60, kBark);
+        drawFlame(cv, 167, 114, 34, 60, 0.4);
+    } else if (episode == 3) {
+        drawHoneyComb(cv, 147, 96, 40, 56);
+    } else if (episode == 5) {
+        drawFlame(cv, 167, 176, 60, 90, 0.9);
     }
     cv.fillRoundRect(40, 200, 254, 62, 22, kCream);
     return cv;
@@ -214,7 +218,8 @@ Canvas board(int w, int h, const std::string& heading) {
     cv.fillRoundRect(4, 4, w - 8, h - 14, 40, rgb(0x8e5a2b));
     cv.fillRoundRect(24, 24, w - 48, h - 54, 28, rgb(0xa8733c));
     for (double y = 60; y < h - 40; y += 48) cv.line(40, y, w - 40, y, rgb(0x9a6834), 3);
-    if (!heading.empty()) cv.text(heading, w / 2.0, 70, 52, kCream, "sans", kInk);
+    // The heading sits in the band above the first row (which starts 53 below the top edge).
+    if (!heading.empty()) cv.text(heading, w / 2.0, 30, 36, kCream, "sans", kInk);
     return cv;
 }
 
@@ -306,8 +311,10 @@ Canvas portrait(Face face, Colour fur, const std::string& initial) {
     cairo_arc(cv.cr(), c, c + 14, 12, 0.2 * M_PI, 0.8 * M_PI);
     cv.stroke(kInk, 3);
     // The initial on a badge at the bottom right.
-    cv.fillEllipse(118, 118, 24, 24, rgb(0xd35400));
-    cv.text(initial, 118, 118, 30, kWhite);
+    if (!initial.empty()) {
+        cv.fillEllipse(118, 118, 24, 24, rgb(0xd35400));
+        cv.text(initial, 118, 118, 30, kWhite);
+    }
     return cv;
 }
 
@@ -482,8 +489,9 @@ Canvas nightTint(int w, int h, uint32_t seed) {
     Canvas cv(w, h);
     cv.fillRect(0, 0, w, h, rgb(0x0b1438, 0.6));
     Scatter s(seed);
-    for (int i = 0; i < 60; ++i)
-        cv.fillEllipse(s.range(0, w), s.range(0, h * 0.45), 1.5, 1.5, rgb(0xffffff, 0.8));
+    // Stars only in the open sky: the band above the highest tree crowns and the cave.
+    for (int i = 0; i < 40; ++i)
+        cv.fillEllipse(s.range(0, w), s.range(4, h * 0.075), 1.6, 1.6, rgb(0xffffff, 0.85));
     return cv;
 }
 
@@ -599,6 +607,23 @@ Canvas rock(int w, int h, uint32_t seed) {
     }
     cv.fillPolygon(pts, rgb(0x8a8478));
     cv.fillEllipse(w * 0.4, h * 0.4, w * 0.15, h * 0.1, rgb(0xaaa498));
+    return cv;
+}
+
+Canvas sparkingPebble(int w, int h) {
+    Canvas cv(w, h);
+    const double cx = w / 2.0, cy = h / 2.0;
+    Scatter s(88);
+    for (int i = 0; i < 14; ++i) {
+        const double a = M_PI * (1.08 + 0.84 * i / 13.0), r = s.range(0.55, 1.0) * cy * 0.95;
+        const double x = cx + std::cos(a) * r * w / h, y = cy + std::sin(a) * r;
+        cv.line(cx + std::cos(a) * 14, cy + std::sin(a) * 10, x, y, rgb(0xffd54a, 0.9), 3);
+        cv.fillEllipse(x, y, 4, 4, i % 3 ? rgb(0xfff3b0) : rgb(0xff9f1c));
+    }
+    cv.fillEllipse(cx, cy - 4, 20, 12, rgb(0xfff3b0, 0.7));
+    Canvas pebble = rock(34, 24, 87);
+    cairo_set_source_surface(cv.cr(), pebble.surface(), cx - 17, cy - 12);
+    cairo_paint(cv.cr());
     return cv;
 }
 

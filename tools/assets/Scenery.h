@@ -48,6 +48,8 @@ Canvas templeFloor(int w, int h);
 Canvas temple(int w, int h);
 Canvas pillar(int w, int h, bool broken);
 Canvas rock(int w, int h, uint32_t seed);
+// The pebble that struck the rocks, at the middle of the picture, with its sparks flying up.
+Canvas sparkingPebble(int w, int h);
 Canvas flames(int w, int h, int frame);
 Canvas pit(int w, int h);
 

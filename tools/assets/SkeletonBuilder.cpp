@@ -140,6 +140,24 @@ void SkeletonBuilder::attach(const std::string& slot, const std::string& name, d
     attachments_.push_back({slot, name, region.empty() ? name : region, x, y, rotation});
 }
 
+void SkeletonBuilder::limb(const std::string& slot, const std::string& name,
+                           const std::string& upper, const std::string& lower, double length,
+                           double width, double pad) {
+    limbs_.push_back({slot, name, upper, lower, length, width, pad});
+}
+
+const SkeletonBuilder::Bone* SkeletonBuilder::findBone(const std::string& name) const {
+    for (const auto& b : bones_)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+int SkeletonBuilder::boneIndex(const std::string& name) const {
+    for (size_t i = 0; i < bones_.size(); ++i)
+        if (bones_[i].name == name) return int(i);
+    return -1;
+}
+
 Animation& SkeletonBuilder::animation(const std::string& name, double duration) {
     animations_.push_back({});
     animations_.back().name = name;
@@ -247,6 +265,63 @@ bool SkeletonBuilder::write(const std::string& dir, const std::string& base,
             maxX = std::max(maxX, a.x + r->width / 2.0);
             minY = std::min(minY, a.y - r->height / 2.0);
             maxY = std::max(maxY, a.y + r->height / 2.0);
+        }
+        for (const auto& l : limbs_) {
+            if (l.slot != s.name) continue;
+            const Bone* lower = findBone(l.lower);
+            const int ui = boneIndex(l.upper), li = boneIndex(l.lower);
+            if (!lower || ui < 0 || li < 0 || lower->parent != l.upper) {
+                error = base + ": limb " + l.name + " needs a lower bone under its upper one";
+                return false;
+            }
+            // Rows across the strip; the weight moves from the upper bone to the lower one over
+            // a short stretch about the joint. Vertex numbers are in each bone's own space, as
+            // the setup pose places it (the lower bone at its x along the upper one, turned by
+            // its rotation).
+            const double joint = lower->x, from = -l.pad, to = l.length + l.pad;
+            const double blend = l.width * 0.45;
+            std::vector<double> stations = {from};
+            for (double u : {joint - blend, joint - blend * 0.4, joint + blend * 0.4, joint + blend,
+                             (joint + to) / 2, to})
+                if (u > stations.back() + 1e-6 && u <= to) stations.push_back(u);
+            if (stations.back() < to) stations.push_back(to);
+            const double rc = std::cos(lower->rotation * M_PI / 180),
+                         rs = std::sin(lower->rotation * M_PI / 180);
+            Json uvs = Json::array(), vertices = Json::array(), triangles = Json::array();
+            const double half = l.width / 2;
+            for (double u : stations) {
+                for (double v : {half, -half}) {
+                    const double w = std::clamp((u - (joint - blend)) / (2 * blend), 0.0, 1.0);
+                    uvs.push_back(round3((u - from) / (to - from)));
+                    uvs.push_back(round3((half - v) / l.width));
+                    const double dx = u - joint, dy = v - lower->y;
+                    const double lx = dx * rc + dy * rs, ly = -dx * rs + dy * rc;
+                    if (w <= 0) {
+                        vertices.insert(vertices.end(), {1, ui, round3(u), round3(v), 1});
+                    } else if (w >= 1) {
+                        vertices.insert(vertices.end(), {1, li, round3(lx), round3(ly), 1});
+                    } else {
+                        vertices.insert(vertices.end(), {2, ui, round3(u), round3(v), round3(1 - w),
+                                                         li, round3(lx), round3(ly), round3(w)});
+                    }
+                }
+            }
+            for (size_t i = 0; i + 1 < stations.size(); ++i) {
+                const int a = int(2 * i), b = a + 1, c = a + 2, d = a + 3;
+                triangles.insert(triangles.end(), {a, b, c, c, b, d});
+            }
+            const Region* r = findRegion(l.name);
+            if (!r) {
+                error = base + ": limb " + l.name + " has no region";
+                return false;
+            }
+            atts[l.name] = {{"type", "mesh"},
+                            {"uvs", uvs},
+                            {"triangles", triangles},
+                            {"vertices", vertices},
+                            {"hull", int(2 * stations.size())},
+                            {"width", r->width},
+                            {"height", r->height}};
         }
         if (!atts.empty()) skin[s.name] = atts;
     }

@@ -57,6 +57,11 @@ class SkeletonBuilder {
     // A region attachment of a slot, centred at (x, y) in bone space, with the region's size.
     void attach(const std::string& slot, const std::string& name, double x, double y,
                 double rotation = 0, const std::string& region = "");
+    // A jointed limb in one slot: a weighted mesh over two bones, a strip `width` across from
+    // the upper bone's origin to `length` along it (the region drawn straight along its width,
+    // with `pad` beyond each end), bending smoothly where the lower bone starts.
+    void limb(const std::string& slot, const std::string& name, const std::string& upper,
+              const std::string& lower, double length, double width, double pad = 0);
     Animation& animation(const std::string& name, double duration);
     bool hasBone(const std::string& name) const;
 
@@ -80,12 +85,19 @@ class SkeletonBuilder {
         std::string slot, name, region;
         double x, y, rotation;
     };
+    struct Limb {
+        std::string slot, name, upper, lower;
+        double length, width, pad;
+    };
+    const Bone* findBone(const std::string& name) const;
+    int boneIndex(const std::string& name) const;
     const Region* findRegion(const std::string& name) const;
 
     std::vector<Bone> bones_;
     std::vector<Region> regions_;
     std::vector<Slot> slots_;
     std::vector<Attachment> attachments_;
+    std::vector<Limb> limbs_;
     std::vector<Animation> animations_;
 };
 

@@ -299,8 +299,9 @@ void buildWater(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& anim
 }
 
 void buildHoneyComb(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations) {
-    // Hangs from its stem at the root; Idle_4 drops it 540 units to the ground, where it breaks.
-    const double ground = -540;
+    // Hangs from its stem at the root; Idle_4 drops it 470 units and a little towards the left,
+    // into the lap of the bear sitting below, where it breaks open.
+    const double ground = -470, aside = -55;
     b.bone("root", "", 0, 0);
     b.bone("comb", "root", 0, -10, -90, 80);
     b.bone("half l", "comb", 60, 0);
@@ -331,11 +332,13 @@ void buildHoneyComb(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& 
         a.show("honey", 0, broken ? std::optional<std::string>("honey") : std::nullopt);
         if (n == "Idle_4") {
             // Falls: slowly at first, landing at 2.0 s, then lies still.
-            a.moveAt("comb",
-                     {{0, 0, 0}, {1.0, 0, ground * 0.25}, {2.0, 0, ground}, {d, 0, ground}});
+            a.moveAt("comb", {{0, 0, 0},
+                              {1.0, aside * 0.2, ground * 0.25},
+                              {2.0, aside, ground},
+                              {d, aside, ground}});
             a.rotateAt("comb", {{0, 0}, {2.0, 25}, {d, 25}});
         } else if (broken) {
-            a.moveAt("comb", {{0, 0, ground}, {d, 0, ground}});
+            a.moveAt("comb", {{0, aside, ground}, {d, aside, ground}});
             a.rotateAt("comb", {{0, 25}, {d, 25}});
             const double spread = n == "Break_1" ? 1.0 : 0.0;
             a.moveAt("half l", {{0, 0, 0}, {d * spread + 0.001, 0, 30}, {d, 0, 30}});

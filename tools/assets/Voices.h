@@ -1,5 +1,7 @@
 #pragma once
-// The voice tracks: each narration line spoken by espeak-ng at its offset from its track's start.
+// The voice tracks: each narration line spoken at its offset from its track's start, by festival's
+// HTS voice (each speaking character in its own pitch and pace), or by espeak-ng where festival
+// is missing.
 #include <string>
 #include <vector>
 
@@ -10,8 +12,10 @@ struct SpokenLine {
     int number = 0;
     double offset = 0;    // seconds from the track's start
     double duration = 0;  // of the speech
-    int wordsPerMinute = 0;
-    bool cut = false;  // the speech did not fit before the next line and was cut short
+    double tempo = 1;     // the pace the speech was played at, against its natural one
+    std::string engine;   // "festival" or "espeak-ng"
+    std::string voices;   // the speakers, in order
+    bool cut = false;     // the speech did not fit before the next line and was cut short
 };
 
 struct VoiceTrackPlan {
