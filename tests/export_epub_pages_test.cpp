@@ -17,8 +17,8 @@ namespace {
 using commands::FrameContent;
 using commands::OnScreen;
 
-OnScreen who(const std::string& dataFile, const std::string& animation, float x, float shown = 1,
-             const std::string& carrier = "") {
+OnScreen who(const std::string& dataFile, const std::string& animation, float x,
+             bool hidden = false, const std::string& carrier = "") {
     OnScreen o;
     o.dataFile = dataFile;
     o.animation = animation;
@@ -26,7 +26,7 @@ OnScreen who(const std::string& dataFile, const std::string& animation, float x,
     o.right = x + 20;
     o.top = 500;
     o.bottom = 700;
-    o.shown = shown;
+    o.mostlyHidden = hidden;
     o.carrier = carrier;
     return o;
 }
@@ -62,11 +62,11 @@ TEST(ExportEpubPages, DescriptionsSayWhoIsThereAndWhatTheyDo) {
         // One character on another's back; one almost hidden by the set.
         {"MowgliMeetWolfFamily",
          {who("Bhageera.json", "Walk", 800),
-          who("Mowgli_Child.json", "Sitting", 820, 1, "Bhageera.json")},
+          who("Mowgli_Child.json", "Sitting", 820, false, "Bhageera.json")},
          {},
          "In the jungle. Bagheera the panther walks; little Mowgli rides on Bagheera's back."},
         {"MowgliWithFather",
-         {who("Mowgli_Child.json", "Idle", 400, 0.03f)},
+         {who("Mowgli_Child.json", "Idle", 400, true)},
          {"MWF_Cave.png"},
          "In the jungle, by a cave. Little Mowgli is almost hidden."},
         // The sky's faces: the sun is not told of at night, the moon is.
@@ -92,6 +92,30 @@ TEST(ExportEpubPages, DescriptionsSayWhoIsThereAndWhatTheyDo) {
         content.pictures = c.pictures;
         EXPECT_EQ(commands::describeFrame(c.scene, content), c.expected);
     }
+}
+
+// A character is mostly hidden where it shows far fewer of its pixels than in its best frame of
+// the scene; one seen once is compared with nothing, and crowds and things are never marked.
+TEST(ExportEpubPages, MostlyHiddenAgainstItsOwnBestShowing) {
+    std::vector<FrameContent> frames(3);
+    const std::vector<long> child = {4000, 3500, 600};
+    for (size_t i = 0; i < frames.size(); ++i) {
+        frames[i].scene = "MowgliWithFather";
+        frames[i].cast.push_back(who("Mowgli_Child.json", "Idle", 400));
+        frames[i].cast.back().pixels = child[i];
+        frames[i].cast.push_back(who("Monkey.json", "Idle", 600));
+        frames[i].cast.back().pixels = child[i];
+    }
+    frames[2].cast.push_back(who("Fight.json", "Fight_1", 300));
+    frames[2].cast.back().pixels = 500;
+    // The same character in another scene is measured against that scene alone.
+    frames[1].scene = "TempleView";
+    commands::markMostlyHidden({&frames[0], &frames[1], &frames[2]}, commands::isNamedCharacter);
+    EXPECT_FALSE(frames[0].cast[0].mostlyHidden);
+    EXPECT_FALSE(frames[1].cast[0].mostlyHidden);
+    EXPECT_TRUE(frames[2].cast[0].mostlyHidden);
+    EXPECT_FALSE(frames[2].cast[1].mostlyHidden);  // a monkey of a crowd
+    EXPECT_FALSE(frames[2].cast[2].mostlyHidden);
 }
 
 commands::RowCover coverRows(const std::vector<std::pair<int, int>>& spans) {

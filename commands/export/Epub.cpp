@@ -55,8 +55,9 @@ double pictureTime(const PlayedScene& scene, const ReadLine& line) {
 
 // A picture of the book, what it shows and the rows its characters cover.
 struct Shot {
-    std::string href;  // "images/page-001.png"
-    std::string alt;
+    std::string href;   // "images/page-001.png"
+    std::string scene;  // the story scene it is from
+    FrameContent content;
     RowCover cover;
 };
 
@@ -85,6 +86,12 @@ class PagePictures {
 
     const std::vector<Shot>& pages() const { return pages_; }
     const Shot& cover() const { return cover_; }
+    // Once the episode is over: each character's showing against its best in the book.
+    void compareShowings() {
+        std::vector<FrameContent*> frames{&cover_.content};
+        for (Shot& shot : pages_) frames.push_back(&shot.content);
+        markMostlyHidden(frames, isNamedCharacter);
+    }
 
   private:
     struct Key {
@@ -124,7 +131,9 @@ class PagePictures {
         const auto named = [](const std::string& dataFile) { return isNamedCharacter(dataFile); };
         if (!measureShown(player, frame, mask, named, content, error)) return false;
         out.href = href;
-        out.alt = describeFrame(scene->className, content);
+        out.scene = scene->className;
+        content.scene = scene->className;
+        out.content = std::move(content);
         out.cover = RowCover::of(mask);
         return platform::encodePng(frame, platform::kOpaquePng, png, error) &&
                zip_.add(kContentFolder + href, png, ZipWriter::Method::Stored, error);
@@ -171,6 +180,7 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
         return pictures.onFrame(p, t, why);
     };
     if (!player.play(firstScene, true, hook, error)) return false;
+    pictures.compareShowings();
 
     // The voice tracks the lines are read in, with their lengths.
     std::vector<std::string> tracks;
@@ -219,13 +229,14 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
             // A line cut short by the end of the run shares the last picture.
             const Shot& shot = shots[std::min(book.pages.size(), shots.size() - 1)];
             page.picture = shot.href;
-            page.alt = shot.alt;
+            page.alt = describeFrame(shot.scene, shot.content);
             page.band = placeBand(shot.cover, measure.bandHeight(line.text)).css();
             book.pages.push_back(std::move(page));
         }
     }
     const Shot& cover = pictures.cover();
-    book.cover = {cover.href, cover.alt, placeBand(cover.cover, coverBandHeight()).css()};
+    book.cover = {cover.href, describeFrame(cover.scene, cover.content),
+                  placeBand(cover.cover, coverBandHeight()).css()};
 
     const std::string content = kContentFolder;
     for (size_t i = 0; i < book.pages.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "commands/export/ExportPlayer.h"
 #include "engine/Node.h"
@@ -22,6 +23,9 @@ constexpr float kMinPixelsInside = 600;
 constexpr int kCoverThreshold = 24;
 // A character covering fewer of the frame's pixels than this is hidden behind the set.
 constexpr long kMinPixelsShown = 150;
+
+// A character showing fewer pixels than this part of its most in the scene is mostly hidden.
+constexpr float kHiddenShare = 0.3f;
 
 // Whether two RGBA pixels differ by more than kCoverThreshold.
 bool differs(const uint8_t* a, const uint8_t* b) {
@@ -157,11 +161,28 @@ bool measureShown(ExportPlayer& player, const engine::Image& picture, const Cove
             if (!player.pictureWithout({o.source}, without, error)) return false;
             own = differing(picture, without, o);
         }
-        o.shown = static_cast<float>(own) / std::max(1.0f, (o.right - o.left) * (o.bottom - o.top));
+        o.pixels = own;
         if (own >= kMinPixelsShown) kept.push_back(o);
     }
     content.cast = std::move(kept);
     return true;
+}
+
+void markMostlyHidden(const std::vector<FrameContent*>& frames,
+                      const std::function<bool(const std::string&)>& named) {
+    std::map<std::pair<std::string, std::string>, long> best;  // scene, data file -> most pixels
+    for (const FrameContent* f : frames) {
+        for (const OnScreen& o : f->cast) {
+            long& most = best[{f->scene, o.dataFile}];
+            most = std::max(most, o.pixels);
+        }
+    }
+    for (FrameContent* f : frames) {
+        for (OnScreen& o : f->cast) {
+            o.mostlyHidden = named(o.dataFile) && o.pixels >= 0 &&
+                             o.pixels < kHiddenShare * best[{f->scene, o.dataFile}];
+        }
+    }
 }
 
 long CoverMask::count(int left, int top, int right, int bottom) const {

@@ -27,8 +27,10 @@ struct OnScreen {
     std::string carrier;    // the data file of the skeleton it rides on (an ancestor), or ""
     // Its box in frame pixels (origin top-left, y down), clipped to the frame.
     float left = 0, top = 0, right = 0, bottom = 0;
-    // The share of its box its own pixels cover, once measured (1 until then).
-    float shown = 1;
+    // How many of the frame's pixels are its own, once measured (-1 until then).
+    long pixels = -1;
+    // Far less of it is in sight than elsewhere in the book (behind the set, peeking out).
+    bool mostlyHidden = false;
     engine::Node* source = nullptr;  // the node, while the frame is being read
     float centreX() const { return (left + right) / 2; }
 };
@@ -39,6 +41,7 @@ struct FrameContent {
     std::vector<OnScreen> cast;
     // The picture files of the sprites drawn inside the frame, sorted.
     std::vector<std::string> pictures;
+    std::string scene;  // the screen's class, where the caller knows it
     bool shows(const std::string& picture) const;
 };
 FrameContent readFrame(engine::Node& root, int width, int height);
@@ -64,5 +67,12 @@ bool coverMask(ExportPlayer& player, const engine::Image& picture,
 bool measureShown(ExportPlayer& player, const engine::Image& picture, const CoverMask& mask,
                   const std::function<bool(const std::string&)>& named, FrameContent& content,
                   std::string& error);
+
+// Marks the characters for which `named` holds that show far fewer of their pixels in a frame
+// than in their best frame of the same scene (below a fraction of their most): they are mostly
+// hidden there (behind the set, peeking out). Each one is compared with itself only, as its
+// size depends on its art and the scene's scale.
+void markMostlyHidden(const std::vector<FrameContent*>& frames,
+                      const std::function<bool(const std::string&)>& named);
 
 }  // namespace commands

@@ -150,11 +150,8 @@ constexpr std::pair<const char*, Verb> kGeneric[] = {
     {"Ep_5_Idle", {"stands", "stand"}},
 };
 
-// A character showing less of itself than this share of its box is mostly hidden by the set.
-constexpr float kMostlyHidden = 0.05f;
-
 Verb verbFor(const OnScreen& o) {
-    if (o.shown < kMostlyHidden) return {"is almost hidden", "are almost hidden"};
+    if (o.mostlyHidden) return {"is almost hidden", "are almost hidden"};
     for (const Doing& d : kDoings) {
         if (o.animation == d.animation && (d.dataFile[0] == '\0' || o.dataFile == d.dataFile))
             return d.verb;

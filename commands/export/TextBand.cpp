@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/Label.h"
 #include "engine/Platform.h"
+#include "engine/Utf8.h"
 
 namespace commands {
 
