@@ -3,6 +3,10 @@
 #   ./test.sh             the normal build and its tests, then the sanitizer build and its tests
 #   ./test.sh --sanitize  only the sanitizer build (clang 14, ASan + UBSan + LeakSanitizer)
 #   ./test.sh --quick     only the normal build
+#   ./test.sh --web       only the web build's tests (after the normal build they need)
+# The web build (build-web/, emscripten) runs after the normal build when emscripten and chromium
+# are installed: its unit tests under node, and the page in headless Chromium against the
+# desktop player.
 # The sanitizer build also holds the fuzz targets and the monkey: after its tests, every fuzz
 # target runs for FERNDRIFT_FUZZ_SECONDS (default 60), two at a time, and the monkey plays
 # 30 simulated minutes (seed FERNDRIFT_MONKEY_SEED, default 12).
@@ -29,6 +33,19 @@ if [ "$mode" != "--sanitize" ]; then
     scripts/check-install.sh build || status=1
     # The e-book of episode 1 through the accessibility checker Ace, where it installs.
     scripts/check-ace.sh build || status=1
+fi
+
+if [ "$mode" = "all" ] || [ "$mode" = "--web" ]; then
+    [ "$mode" = "--web" ] && scripts/setup.sh
+    if command -v emcmake >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1; then
+        if scripts/web-build.sh; then
+            run_tests build-web
+        else
+            status=1
+        fi
+    else
+        echo "test.sh: no emscripten or chromium installed: the web build's tests are skipped" >&2
+    fi
 fi
 
 if [ "$mode" = "all" ] || [ "$mode" = "--sanitize" ]; then

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/NumberText.h"
+
 namespace app {
 
 // Defined in the source generated from narration/*.txt.
@@ -27,10 +29,7 @@ std::vector<std::string> splitTabs(const std::string& line) {
 }
 
 bool parseNumber(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && ptr == end && out >= 0;
+    return engine::readNumber(s, out) && out >= 0;
 }
 
 bool parseInt(const std::string& s, int& out) {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "app/AssetLists.h"
-#include "platform/io/FolderFileSource.h"
+#include "platform/files/FolderFileSource.h"
 #include "platform/io/FreeTypeFontLoader.h"
 #include "platform/io/PngDecoder.h"
 #include "skeleton/Atlas.h"

@@ -66,4 +66,20 @@ class FontLoader {
                                            std::string& error) = 0;
 };
 
+// What every font loader refuses before it opens a face: a size outside (0, 1024] pixels, and no
+// data. False with a reason.
+inline bool fontRequestValid(const std::vector<uint8_t>& data, float pixelSize,
+                             std::string& error) {
+    constexpr float kMaxPixelSize = 1024;
+    if (!(pixelSize > 0 && pixelSize <= kMaxPixelSize)) {
+        error = "bad font size";
+        return false;
+    }
+    if (data.empty()) {
+        error = "empty font file";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/Trace.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "engine/NumberText.h"
 #include "engine/Utf8.h"
 
 namespace engine {
@@ -81,9 +81,7 @@ template <class T>
 std::string shortest(T v) {
     if (std::isnan(v)) return "0";
     if (std::isinf(v)) return v > 0 ? "1e+999" : "-1e+999";
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
+    return shortestText(v);
 }
 }  // namespace
 

@@ -4,16 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/NumberText.h"
+
 namespace player {
 
 namespace {
 
 // A finite number written in full (no trailing junk, no "nan" or "inf").
 bool toNumber(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, out, std::chars_format::fixed);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    return engine::readNumber(s, out, /*fixed=*/true) && std::isfinite(out);
 }
 
 bool toTime(const std::string& s, double& out) {

@@ -1,52 +1,16 @@
 #include "player/HeadlessShell.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "app/StoryApplication.h"
-#include "engine/Scene.h"
 #include "platform/headless/HeadlessAudio.h"
-#include "player/TraceFile.h"
 #include "platform/headless/HeadlessRating.h"
 #include "player/ScreenshotTaker.h"
+#include "player/ScriptedRun.h"
+#include "player/TraceFile.h"
 
 namespace player {
-
-namespace {
-
-constexpr int kFramesPerSecond = 60;
-constexpr double kFrameStep = 1.0 / kFramesPerSecond;
-constexpr double kMaxRunSeconds = 3600;
-// A scripted time T is reached by the first frame whose time is at or after T.
-constexpr double kTimeEpsilon = 1e-9;
-
-// The scripted input, each list in time order, consumed as the trace clock reaches it.
-struct Script {
-    std::vector<TapEvent> taps;
-    std::vector<double> backs;
-    std::vector<BackgroundSpan> backgrounds;
-    size_t nextTap = 0, nextBack = 0, nextBackground = 0;
-    std::vector<TapEvent> touchesDown;  // began last frame, end this frame
-
-    explicit Script(const Options& o) : taps(o.taps), backs(o.backs), backgrounds(o.backgrounds) {
-        auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
-        std::stable_sort(taps.begin(), taps.end(), byTime);
-        std::stable_sort(backgrounds.begin(), backgrounds.end(), byTime);
-        std::stable_sort(backs.begin(), backs.end());
-    }
-};
-
-bool reached(double scripted, double now) {
-    return scripted <= now + kTimeEpsilon;
-}
-
-bool sceneIs(const engine::Director& director, const std::string& className) {
-    const engine::Scene* running = director.getRunningScene();
-    return running && running->getClassName() == className;
-}
-
-}  // namespace
 
 int runHeadless(const Options& options, PlayerServices& services) {
     TraceFile traceFile;
@@ -73,60 +37,17 @@ int runHeadless(const Options& options, PlayerServices& services) {
     if (!options.start.empty()) application.setFirstScreen(options.start);
     application.launchFinished();
 
-    const bool waitForScene = !options.untilScene.empty();
-    bool sceneEntered = waitForScene && sceneIs(director, options.untilScene);
-    Script script(options);
+    ScriptedRun run(options, director, application);
     // Nothing is drawn but the frames of the screenshots asked for.
     ScreenshotPlan shotPlan;
     for (const Shot& s : options.shots) shotPlan.add(s);
     ScreenshotTaker shots(std::move(shotPlan), static_cast<int>(options.frameWidth),
                           static_cast<int>(options.frameHeight), director.trace());
-    const double limit = std::min(options.until.value_or(kMaxRunSeconds), kMaxRunSeconds);
-    double backgroundTime = 0;  // trace time spent in the background so far
-
-    for (long frame = 1; !director.hasEnded() && !sceneEntered; ++frame) {
-        double now = static_cast<double>(frame) / kFramesPerSecond + backgroundTime;
-        if (now > limit + kTimeEpsilon) break;
-        director.trace().setTime(now);
-
-        // Background spans due by now: the trace clock jumps over them, the screens' do not. A
-        // span that reaches past the end of the run ends it in the background.
-        bool endedInBackground = false;
-        while (script.nextBackground < script.backgrounds.size() &&
-               reached(script.backgrounds[script.nextBackground].time, now)) {
-            const BackgroundSpan& span = script.backgrounds[script.nextBackground++];
-            application.enteredBackground();
-            if (now + span.duration > limit + kTimeEpsilon) {
-                endedInBackground = true;
-                break;
-            }
-            backgroundTime += span.duration;
-            now += span.duration;
-            director.trace().setTime(now);
-            application.enteringForeground();
-        }
-        if (endedInBackground) break;
-
-        for (const TapEvent& tap : script.touchesDown) {
-            director.queueTouchEnded({tap.x, tap.y});
-        }
-        script.touchesDown.clear();
-        while (script.nextTap < script.taps.size() &&
-               reached(script.taps[script.nextTap].time, now)) {
-            const TapEvent& tap = script.taps[script.nextTap++];
-            director.queueTouchBegan({tap.x, tap.y});
-            script.touchesDown.push_back(tap);
-        }
-        while (script.nextBack < script.backs.size() &&
-               reached(script.backs[script.nextBack], now)) {
-            ++script.nextBack;
-            director.queueKeyReleased(engine::kKeyBack);
-        }
-
+    while (run.beginFrame()) {
         rating.poll();
-        director.stepFrame(kFrameStep, now);
-        shots.afterFrame(director, now);
-        if (waitForScene && sceneIs(director, options.untilScene)) sceneEntered = true;
+        director.stepFrame(ScriptedRun::kFrameStep, run.now());
+        shots.afterFrame(director, run.now());
+        run.endFrame();
     }
 
     traceFile.flush();
@@ -134,7 +55,7 @@ int runHeadless(const Options& options, PlayerServices& services) {
     // The rating service goes before the director: a popup still open when the screens are
     // released must not reach it.
     director.setRatingService(nullptr);
-    if (waitForScene && !sceneEntered) return kExitSceneNotEntered;
+    if (run.sceneMissed()) return kExitSceneNotEntered;
     return kExitOk;
 }
 

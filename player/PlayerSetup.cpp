@@ -2,9 +2,6 @@
 
 #include <system_error>
 
-#include "app/Globals.h"
-#include "player/Screens.h"
-
 namespace player {
 
 std::filesystem::path assetsFolderBeside(const Options& options,
@@ -25,31 +22,6 @@ std::filesystem::path assetsFolder(const Options& options, const char* argv0) {
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) exe = std::filesystem::absolute(argv0 ? argv0 : "ferndrift", ec);
     return assetsFolderBeside(options, exe.parent_path());
-}
-
-void preparePlayer(engine::Director& director, PlayerServices& services, const Options& options) {
-    engine::AssetCache& assets = director.assets();
-    assets.setFiles(&services.files);
-    assets.setImageDecoder(&services.images);
-    assets.setFontLoader(&services.fonts);
-    assets.setTrace(&director.trace());
-    director.audio().setFiles(&services.files);
-    director.audio().setAssets(&assets);
-    director.audio().setTrace(&director.trace());
-    director.random().setTrace(&director.trace());
-    director.random().seed(options.seed);
-    registerScreens(director.registry());
-    director.setFrameSize(options.frameWidth, options.frameHeight);
-    app::isContinueModeOn = options.continueMode;
-}
-
-bool checkScreenNames(const engine::SceneRegistry& registry, const Options& options,
-                      std::string& error) {
-    if (!options.start.empty() && !registry.has(options.start)) {
-        error = "unknown screen class for --start: " + options.start;
-        return false;
-    }
-    return true;
 }
 
 }  // namespace player

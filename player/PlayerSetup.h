@@ -1,14 +1,12 @@
 #pragma once
-// What both shells set up the same way: the asset services (folder files, PNG pictures,
-// FreeType fonts), the director's wiring, the screen registry, the seed and continue mode.
+// The desktop's asset services (folder files, PNG pictures through libpng, FreeType fonts), the
+// asset folder, and the shared set-up of player/StorySetup.h on them.
 #include <filesystem>
-#include <string>
 
-#include "engine/Director.h"
-#include "platform/io/FolderFileSource.h"
+#include "platform/files/FolderFileSource.h"
 #include "platform/io/FreeTypeFontLoader.h"
 #include "platform/io/PngDecoder.h"
-#include "player/CommandLine.h"
+#include "player/StorySetup.h"
 
 namespace player {
 
@@ -27,12 +25,10 @@ std::filesystem::path assetsFolder(const Options& options, const char* argv0);
 std::filesystem::path assetsFolderBeside(const Options& options,
                                          const std::filesystem::path& exeFolder);
 
-// Wires the services and the trace into the director, registers every screen, seeds the random
-// source and sets the device frame size and continue mode.
-void preparePlayer(engine::Director& director, PlayerServices& services, const Options& options);
-
-// The checks that need the registry: --start names a registered screen. False with a reason.
-bool checkScreenNames(const engine::SceneRegistry& registry, const Options& options,
-                      std::string& error);
+inline void preparePlayer(engine::Director& director, PlayerServices& services,
+                          const Options& options) {
+    preparePlayer(director, AssetServices{services.files, services.images, services.fonts},
+                  options);
+}
 
 }  // namespace player

@@ -6,14 +6,14 @@
 
 #include "app/StoryApplication.h"
 #include "engine/Scene.h"
-#include "platform/sdl/SdlAudio.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/sdl/FrameLoop.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlGlContext.h"
+#include "platform/sdl/SdlRating.h"
 #include "player/ExitStatus.h"
 #include "player/ScreenshotTaker.h"
 #include "player/TraceFile.h"
-#include "platform/sdl/FrameLoop.h"
-#include "platform/sdl/SdlGlContext.h"
-#include "platform/sdl/SdlRating.h"
 
 namespace player {
 namespace {
@@ -105,7 +105,8 @@ int runWindow(const Options& options, PlayerServices& services) {
     limits.until = std::min(options.until.value_or(kMaxRunSeconds), kMaxRunSeconds);
     limits.untilScene = options.untilScene;
     limits.speed = options.speed;
-    platform::FrameLoop loop({director, application, *context, *renderer, audio, rating, shots}, limits);
+    platform::FrameLoop loop({director, application, *context, *renderer, audio, rating, shots},
+                             limits);
     loop.run();
 
     traceFile.flush();

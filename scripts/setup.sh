@@ -14,7 +14,8 @@ packages=(
   fonts-urw-base35 fonts-comfortaa fonts-open-sans python3-fonttools
   xvfb xauth clang-14 libclang-rt-14-dev
   epubcheck libminizip-dev
-  help2man desktop-file-utils appstream lintian dpkg-dev chromium
+  help2man desktop-file-utils appstream lintian dpkg-dev
+  emscripten chromium chromium-driver python3-selenium libstb-dev
 )
 
 missing=()

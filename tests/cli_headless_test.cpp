@@ -13,8 +13,10 @@
 
 #include "engine/SceneRegistry.h"
 #include "player/CommandLine.h"
+#include "player/PlayerSetup.h"
 #include "player/Screens.h"
 #include "story/HandOff.h"
+#include "tests/support/export_support.h"
 
 namespace {
 
@@ -288,6 +290,36 @@ TEST_F(HeadlessBinaryTest, StartsAnyRegisteredScreenAndStopsAfterItsSetUp) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), "0.000 scene.enter " + name);
         EXPECT_EQ(r.out.find("scene.replace"), std::string::npos);
+    }
+}
+
+// Where the player looks for its pack: --assets, else assets/ beside the executable (the build
+// folder), else ../share/ferndrift/assets (an install under any prefix), else assets/ beside it
+// again, so that the message about missing files names the usual place.
+TEST(PlayerAssets, FolderBesideOrInstalled) {
+    namespace fs = std::filesystem;
+    exporttest::ScratchFolder root("assets-folder");
+    const fs::path build = root.path() / "build", prefix = root.path() / "prefix";
+    fs::create_directories(build / "assets");
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "ferndrift" / "assets");
+    fs::create_directories(root.path() / "bare" / "bin");
+    player::Options none, given;
+    given.assetsDir = "/elsewhere/pack";
+    struct Case {
+        const player::Options& options;
+        fs::path exeFolder, expected;
+    };
+    const std::vector<Case> cases = {
+        {none, build, build / "assets"},
+        {none, prefix / "bin", prefix / "bin" / ".." / "share" / "ferndrift" / "assets"},
+        {none, root.path() / "bare" / "bin", root.path() / "bare" / "bin" / "assets"},
+        {given, prefix / "bin", "/elsewhere/pack"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exeFolder.string());
+        EXPECT_EQ(fs::weakly_canonical(player::assetsFolderBeside(c.options, c.exeFolder)),
+                  fs::weakly_canonical(c.expected));
     }
 }
 

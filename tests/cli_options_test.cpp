@@ -1,11 +1,7 @@
 // The command line: every option parsed as written, and malformed input refused with a reason.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "player/CommandLine.h"
-#include "player/PlayerSetup.h"
-#include "tests/support/export_support.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -125,36 +121,6 @@ TEST(CliOptionsTest, VersionAndHelpNeedNoOtherOption) {
     EXPECT_FALSE(o.help);
     EXPECT_EQ(player::versionText().rfind("ferndrift ", 0), 0u);
     EXPECT_EQ(player::versionText().back(), '\n');
-}
-
-// Where the player looks for its pack: --assets, else assets/ beside the executable (the build
-// folder), else ../share/ferndrift/assets (an install under any prefix), else assets/ beside it
-// again, so that the message about missing files names the usual place.
-TEST(CliOptionsTest, AssetFolderBesideOrInstalled) {
-    namespace fs = std::filesystem;
-    exporttest::ScratchFolder root("assets-folder");
-    const fs::path build = root.path() / "build", prefix = root.path() / "prefix";
-    fs::create_directories(build / "assets");
-    fs::create_directories(prefix / "bin");
-    fs::create_directories(prefix / "share" / "ferndrift" / "assets");
-    fs::create_directories(root.path() / "bare" / "bin");
-    player::Options none, given;
-    given.assetsDir = "/elsewhere/pack";
-    struct Case {
-        const player::Options& options;
-        fs::path exeFolder, expected;
-    };
-    const std::vector<Case> cases = {
-        {none, build, build / "assets"},
-        {none, prefix / "bin", prefix / "bin" / ".." / "share" / "ferndrift" / "assets"},
-        {none, root.path() / "bare" / "bin", root.path() / "bare" / "bin" / "assets"},
-        {given, prefix / "bin", "/elsewhere/pack"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.exeFolder.string());
-        EXPECT_EQ(fs::weakly_canonical(player::assetsFolderBeside(c.options, c.exeFolder)),
-                  fs::weakly_canonical(c.expected));
-    }
 }
 
 }  // namespace

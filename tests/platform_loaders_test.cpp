@@ -6,18 +6,16 @@
 #include <fstream>
 
 #include "commands/CheckAssets.h"
-#include "platform/io/FolderFileSource.h"
+#include "platform/files/FolderFileSource.h"
 #include "platform/io/FreeTypeFontLoader.h"
 #include "platform/io/PngDecoder.h"
+#include "tests/support/bytes_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::readBytes;
 
 const fs::path kData = FERNDRIFT_TEST_DATA;
 
@@ -26,7 +24,7 @@ TEST(FolderFilesTest, ReadsByBareNameAndRefusesPaths) {
     EXPECT_TRUE(files.exists("tiny_rgba.png"));
     auto bytes = files.read("tiny_rgba.png");
     ASSERT_TRUE(bytes.has_value());
-    EXPECT_EQ(*bytes, readFile(kData / "tiny_rgba.png"));
+    EXPECT_EQ(*bytes, readBytes(kData / "tiny_rgba.png"));
     for (const char* bad :
          {"", ".", "..", "../CMakeLists.txt", "/etc/passwd", "a/b.png", "missing.png"}) {
         EXPECT_FALSE(files.exists(bad)) << bad;
@@ -36,7 +34,7 @@ TEST(FolderFilesTest, ReadsByBareNameAndRefusesPaths) {
 
 TEST(PngDecoderTest, DecodesToStraightRgba) {
     platform::PngDecoder png;
-    const std::vector<uint8_t> data = readFile(kData / "tiny_rgba.png");
+    const std::vector<uint8_t> data = readBytes(kData / "tiny_rgba.png");
     int w = 0, h = 0;
     std::string error;
     ASSERT_TRUE(png.probe(data, w, h, error)) << error;
@@ -52,7 +50,7 @@ TEST(PngDecoderTest, DecodesToStraightRgba) {
 
 TEST(PngDecoderTest, RefusesNonPngAndTruncatedData) {
     platform::PngDecoder png;
-    const std::vector<uint8_t> good = readFile(kData / "tiny_rgba.png");
+    const std::vector<uint8_t> good = readBytes(kData / "tiny_rgba.png");
     struct Case {
         const char* name;
         std::vector<uint8_t> data;
@@ -82,7 +80,7 @@ TEST(PngDecoderTest, RefusesNonPngAndTruncatedData) {
 
 TEST(PngDecoderTest, RefusesAHugeDeclaredSize) {
     platform::PngDecoder png;
-    std::vector<uint8_t> data = readFile(kData / "tiny_rgba.png");
+    std::vector<uint8_t> data = readBytes(kData / "tiny_rgba.png");
     data[16] = 0x7f;  // width 0x7f000003
     int w = 0, h = 0;
     std::string error;
@@ -104,7 +102,7 @@ TEST(FreeTypeFontsTest, LoadsMetricsAndGlyphs) {
     if (!path) GTEST_SKIP() << "no system TrueType font installed";
     platform::FreeTypeFontLoader loader;
     std::string error;
-    auto face = loader.load(readFile(path), 55, error);
+    auto face = loader.load(readBytes(path), 55, error);
     ASSERT_NE(face, nullptr) << error;
     EXPECT_GT(face->ascender(), 0);
     EXPECT_GT(face->descender(), 0);
@@ -124,11 +122,11 @@ TEST(FreeTypeFontsTest, RefusesBadFontsAndSizes) {
     platform::FreeTypeFontLoader loader;
     std::string error;
     EXPECT_EQ(loader.load({}, 30, error), nullptr);
-    EXPECT_EQ(loader.load(readFile(kData / "tiny_rgba.png"), 30, error), nullptr);
+    EXPECT_EQ(loader.load(readBytes(kData / "tiny_rgba.png"), 30, error), nullptr);
     EXPECT_FALSE(error.empty());
     const char* path = systemFont();
     if (!path) return;
-    const auto bytes = readFile(path);
+    const auto bytes = readBytes(path);
     EXPECT_EQ(loader.load(bytes, 0, error), nullptr);
     EXPECT_EQ(loader.load(bytes, -5, error), nullptr);
     EXPECT_EQ(loader.load({bytes.begin(), bytes.begin() + 200}, 30, error), nullptr);
@@ -142,7 +140,7 @@ TEST(FreeTypeFontsTest, FaceOutlivesItsLoader) {
     {
         platform::FreeTypeFontLoader loader;
         std::string error;
-        face = loader.load(readFile(path), 30, error);
+        face = loader.load(readBytes(path), 30, error);
     }
     ASSERT_NE(face, nullptr);
     engine::GlyphBitmap glyph;
@@ -160,7 +158,7 @@ TEST(FreeTypeFontsTest, NarrationFontOfThePackHasTheStoryLinePitch) {
     if (!fs::exists(font)) GTEST_SKIP() << "no asset pack in the build folder";
     platform::FreeTypeFontLoader loader;
     std::string error;
-    auto face = loader.load(readFile(font), 55, error);
+    auto face = loader.load(readBytes(font), 55, error);
     ASSERT_NE(face, nullptr) << error;
     EXPECT_NEAR(face->lineHeight() + 5, 72, 0.5);
 }
@@ -170,7 +168,7 @@ TEST(FreeTypeFontsTest, NarrationFontOfThePackHasTheStoryLinePitch) {
 TEST(FreeTypeFontsTest, GlyphsWithoutABufferRenderEmpty) {
     platform::FreeTypeFontLoader loader;
     std::string error;
-    auto face = loader.load(readFile(kData / "font_empty_glyph_rows.otf"), 35, error);
+    auto face = loader.load(readBytes(kData / "font_empty_glyph_rows.otf"), 35, error);
     ASSERT_NE(face, nullptr) << error;
     for (char32_t cp : {U'A', U'g', U'0', U','}) {
         engine::GlyphBitmap glyph;
@@ -186,16 +184,16 @@ TEST(SoundProbeTest, RefusesBrokenHeaders) {
         std::vector<uint8_t> data;
         bool wav, mp3;  // what each probe says
     };
-    const std::vector<uint8_t> tap = readFile(kData / "audio_tone.mp3");
-    const std::vector<uint8_t> beep = readFile(kData / "audio_beep.wav");
+    const std::vector<uint8_t> tap = readBytes(kData / "audio_tone.mp3");
+    const std::vector<uint8_t> beep = readBytes(kData / "audio_beep.wav");
     const Case cases[] = {
         {"empty", {}, false, false},
         {"good WAV", beep, true, false},
         {"good MP3", tap, false, true},
         {"WAV header only", {beep.begin(), beep.begin() + 12}, false, false},
-        {"chunk size that wraps the step to zero", readFile(kData / "audio_chunk_size_wraps.wav"),
+        {"chunk size that wraps the step to zero", readBytes(kData / "audio_chunk_size_wraps.wav"),
          false, false},
-        {"bad MP3", readFile(kData / "audio_bad.mp3"), false, false},
+        {"bad MP3", readBytes(kData / "audio_bad.mp3"), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,11 +1,11 @@
 // The window's frame clock on made-up frame times (no real time is measured).
 #include <gtest/gtest.h>
 
-#include "platform/sdl/FrameClock.h"
+#include "engine/FrameClock.h"
 
 namespace {
 
-using platform::FrameClock;
+using engine::FrameClock;
 
 struct ClockCase {
     const char* name;

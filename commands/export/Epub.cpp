@@ -15,7 +15,7 @@
 #include "commands/export/PageDescription.h"
 #include "commands/export/TextBand.h"
 #include "commands/export/ZipWriter.h"
-#include "platform/io/FolderFileSource.h"
+#include "platform/files/FolderFileSource.h"
 #include "platform/io/FreeTypeFontLoader.h"
 #include "platform/io/PngWriter.h"
 #include "skeleton/SkeletonNode.h"

@@ -11,7 +11,7 @@
 #include "commands/export/OutputFile.h"
 #include "commands/export/StampFont.h"
 #include "engine/Utf8.h"
-#include "platform/io/FolderFileSource.h"
+#include "platform/files/FolderFileSource.h"
 #include "platform/io/PngWriter.h"
 
 namespace commands {

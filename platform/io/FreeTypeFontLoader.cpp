@@ -24,7 +24,6 @@ struct FreeTypeFontLoader::Library {
 
 namespace {
 
-constexpr float kMaxPixelSize = 1024;
 constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_HINTING;
 
 class FreeTypeFace : public engine::FontFace {
@@ -121,14 +120,7 @@ std::unique_ptr<engine::FontFace> FreeTypeFontLoader::load(const std::vector<uin
         error = "FreeType did not start";
         return nullptr;
     }
-    if (!(pixelSize > 0 && pixelSize <= kMaxPixelSize)) {
-        error = "bad font size";
-        return nullptr;
-    }
-    if (data.empty()) {
-        error = "empty font file";
-        return nullptr;
-    }
+    if (!engine::fontRequestValid(data, pixelSize, error)) return nullptr;
     auto face = std::make_unique<FreeTypeFace>(library_, data);
     if (!face->open(pixelSize, error)) return nullptr;
     return face;

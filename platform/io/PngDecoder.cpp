@@ -4,46 +4,13 @@
 
 #include <cstring>
 
+#include "engine/PngHeader.h"
+
 namespace platform {
-
-namespace {
-
-// Pictures larger than this on a side are refused (a corrupt header must not ask for gigabytes).
-constexpr png_uint_32 kMaxSide = 16384;
-
-bool hasSignature(const std::vector<uint8_t>& data) {
-    return data.size() >= 8 && png_sig_cmp(data.data(), 0, 8) == 0;
-}
-
-bool headerSize(const std::vector<uint8_t>& data, int& width, int& height, std::string& error) {
-    // IHDR is the first chunk: signature (8), length (4), "IHDR" (4), width (4), height (4).
-    if (data.size() < 24 || std::memcmp(data.data() + 12, "IHDR", 4) != 0) {
-        error = "no PNG header";
-        return false;
-    }
-    auto be32 = [&](size_t at) {
-        return (png_uint_32(data[at]) << 24) | (png_uint_32(data[at + 1]) << 16) |
-               (png_uint_32(data[at + 2]) << 8) | png_uint_32(data[at + 3]);
-    };
-    png_uint_32 w = be32(16), h = be32(20);
-    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
-        error = "bad PNG size";
-        return false;
-    }
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
-}
-
-}  // namespace
 
 bool PngDecoder::probe(const std::vector<uint8_t>& data, int& width, int& height,
                        std::string& error) {
-    if (!hasSignature(data)) {
-        error = "not a PNG file";
-        return false;
-    }
-    return headerSize(data, width, height, error);
+    return engine::readPngHeader(data, width, height, error);
 }
 
 bool PngDecoder::decode(const std::vector<uint8_t>& data, engine::Image& out, std::string& error) {

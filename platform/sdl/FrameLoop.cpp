@@ -115,7 +115,7 @@ bool FrameLoop::step(int steps) {
             clock_.restart();
             last_ = SDL_GetPerformanceCounter();
         }
-        p_.director.stepFrame(FrameClock::kStep, now_);
+        p_.director.stepFrame(engine::FrameClock::kStep, now_);
         if (p_.shots.wantsFrame(now_)) {
             // The frame of the screenshot's time, even inside a catch-up.
             p_.director.drawFrame();

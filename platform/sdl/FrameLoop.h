@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/sdl/FrameClock.h"
+#include "engine/FrameClock.h"
 #include "platform/sdl/SdlInput.h"
 
 namespace engine {
@@ -67,7 +67,7 @@ class FrameLoop {
     Parts p_;
     Limits limits_;
     SdlInput input_;
-    FrameClock clock_;
+    engine::FrameClock clock_;
     long frame_ = 0;
     double backgroundTime_ = 0;  // trace seconds spent in the background
     double now_ = 0;             // trace time of the last step

@@ -1,9 +1,9 @@
 #pragma once
-// The window's clock: real time in, a number of fixed 1/60 s engine steps out. A frame that
-// falls behind catches up a few steps at most; beyond that the story runs slower rather than
-// jumping. After a background period, a long set-up or a modal dialog the clock restarts from
-// the present, so no burst of call-backs follows.
-namespace platform {
+// The real-time shells' clock (the window and the page): real time in, a number of fixed 1/60 s
+// engine steps out. A frame that falls behind catches up a few steps at most; beyond that the
+// story runs slower rather than jumping. After a background period, a long set-up or a modal
+// dialog the clock restarts from the present, so no burst of call-backs follows.
+namespace engine {
 
 class FrameClock {
   public:
@@ -24,4 +24,4 @@ class FrameClock {
     double pending_ = 0;  // simulated seconds not yet stepped
 };
 
-}  // namespace platform
+}  // namespace engine

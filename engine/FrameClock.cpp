@@ -1,9 +1,9 @@
-#include "platform/sdl/FrameClock.h"
+#include "engine/FrameClock.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+namespace engine {
 
 int FrameClock::advance(double realSeconds) {
     if (!(realSeconds > 0)) return 0;
@@ -21,4 +21,4 @@ int FrameClock::advance(double realSeconds) {
     return steps;
 }
 
-}  // namespace platform
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "platform/io/FolderFileSource.h"
+#include "platform/files/FolderFileSource.h"
 
 #include <fstream>
 #include <iterator>
