@@ -1,7 +1,9 @@
 #include "commands/Subcommands.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "app/Log.h"
 #include "commands/CheckAssets.h"
 #include "commands/SkeletonProbe.h"
 #include "commands/export/Captions.h"
@@ -30,6 +32,22 @@ const std::vector<Subcommand>& subcommands() {
          &runExportEpub},
     };
     return table;
+}
+
+int runSubcommand(const Subcommand& tool, int argc, const char* const* argv) {
+    std::vector<const char*> args;
+    bool verbose = false;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], "--verbose") == 0) {
+            verbose = true;
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    app::setLogOutput(verbose ? stderr : nullptr);
+    const int status = tool.run(static_cast<int>(args.size()), args.data());
+    app::setLogOutput(stderr);
+    return status;
 }
 
 const Subcommand* findSubcommand(int argc, const char* const* argv) {

@@ -16,5 +16,9 @@ struct Subcommand {
 const std::vector<Subcommand>& subcommands();
 // The sub-command selected by argv[1], or null.
 const Subcommand* findSubcommand(int argc, const char* const* argv);
+// Runs `tool` on argv[0..argc) (argv[0] its name). The player's start-up log stays off standard
+// error unless the arguments hold --verbose, which is taken out before the tool sees them; the
+// tool's own messages are always written.
+int runSubcommand(const Subcommand& tool, int argc, const char* const* argv);
 
 }  // namespace commands

@@ -37,40 +37,44 @@ class InstantAction : public Action {
     bool done_ = false;
 };
 
-class Sequence : public Action {
+// An action made of others (one after the other, or all at once): its duration is theirs, and it
+// is done when they are.
+class CompositeAction : public Action {
+  public:
+    double getDuration() const override { return duration_; }
+    bool isDone() const override { return done_; }
+
+  protected:
+    double duration_ = 0;
+    bool done_ = false;
+};
+
+class Sequence : public CompositeAction {
   public:
     explicit Sequence(std::vector<ActionPtr> steps);
-    double getDuration() const override { return duration_; }
     void start(Node* target) override;
     double step(double dt) override;
-    bool isDone() const override { return done_; }
 
   protected:
     void onStopped() override;
 
   private:
     std::vector<ActionPtr> steps_;
-    double duration_ = 0;
     size_t index_ = 0;
     bool childStarted_ = false;
-    bool done_ = false;
 };
 
-class Spawn : public Action {
+class Spawn : public CompositeAction {
   public:
     explicit Spawn(std::vector<ActionPtr> parts);
-    double getDuration() const override { return duration_; }
     void start(Node* target) override;
     double step(double dt) override;
-    bool isDone() const override { return done_; }
 
   protected:
     void onStopped() override;
 
   private:
     std::vector<ActionPtr> parts_;
-    double duration_ = 0;
-    bool done_ = false;
 };
 
 class Repeat : public Action {

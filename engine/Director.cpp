@@ -10,6 +10,23 @@ namespace engine {
 namespace {
 // The live director most recently made (a stack through Director::previous_).
 Director* currentDirector = nullptr;
+
+using TimerEntry = Director::Impl::TimerEntry;
+
+// Whether a per-frame update or scheduled call steps in frame `frame`: not cancelled, not made in
+// this frame, and its node still alive (held in `keep` through the call) and in a running tree.
+bool timerDue(const TimerEntry& e, uint64_t frame, std::shared_ptr<Node>& keep) {
+    if (e.dead || e.startFrame == frame) return false;
+    if (e.owned) {
+        keep = e.ref.lock();
+        if (!keep) return false;
+    }
+    return e.node->isRunning();
+}
+
+bool timerGone(const std::shared_ptr<TimerEntry>& e) {
+    return e->dead || (e->owned && e->ref.expired());
+}
 }  // namespace
 
 Director::Director()
@@ -276,17 +293,12 @@ void Director::stepUpdates(double dt) {
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         auto e = list[i];
-        if (e->dead || e->startFrame == impl_->frame) continue;
         std::shared_ptr<Node> keep;
-        if (e->owned) {
-            keep = e->ref.lock();
-            if (!keep) continue;
-        }
-        if (!e->node->isRunning()) continue;
+        if (!timerDue(*e, impl_->frame, keep)) continue;
         ActingScope acting(*this, e->node->getScene());
         e->node->update(static_cast<float>(dt));
     }
-    std::erase_if(list, [](const auto& e) { return e->dead || (e->owned && e->ref.expired()); });
+    std::erase_if(list, timerGone);
 }
 
 void Director::stepCalls(double dt) {
@@ -294,13 +306,8 @@ void Director::stepCalls(double dt) {
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         auto e = list[i];
-        if (e->dead || e->startFrame == impl_->frame) continue;
         std::shared_ptr<Node> keep;
-        if (e->owned) {
-            keep = e->ref.lock();
-            if (!keep) continue;
-        }
-        if (!e->node->isRunning()) continue;
+        if (!timerDue(*e, impl_->frame, keep)) continue;
         ActingScope acting(*this, e->node->getScene());
         e->elapsed += dt;
         if (e->interval <= kTimeEpsilon) {
@@ -316,7 +323,7 @@ void Director::stepCalls(double dt) {
             fn(static_cast<float>(e->interval));
         }
     }
-    std::erase_if(list, [](const auto& e) { return e->dead || (e->owned && e->ref.expired()); });
+    std::erase_if(list, timerGone);
 }
 
 void Director::stopAnimation() {

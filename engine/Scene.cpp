@@ -21,6 +21,12 @@ Layer::Layer() {
     if (Director* d = Director::current()) setContentSize(d->getVisibleSize());
 }
 
+std::shared_ptr<Layer> Layer::create() {
+    auto layer = std::make_shared<Layer>();
+    layer->init();
+    return layer;
+}
+
 bool Layer::init() {
     setIgnoreAnchorForPosition(true);
     setAnchorPoint({0.5f, 0.5f});

@@ -32,6 +32,8 @@ class Scene : public Node {
 class Layer : public Node {
   public:
     Layer();
+    // A plain layer after its set-up: a group of nodes that moves as one.
+    static std::shared_ptr<Layer> create();
     // The engine layer's own set-up: content size = visible size, anchor (0.5, 0.5) as pivot only.
     virtual bool init();
 };

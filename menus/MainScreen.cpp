@@ -30,9 +30,7 @@ bool MainScreen::init() {
 void MainScreen::buildInterface() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
-    auto layer = std::make_shared<Layer>();
-    layer->init();
-    interfaceLayer = add(std::move(layer));
+    interfaceLayer = add(Layer::create());
 
     auto bg = Sprite::create("MS_Bg.png");
     bg->setPosition(w / 2, h / 2);

@@ -67,9 +67,7 @@ std::shared_ptr<Node> PermissionPopup::create() {
 
 bool PermissionPopup::init() {
     if (!app::Screen::init()) return false;
-    auto content = std::make_shared<Layer>();
-    content->init();
-    contentLayer = add(std::move(content));
+    contentLayer = add(Layer::create());
     addPictures();
     addTexts();
     addDigitWords();

@@ -14,19 +14,9 @@ namespace player {
 
 int runHeadless(const Options& options, PlayerServices& services) {
     TraceFile traceFile;
-    std::string error;
-    if (!traceFile.open(options.trace, error)) {
-        std::fprintf(stderr, "ferndrift: %s\n", error.c_str());
-        return kExitUsage;
-    }
-
     engine::Director director;
-    director.trace().setOutput(traceFile.get());
-    director.trace().setTime(0);
-    preparePlayer(director, services, options);
-    if (!checkScreenNames(director.registry(), options, error)) {
-        std::fprintf(stderr, "ferndrift: %s\n%s", error.c_str(), usageText().c_str());
-        return kExitUsage;
+    if (const int status = startPlayer(director, traceFile, services, options); status != kExitOk) {
+        return status;
     }
     platform::HeadlessAudio audio;
     director.audio().setBackend(&audio);

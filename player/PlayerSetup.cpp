@@ -1,6 +1,9 @@
 #include "player/PlayerSetup.h"
 
+#include <cstdio>
 #include <system_error>
+
+#include "player/ExitStatus.h"
 
 namespace player {
 
@@ -22,6 +25,23 @@ std::filesystem::path assetsFolder(const Options& options, const char* argv0) {
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) exe = std::filesystem::absolute(argv0 ? argv0 : "ferndrift", ec);
     return assetsFolderBeside(options, exe.parent_path());
+}
+
+int startPlayer(engine::Director& director, TraceFile& trace, PlayerServices& services,
+                const Options& options) {
+    std::string error;
+    if (!trace.open(options.trace, error)) {
+        std::fprintf(stderr, "ferndrift: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    director.trace().setOutput(trace.get());
+    director.trace().setTime(0);
+    preparePlayer(director, services, options);
+    if (!checkScreenNames(director.registry(), options, error)) {
+        std::fprintf(stderr, "ferndrift: %s\n%s", error.c_str(), usageText().c_str());
+        return kExitUsage;
+    }
+    return kExitOk;
 }
 
 }  // namespace player

@@ -7,6 +7,7 @@
 #include "platform/io/FreeTypeFontLoader.h"
 #include "platform/io/PngDecoder.h"
 #include "player/StorySetup.h"
+#include "player/TraceFile.h"
 
 namespace player {
 
@@ -30,5 +31,12 @@ inline void preparePlayer(engine::Director& director, PlayerServices& services,
     preparePlayer(director, AssetServices{services.files, services.images, services.fonts},
                   options);
 }
+
+// The start both desktop shells make: opens the run's trace (`trace`, which outlives the
+// director), traces into it from time 0, prepares the director (preparePlayer) and checks the
+// screen names. kExitOk, or kExitUsage after a message (with the usage for a bad name) on standard
+// error.
+int startPlayer(engine::Director& director, TraceFile& trace, PlayerServices& services,
+                const Options& options);
 
 }  // namespace player

@@ -35,19 +35,9 @@ void windowSize(float frameW, float frameH, int& w, int& h) {
 
 int runWindow(const Options& options, PlayerServices& services) {
     TraceFile traceFile;
-    std::string error;
-    if (!traceFile.open(options.trace, error)) {
-        std::fprintf(stderr, "ferndrift: %s\n", error.c_str());
-        return kExitUsage;
-    }
-
     engine::Director director;
-    director.trace().setOutput(traceFile.get());
-    director.trace().setTime(0);
-    preparePlayer(director, services, options);
-    if (!checkScreenNames(director.registry(), options, error)) {
-        std::fprintf(stderr, "ferndrift: %s\n%s", error.c_str(), usageText().c_str());
-        return kExitUsage;
+    if (const int status = startPlayer(director, traceFile, services, options); status != kExitOk) {
+        return status;
     }
 
     app::StoryApplication& application = app::StoryApplication::start();
@@ -63,6 +53,7 @@ int runWindow(const Options& options, PlayerServices& services) {
     const int frameH = static_cast<int>(options.frameHeight);
     std::unique_ptr<platform::SdlGlContext> context;
     std::unique_ptr<platform::GlRenderer> renderer;
+    std::string error;
     {
         platform::SdlSubsystem probe(SDL_INIT_VIDEO);  // the display's size, before the window
         windowSize(options.frameWidth, options.frameHeight, view.width, view.height);

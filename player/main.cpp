@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv) {
     if (const commands::Subcommand* tool = commands::findSubcommand(argc, argv)) {
-        return tool->run(argc - 1, argv + 1);
+        return commands::runSubcommand(*tool, argc - 1, argv + 1);
     }
 
     player::Options options;
@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
         for (const commands::Subcommand& tool : commands::subcommands()) {
             std::printf("  ferndrift %s\n", tool.usage);
         }
+        std::puts(
+            "       (each tool also takes --verbose: the player's start-up log on standard error)");
         return player::kExitOk;
     }
 

@@ -4,6 +4,24 @@ namespace story {
 
 using engine::Sprite;
 
+Sprite* addSky(engine::Node* screen, engine::Size visible) {
+    auto sky = Sprite::create("MWF_Bg.png");
+    sky->setPosition(visible.width / 2, visible.height / 2);
+    return screen->add(std::move(sky));
+}
+
+std::vector<engine::Node*> forestBackgrounds(engine::Node* sky, std::span<Sprite* const> backdrops,
+                                             std::span<Sprite* const> grass,
+                                             std::span<Sprite* const> roads) {
+    std::vector<engine::Node*> nodes{sky};
+    for (size_t i = 0; i < backdrops.size(); ++i) {
+        nodes.push_back(backdrops[i]);
+        nodes.push_back(grass[i]);
+        nodes.push_back(roads[i]);
+    }
+    return nodes;
+}
+
 Sprite* addSetPiece(engine::Node* parent, const std::string& picture, engine::Vec2 position,
                     float scale, engine::Vec2 anchor, float globalZ) {
     auto sprite = Sprite::create(picture);

@@ -32,6 +32,16 @@ inline constexpr SetMushroom kForestMushrooms[] = {
     {145, 211, 0.9f}, {194, 212, 1.0f}, {385, 214, 0.8f}, {498, 210, 0.9f},
     {602, 213, 1.0f}, {748, 211, 0.9f}, {882, 212, 0.8f}, {982, 213, 1.0f}};
 
+// The jungle sky (MWF_Bg.png) over the whole screen, at the back of `screen`'s own nodes.
+engine::Sprite* addSky(engine::Node* screen, engine::Size visible);
+
+// What a forest scene's screen fit stretches on the wide profile: the sky, then each panel's
+// backdrop trees, grass and road.
+std::vector<engine::Node*> forestBackgrounds(engine::Node* sky,
+                                             std::span<engine::Sprite* const> backdrops,
+                                             std::span<engine::Sprite* const> grass,
+                                             std::span<engine::Sprite* const> roads);
+
 // A set picture on `parent` at `position`, with its scale, anchor and global z (sets drawn
 // whole at global z 1 take the default).
 engine::Sprite* addSetPiece(engine::Node* parent, const std::string& picture, engine::Vec2 position,

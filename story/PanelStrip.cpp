@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/Globals.h"
 #include "engine/Action.h"
 
 namespace story {
@@ -37,15 +38,24 @@ std::vector<Sprite*> PanelStrip::addToEveryPanel(const std::string& picture, flo
     return addPieces(picture, panels, localX, y, flipped, globalZ);
 }
 
+PanelStrip PanelStrip::atPanelWidth(float visibleWidth) const {
+    PanelStrip strip = *this;
+    strip.panelExtra = 0;
+    strip.step = panelStep(visibleWidth, 0);
+    return strip;
+}
+
 PanelStrip makePanelStrip(Node* screen, int panelCount, float panelExtra, float visibleWidth) {
     PanelStrip strip;
-    auto layer = std::make_shared<Layer>();
-    layer->init();
-    strip.worldLayer = screen->add(std::move(layer));
+    strip.worldLayer = screen->add(Layer::create());
     strip.panelCount = panelCount;
     strip.panelExtra = panelExtra;
     strip.step = panelStep(visibleWidth, panelExtra);
     return strip;
+}
+
+PanelStrip makePanelStrip(app::Screen& screen, int panelCount) {
+    return makePanelStrip(&screen, panelCount, app::isIphoneXS ? 380 : 0, screen.visibleSize.width);
 }
 
 void Sway(Node* tree, float degrees, float delay) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Screen.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 
@@ -26,6 +27,9 @@ struct PanelStrip {
                                            const std::vector<int>& panels, float localX, float y,
                                            const std::vector<int>& flipped = {},
                                            float globalZ = 0) const;
+    // The same world layer with the panels one panel width apart (no extra distance): where a
+    // scene's trees stand on both profiles while its road-level items keep this strip's step.
+    PanelStrip atPanelWidth(float visibleWidth) const;
     // addPieces for panels 0 .. panelCount - 1.
     std::vector<engine::Sprite*> addToEveryPanel(const std::string& picture, float localX, float y,
                                                  const std::vector<int>& flipped = {},
@@ -35,6 +39,8 @@ struct PanelStrip {
 // Makes the world layer, adds it to `screen` and returns the strip.
 PanelStrip makePanelStrip(engine::Node* screen, int panelCount, float panelExtra,
                           float visibleWidth);
+// The strip of a story screen at its profile: the panels 380 further apart on the wide profile.
+PanelStrip makePanelStrip(app::Screen& screen, int panelCount);
 
 // Sway of a set tree: after `delay`, forever: rotate to a in 2 s, to -a in 2 s, to 0 in 2 s
 // (repeated 4294967295 times).

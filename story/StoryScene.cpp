@@ -17,6 +17,7 @@ namespace {
 
 const char* const kLevelScreen = "LevelScreen";
 const char* const kNarrationFont = "ANTQUAB.TTF";
+const char* const kAmbientLoop = "BgSound.wav";
 constexpr float kFade = 1.0f;
 
 Color4B opaque(Color3B c) {
@@ -29,6 +30,12 @@ StoryScene::StoryScene(FrameConfig config)
     : app::Screen(config.className),
       config_(std::move(config)),
       handOff_(handOffRow(config_.className)) {}
+
+bool StoryScene::init() {
+    if (!app::Screen::init()) return false;
+    Director::get()->audio().playEffect(kAmbientLoop, true);
+    return true;
+}
 
 std::string StoryScene::nextScreen() const {
     if (!handOff_) return kLevelScreen;

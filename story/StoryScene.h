@@ -4,7 +4,8 @@
 // label layout, the narration letter effect (TextShow / TextMove) and the end-of-scene hand-off.
 //
 // A scene derives from StoryScene, passes its FrameConfig, and in its init() calls, in its own
-// order: Screen::init() (the engine layer's set-up), addLevelButton(), its set and cast,
+// order: StoryScene::init() (the engine layer's set-up and the ambient loop), addLevelButton(),
+// its set and cast,
 // addNarrationArea(), its first beats, then finishSetup(backgrounds). Where its hand-off leads
 // is the scene's row of the hand-off table (story/HandOff.h).
 #include <string>
@@ -79,6 +80,10 @@ class StoryScene : public app::Screen {
     bool narrationCentered = true;
     // Seconds from one letter to the next; ShowLine sets it from the narration file.
     float letterDelay = 0.085f;
+
+    // The screen's set-up, then the ambient jungle loop, which keeps no id: only stopping all
+    // effects (a leave, a hand-off) ends it.
+    bool init() override;
 
   protected:
     explicit StoryScene(FrameConfig config);

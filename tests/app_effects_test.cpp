@@ -124,8 +124,8 @@ TEST_F(EffectsTest, WalkInMovesThenBlinksAndCallsOn) {
 // effect ids go on as if it had played.
 TEST(MissingAssetTest, ReportedOncePerFileAndNothingElseChanges) {
     Harness h;
-    h.files.files.erase("Common_LevelBtn.png");
-    h.files.files.erase("ANTQUAB.TTF");
+    h.files.remove("Common_LevelBtn.png");
+    h.files.remove("ANTQUAB.TTF");
     app::isIphone5 = true;
     FrameFixture* scene = startFixture(h, "MowgliWithFather");
     ASSERT_NE(scene, nullptr);

@@ -16,7 +16,7 @@
 #include "player/PlayerSetup.h"
 #include "player/Screens.h"
 #include "story/HandOff.h"
-#include "tests/support/export_support.h"
+#include "tests/support/files_support.h"
 
 namespace {
 
@@ -27,12 +27,7 @@ struct RunResult {
     std::string out, err;
 };
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFile;
 
 class HeadlessBinaryTest : public ::testing::Test {
   protected:
@@ -54,8 +49,8 @@ class HeadlessBinaryTest : public ::testing::Test {
         RunResult r;
         int raw = std::system(cmd.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = slurp(dir / "out");
-        r.err = slurp(dir / "err");
+        r.out = readFile(dir / "out");
+        r.err = readFile(dir / "err");
         return r;
     }
 
@@ -166,7 +161,7 @@ TEST_F(HeadlessBinaryTest, SameArgumentsGiveTheSameTraceAndTheFileMatchesStdout)
     RunResult c = run(args + " --trace '" + (dir / "t.trace").string() + "'");
     EXPECT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
-    EXPECT_EQ(slurp(dir / "t.trace"), a.out);
+    EXPECT_EQ(readFile(dir / "t.trace"), a.out);
     EXPECT_EQ(c.out, "");
     expectTraceFormat(a.out);
     // Each scripted touch and key is traced; the background span moves the trace clock on.
@@ -298,7 +293,7 @@ TEST_F(HeadlessBinaryTest, StartsAnyRegisteredScreenAndStopsAfterItsSetUp) {
 // again, so that the message about missing files names the usual place.
 TEST(PlayerAssets, FolderBesideOrInstalled) {
     namespace fs = std::filesystem;
-    exporttest::ScratchFolder root("assets-folder");
+    testsupport::ScratchFolder root("assets-folder");
     const fs::path build = root.path() / "build", prefix = root.path() / "prefix";
     fs::create_directories(build / "assets");
     fs::create_directories(prefix / "bin");

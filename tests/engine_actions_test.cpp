@@ -10,22 +10,10 @@
 #include "tests/support/engine_support.h"
 
 using namespace engine;
-using testsupport::EngineHarness;
 
 namespace {
 
-class ActionsTest : public ::testing::Test {
-  protected:
-    ActionsTest() {
-        auto s = Scene::create("Stage");
-        scene = s.get();
-        node = scene->add(Node::create());
-        h.director().runWithScene(std::move(s));
-    }
-    EngineHarness h;
-    Scene* scene = nullptr;
-    Node* node = nullptr;
-};
+using ActionsTest = testsupport::StageTest;
 
 TEST_F(ActionsTest, CallAfterManyWaitsFiresInTheFrameThatReachesTheirSum) {
     // 282 s of 0.1 s waits: the call must land on frame 16920 exactly, not a frame late.

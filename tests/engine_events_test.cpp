@@ -9,17 +9,11 @@
 #include "tests/support/engine_support.h"
 
 using namespace engine;
-using testsupport::EngineHarness;
 
 namespace {
 
-class EventsTest : public ::testing::Test {
+class EventsTest : public testsupport::StageTest {
   protected:
-    EventsTest() {
-        auto s = Scene::create("Stage");
-        scene = s.get();
-        h.director().runWithScene(std::move(s));
-    }
     EventDispatcher& dispatcher() { return h.director().dispatcher(); }
     // A touch listener on `owner` that logs `name` and returns `claim` on began.
     std::shared_ptr<TouchListener> listen(Node* owner, std::string name, bool claim, bool swallow) {
@@ -40,8 +34,6 @@ class EventsTest : public ::testing::Test {
         h.director().queueTouchEnded(pixel);
         h.step();
     }
-    EngineHarness h;
-    Scene* scene = nullptr;
     std::vector<std::string> log;
 };
 

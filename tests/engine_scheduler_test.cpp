@@ -9,22 +9,10 @@
 #include "tests/support/engine_support.h"
 
 using namespace engine;
-using testsupport::EngineHarness;
 
 namespace {
 
-class SchedulerTest : public ::testing::Test {
-  protected:
-    SchedulerTest() {
-        auto s = Scene::create("Stage");
-        scene = s.get();
-        node = scene->add(Node::create());
-        h.director().runWithScene(std::move(s));
-    }
-    EngineHarness h;
-    Scene* scene = nullptr;
-    Node* node = nullptr;
-};
+using SchedulerTest = testsupport::StageTest;
 
 class CountingNode : public Node {
   public:

@@ -2,15 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/Assets.h"
-#include "tests/support/frame_support.h"
+#include "tests/support/fake_image_support.h"
+#include "tests/support/memory_files_support.h"
 
 namespace {
 
 TEST(AssetCacheTextureBytes, CountsEachCachedPictureOnceAtFullSize) {
-    testing_frame::FakeFiles files;
-    testing_frame::FakeImages images;
-    files.add("wide.png", "80x40");
-    files.add("small.png", "10x10");
+    testsupport::MemoryFiles files;
+    testsupport::FakeImageDecoder images;
+    files.addPicture("wide.png", 80, 40);
+    files.addPicture("small.png", 10, 10);
     engine::AssetCache cache;
     cache.setFiles(&files);
     cache.setImageDecoder(&images);

@@ -11,8 +11,8 @@
 #include "app/Narration.h"
 #include "engine/Sprite.h"
 #include "episodes/episode1/MowgliWithFather.h"
-#include "tests/support/headless_run_support.h"
 #include "tests/support/engine_support.h"
+#include "tests/support/headless_run_support.h"
 
 namespace {
 
@@ -41,16 +41,13 @@ class WholeEpisode : public ::testing::TestWithParam<const char*> {
 };
 std::map<std::string, Playback> WholeEpisode::runs;
 
-// Narration line n starts at `at` seconds after the set-up with `length` characters.
-struct LineRow {
-    int n;
-    double at;
-    int length;
-};
+using headless::LineRow;
 const LineRow kLines[] = {
-    {1, 1.2, 137},  {2, 13.8, 84},   {3, 22.3, 75},    {4, 29.8, 94}, {5, 39.2, 52},
-    {6, 44.3, 74},  {7, 51.4, 84},   {8, 59.4, 109},   {9, 68.5, 50}, {10, 74.5, 89},
-    {11, 83.5, 57}, {12, 89.7, 115}, {13, 101.0, 129},
+    {1, 1.2, 137, "0.085"},    {2, 13.8, 84, "0.085"},  {3, 22.3, 75, "0.085"},
+    {4, 29.8, 94, "0.085"},    {5, 39.2, 52, "0.085"},  {6, 44.3, 74, "0.085"},
+    {7, 51.4, 84, "0.085"},    {8, 59.4, 109, "0.085"}, {9, 68.5, 50, "0.085"},
+    {10, 74.5, 89, "0.085"},   {11, 83.5, 57, "0.085"}, {12, 89.7, 115, "0.085"},
+    {13, 101.0, 129, "0.085"},
 };
 
 TEST_P(WholeEpisode, PlaysToItsHandOff) {
@@ -64,68 +61,53 @@ TEST_P(WholeEpisode, PlaysToItsHandOff) {
 }
 
 TEST_P(WholeEpisode, EveryNarrationLineAtItsTime) {
-    const auto shows = trace().all("text.show");
-    ASSERT_EQ(shows.size(), std::size(kLines));
-    for (size_t i = 0; i < shows.size(); ++i) {
-        const LineRow& row = kLines[i];
-        SCOPED_TRACE("line " + std::to_string(row.n));
-        EXPECT_NEAR(shows[i].t - start(), row.at, kTolerance);
-        EXPECT_EQ(shows[i].field(0), std::to_string(row.length));
-        EXPECT_EQ(shows[i].field(1), "0.085");
-        // The line shown is the story's own, and the story's source times it where it plays.
-        const std::string& text = app::narrationLine(kScene, row.n);
-        EXPECT_EQ(shows[i].quoted(2), text);
-        const app::SceneNarration* source = app::narrationFor(kScene);
-        ASSERT_NE(source, nullptr);
-        ASSERT_GE(source->lines.size(), static_cast<size_t>(row.n));
-        EXPECT_NEAR(source->lines[row.n - 1].start, row.at, 1e-6);
-    }
+    headless::expectLines(trace(), kScene, kLines, kTolerance);
 }
 
-struct MomentRow {
-    const char* event;
-    const char* fields;  // prefix of the event's fields
-    double at;
-};
-const MomentRow kMoments[] = {
-    {"music.play", "\"Episode1.mp3\" 0", 0},
-    {"effect.play", "\"BgSound.wav\" 1", 0},
-    {"effect.play", "\"Fire.mp3\" 1", 0},
-    {"anim.set", "MowgliWithFather.mowgli \"Walk\" 0", 0},
-    {"anim.set", "MowgliWithFather.mowgli \"Idle\" 0", 13.8},
-    {"anim.set", "MowgliWithFather.father \"Idle\" 0", 13.8},
-    {"anim.clear", "MowgliWithFather.sherkhan", 22.2},
-    {"anim.set", "MowgliWithFather.sherkhan \"Idle\" 0", 22.2},
-    {"anim.add", "MowgliWithFather.sherkhan \"Roar_1\" 0", 22.2},
-    {"anim.add", "MowgliWithFather.sherkhan \"Idle\" 1", 22.2},
-    {"effect.play", "\"lion_roar.mp3\" 0", 23.2},
-    {"anim.set", "MowgliWithFather.fightPair \"Roar_1\" 0", 29.8},
-    {"anim.add", "MowgliWithFather.fightPair \"Fight_1\" 0", 29.8},
-    {"effect.play", "\"FireAttack.mp3\" 1", 29.8},
-    {"effect.play", "\"lion_roar.mp3\" 1", 29.8},
-    {"anim.set", "MowgliWithFather.mowgli \"Walk\" 0", 30.2},
-    {"anim.set", "MowgliWithFather.mowgli \"Idle\" 0", 32.4},
-    {"effect.play", "\"body-fall-in-grass.mp3\" 0", 39.2},
-    {"anim.set", "MowgliWithFather.mowgli \"Walk\" 0", 74.7},
-    {"anim.set", "MowgliWithFather.mowgli \"Idle\" 0", 76.7},
-    {"anim.set", "MowgliWithFather.mowgli \"Sad_EB\" 0", 83.5},
-    {"anim.add", "MowgliWithFather.mowgli \"Find\" 0", 83.5},
-    {"anim.add", "MowgliWithFather.mowgli \"Sad_EB\" 1", 83.5},
-    {"anim.set", "MowgliWithFather.bagheera \"Idle\" 0", 109.7},
-    {"anim.set", "MowgliWithFather.mowgli \"Sad_Walk\" 1", 109.7},
-    {"anim.set", "MowgliWithFather.mowgli \"Sitting\" 1", 112.7},
-    {"slot.hide", "MowgliWithFather.mowgli \"leg l\"", 112.7},
-    {"anim.set", "MowgliWithFather.bagheera \"Walk\" 0", 112.7},
-    {"effect.stopall", "", kHandOff},
+// The story's source times each line where it plays.
+TEST(Episode1Narration, SourceAgreesWithTheTimeline) {
+    headless::expectSource(kScene, kLines);
+}
+
+// A moment of the timeline: the first event `name` with fields starting `prefix` from a frame
+// before `t` on comes at `t`.
+headless::MomentRow at(double t, const char* name, const char* prefix) {
+    return {prefix, t - kTolerance, name, prefix, t};
+}
+const headless::MomentRow kMoments[] = {
+    at(0, "music.play", "\"Episode1.mp3\" 0"),
+    at(0, "effect.play", "\"BgSound.wav\" 1"),
+    at(0, "effect.play", "\"Fire.mp3\" 1"),
+    at(0, "anim.set", "MowgliWithFather.mowgli \"Walk\" 0"),
+    at(13.8, "anim.set", "MowgliWithFather.mowgli \"Idle\" 0"),
+    at(13.8, "anim.set", "MowgliWithFather.father \"Idle\" 0"),
+    at(22.2, "anim.clear", "MowgliWithFather.sherkhan"),
+    at(22.2, "anim.set", "MowgliWithFather.sherkhan \"Idle\" 0"),
+    at(22.2, "anim.add", "MowgliWithFather.sherkhan \"Roar_1\" 0"),
+    at(22.2, "anim.add", "MowgliWithFather.sherkhan \"Idle\" 1"),
+    at(23.2, "effect.play", "\"lion_roar.mp3\" 0"),
+    at(29.8, "anim.set", "MowgliWithFather.fightPair \"Roar_1\" 0"),
+    at(29.8, "anim.add", "MowgliWithFather.fightPair \"Fight_1\" 0"),
+    at(29.8, "effect.play", "\"FireAttack.mp3\" 1"),
+    at(29.8, "effect.play", "\"lion_roar.mp3\" 1"),
+    at(30.2, "anim.set", "MowgliWithFather.mowgli \"Walk\" 0"),
+    at(32.4, "anim.set", "MowgliWithFather.mowgli \"Idle\" 0"),
+    at(39.2, "effect.play", "\"body-fall-in-grass.mp3\" 0"),
+    at(74.7, "anim.set", "MowgliWithFather.mowgli \"Walk\" 0"),
+    at(76.7, "anim.set", "MowgliWithFather.mowgli \"Idle\" 0"),
+    at(83.5, "anim.set", "MowgliWithFather.mowgli \"Sad_EB\" 0"),
+    at(83.5, "anim.add", "MowgliWithFather.mowgli \"Find\" 0"),
+    at(83.5, "anim.add", "MowgliWithFather.mowgli \"Sad_EB\" 1"),
+    at(109.7, "anim.set", "MowgliWithFather.bagheera \"Idle\" 0"),
+    at(109.7, "anim.set", "MowgliWithFather.mowgli \"Sad_Walk\" 1"),
+    at(112.7, "anim.set", "MowgliWithFather.mowgli \"Sitting\" 1"),
+    at(112.7, "slot.hide", "MowgliWithFather.mowgli \"leg l\""),
+    at(112.7, "anim.set", "MowgliWithFather.bagheera \"Walk\" 0"),
+    at(kHandOff, "effect.stopall", ""),
 };
 
 TEST_P(WholeEpisode, SoundsAndAnimationsAtTheirTimes) {
-    for (const MomentRow& m : kMoments) {
-        SCOPED_TRACE(std::string(m.event) + " " + m.fields + " at " + std::to_string(m.at));
-        auto e = trace().first(m.event, m.fields, start() + m.at - kTolerance);
-        ASSERT_TRUE(e.has_value());
-        EXPECT_NEAR(e->t - start(), m.at, kTolerance);
-    }
+    headless::expectMoments(trace(), kScene, kMoments, kTolerance);
 }
 
 // The slots the timeline stops by id, and when each is stopped: the fire at the tiger's coming
@@ -347,7 +329,7 @@ TEST_P(Episode1Stage, SetAndCastFollowTheTimeline) {
 
     // Panels side by side to the left, panel 1 mirrored; the set pictures cover the squeeze.
     int pictures = 0;
-    for (const auto& child : s->worldLayer->getChildren()) {
+    for (const auto& child : s->panels.worldLayer->getChildren()) {
         auto* piece = dynamic_cast<engine::Sprite*>(child.get());
         if (!piece) continue;
         const std::string& file = piece->getPictureFile();
@@ -370,7 +352,7 @@ TEST_P(Episode1Stage, SetAndCastFollowTheTimeline) {
     for (const StageRow& row : kStage) {
         h.run(row.at - h.now());
         SCOPED_TRACE("at " + std::to_string(row.at));
-        const float world = s->worldLayer->getPositionX();
+        const float world = s->panels.worldLayer->getPositionX();
         const float characters = s->characterLayer->getPositionX();
         if (!std::isnan(row.world)) {
             EXPECT_NEAR(world, row.world * pan, 0.5f);

@@ -4,11 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <future>
-#include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,50 +22,17 @@ constexpr const char* kScene = "MowgliMeetWolfFamily";
 // One frame of the headless player, plus the rounding of the trace's three decimals.
 constexpr double kFrame = 1.0 / 60 + 0.0015;
 
-struct Event {
-    double t = 0;
-    std::string name;
-    std::string fields;
-};
+using headless::Event;
+using TraceRun = headless::Playback;
 
-struct TraceRun {
-    std::vector<Event> events;
-    double enter = -1;  // trace time of the scene's set-up end (its t = 0)
-    int status = -1;
-
-    double sceneTime(const Event& e) const { return e.t - enter; }
-    // Events named `name` whose fields start with `prefix`.
-    std::vector<const Event*> find(const std::string& name, const std::string& prefix = "") const {
-        std::vector<const Event*> out;
-        for (const auto& e : events)
-            if (e.name == name && e.fields.compare(0, prefix.size(), prefix) == 0)
-                out.push_back(&e);
-        return out;
-    }
-};
-
+// The scene played headless from its set-up on, with `args`.
 TraceRun play(const std::string& args) {
-    const std::string cmd = std::string(FERNDRIFT_BINARY_DIR) + "/ferndrift --headless --start " +
-                            kScene + " --trace - " + args + " 2>/dev/null";
-    TraceRun run;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    if (!pipe) return run;
-    std::string line;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, pipe.get())) {
-        line += buf;
-        if (line.empty() || line.back() != '\n') continue;
-        line.pop_back();
-        std::istringstream in(line);
-        Event e;
-        in >> e.t >> e.name;
-        std::getline(in >> std::ws, e.fields);
-        if (e.name == "scene.enter" && e.fields == kScene && run.enter < 0) run.enter = e.t;
-        run.events.push_back(std::move(e));
-        line.clear();
-    }
-    run.status = pclose(pipe.release());
-    return run;
+    return headless::run(std::string("--start ") + kScene + " " + args);
+}
+
+// Seconds since the end of the scene's set-up (its t = 0).
+double sceneTime(const TraceRun& run, const Event& e) {
+    return e.t - run.enter(kScene);
 }
 
 // The whole scene to its hand-off to the episode select screen. A --start screen is set up at
@@ -80,28 +43,7 @@ std::string wholeScene() {
 }
 
 // The taps hit the skeletons' posed boxes, which come from the asset pack.
-bool haveAssetPack() {
-    return std::ifstream(std::string(FERNDRIFT_BINARY_DIR) + "/assets/Sun.json").good();
-}
-
-// The unquoted text of a text.show event: `<length> <pace> "<text>"`.
-struct Shown {
-    int length = 0;
-    std::string pace;
-    std::string text;
-};
-Shown parseShow(const std::string& fields) {
-    Shown s;
-    std::istringstream in(fields);
-    in >> s.length >> s.pace;
-    std::string rest;
-    std::getline(in >> std::ws, rest);
-    for (size_t i = 1; i + 1 < rest.size(); ++i) {
-        if (rest[i] == '\\' && i + 2 < rest.size()) ++i;
-        s.text += rest[i];
-    }
-    return s;
-}
+using headless::haveAssetPack;
 
 // The baseline run, played once for all the timeline tests of this process.
 const TraceRun& baseline() {
@@ -128,18 +70,8 @@ const LineRow kLines[] = {
 
 TEST(Episode2Timeline, ThirtyOneLinesAtTheirTimesLengthsAndPaces) {
     const TraceRun& run = baseline();
-    ASSERT_GE(run.enter, 0) << "the scene was never entered";
-    const auto shows = run.find("text.show");
-    ASSERT_EQ(shows.size(), std::size(kLines));
-    for (size_t i = 0; i < shows.size(); ++i) {
-        const LineRow& row = kLines[i];
-        SCOPED_TRACE("line " + std::to_string(row.number));
-        const Shown s = parseShow(shows[i]->fields);
-        EXPECT_NEAR(run.sceneTime(*shows[i]), row.t, kFrame);
-        EXPECT_EQ(s.length, row.length);
-        EXPECT_EQ(s.pace, row.pace);
-        EXPECT_EQ(s.text, app::narrationLine(kScene, row.number));
-    }
+    ASSERT_FALSE(std::isnan(run.enter(kScene))) << "the scene was never entered";
+    headless::expectLines(run, kScene, kLines, kFrame);
 }
 
 // The narration source agrees with the timeline: the voice generator reads the same times.
@@ -159,14 +91,14 @@ const TrackRow kTracks[] = {
 
 TEST(Episode2Timeline, VoiceTracksInTheirOrder) {
     const TraceRun& run = baseline();
-    std::vector<const Event*> plays;
-    for (const Event* e : run.find("music.play", "\"Episode2_"))
-        if (e->t >= run.enter) plays.push_back(e);
+    std::vector<Event> plays;
+    for (const Event& e : run.all("music.play", "\"Episode2_"))
+        if (e.t >= run.enter(kScene)) plays.push_back(e);
     ASSERT_EQ(plays.size(), std::size(kTracks));
     for (size_t i = 0; i < plays.size(); ++i) {
         SCOPED_TRACE(kTracks[i].file);
-        EXPECT_EQ(plays[i]->fields, std::string("\"") + kTracks[i].file + "\" 0");
-        EXPECT_NEAR(run.sceneTime(*plays[i]), kTracks[i].t, kFrame);
+        EXPECT_EQ(plays[i].fields, std::string("\"") + kTracks[i].file + "\" 0");
+        EXPECT_NEAR(sceneTime(run, plays[i]), kTracks[i].t, kFrame);
     }
     const app::SceneNarration* n = app::narrationFor(kScene);
     ASSERT_NE(n, nullptr);
@@ -196,18 +128,7 @@ const MomentRow kMoments[] = {
 };
 
 TEST(Episode2Timeline, SoundsNightAndHandOffAtTheirTimes) {
-    const TraceRun& run = baseline();
-    for (const MomentRow& row : kMoments) {
-        SCOPED_TRACE(row.what);
-        const Event* found = nullptr;
-        for (const Event* e : run.find(row.name, row.prefix))
-            if (run.sceneTime(*e) >= row.from - 1e-6) {
-                found = e;
-                break;
-            }
-        ASSERT_NE(found, nullptr);
-        EXPECT_NEAR(run.sceneTime(*found), row.t, kFrame);
-    }
+    headless::expectMoments(baseline(), kScene, kMoments, kFrame);
 }
 
 // Each looping effect is stopped by its own id at its time.
@@ -219,13 +140,13 @@ TEST(Episode2Timeline, LoopingEffectsStopByTheirIds) {
     } rows[] = {{"NEW_clap-single.mp3", 98.5}, {"Wolf roar.mp3", 132.5}, {"lion_roar.mp3", 233.4}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
-        const auto plays = run.find("effect.play", std::string("\"") + row.file + "\" 1 ");
+        const auto plays = run.all("effect.play", std::string("\"") + row.file + "\" 1 ");
         ASSERT_EQ(plays.size(), 1u);
-        const std::string id = plays[0]->fields.substr(plays[0]->fields.rfind(' ') + 1);
-        const auto stops = run.find("effect.stop", id);
+        const std::string id = plays[0].fields.substr(plays[0].fields.rfind(' ') + 1);
+        const auto stops = run.all("effect.stop", id);
         ASSERT_FALSE(stops.empty());
-        EXPECT_EQ(stops[0]->fields, id);
-        EXPECT_NEAR(run.sceneTime(*stops[0]), row.stop, kFrame);
+        EXPECT_EQ(stops[0].fields, id);
+        EXPECT_NEAR(sceneTime(run, stops[0]), row.stop, kFrame);
     }
 }
 
@@ -234,7 +155,7 @@ TEST(Episode2Timeline, LoopingEffectsStopByTheirIds) {
 TEST(Episode2Timeline, SunMoodsRestFromNightfallToMorning) {
     const TraceRun& run = baseline();
     std::vector<double> draws;
-    for (const Event* e : run.find("random", "1 3 ")) draws.push_back(run.sceneTime(*e));
+    for (const Event& e : run.all("random", "1 3 ")) draws.push_back(sceneTime(run, e));
     ASSERT_FALSE(draws.empty());
     std::vector<double> expected;
     for (int k = 1; 2.3 * k < 98.5; ++k) expected.push_back(2.3 * k);
@@ -245,15 +166,15 @@ TEST(Episode2Timeline, SunMoodsRestFromNightfallToMorning) {
 
 TEST(Episode2Timeline, ContinueModeHandsOnToEpisodeThree) {
     const TraceRun& base = baseline();
-    ASSERT_GE(base.enter, 0);
+    ASSERT_FALSE(std::isnan(base.enter(kScene)));
     std::ostringstream until;
-    until << "--continue-mode --until " << base.enter + 282.5;
+    until << "--continue-mode --until " << base.enter(kScene) + 282.5;
     const TraceRun run = play(until.str());
     bool handedOn = false;
     for (const auto& e : run.events) {
         if (e.name != "scene.replace" && e.name != "scene.refused") continue;
         EXPECT_EQ(e.fields.rfind("MowgliHelpsBhalu", 0), 0u) << e.name << " " << e.fields;
-        EXPECT_NEAR(run.sceneTime(e), 282.1, kFrame);
+        EXPECT_NEAR(sceneTime(run, e), 282.1, kFrame);
         handedOn = true;
     }
     EXPECT_TRUE(handedOn);
@@ -262,19 +183,19 @@ TEST(Episode2Timeline, ContinueModeHandsOnToEpisodeThree) {
 // The wide profile: longer panel steps, the same timeline.
 TEST(Episode2Timeline, WideProfileKeepsTheTimeline) {
     const TraceRun run = play("--frame-size 2280x1080 " + wholeScene());
-    const auto shows = run.find("text.show");
+    const auto shows = run.all("text.show");
     ASSERT_EQ(shows.size(), std::size(kLines));
     for (size_t i = 0; i < shows.size(); ++i)
-        EXPECT_NEAR(run.sceneTime(*shows[i]), kLines[i].t, kFrame) << kLines[i].number;
-    ASSERT_FALSE(run.find("scene.replace", "LevelScreen").empty());
-    EXPECT_NEAR(run.sceneTime(*run.find("scene.replace", "LevelScreen")[0]), 282.1, kFrame);
+        EXPECT_NEAR(sceneTime(run, shows[i]), kLines[i].t, kFrame) << kLines[i].number;
+    ASSERT_FALSE(run.all("scene.replace", "LevelScreen").empty());
+    EXPECT_NEAR(sceneTime(run, run.all("scene.replace", "LevelScreen")[0]), 282.1, kFrame);
 }
 
 // Any seed plays the same timeline to the same hand-off; only the sun's moods differ. One run
 // per seed, four at a time ("Slow": the sanitizer build leaves these twenty runs out).
 TEST(Episode2Timeline, EverySeedReachesTheHandOffOnTimeSlow) {
     const TraceRun& base = baseline();
-    const auto baseShows = base.find("text.show");
+    const auto baseShows = base.all("text.show");
     ASSERT_EQ(baseShows.size(), std::size(kLines));
     std::vector<std::future<TraceRun>> runs;
     std::vector<std::string> moods;
@@ -285,16 +206,16 @@ TEST(Episode2Timeline, EverySeedReachesTheHandOffOnTimeSlow) {
         if (runs.size() < 4 && seed < 20) continue;
         for (auto& f : runs) {
             const TraceRun run = f.get();
-            const auto shows = run.find("text.show");
+            const auto shows = run.all("text.show");
             ASSERT_EQ(shows.size(), baseShows.size());
             for (size_t i = 0; i < shows.size(); ++i)
-                EXPECT_NEAR(run.sceneTime(*shows[i]), base.sceneTime(*baseShows[i]), 1e-6)
+                EXPECT_NEAR(sceneTime(run, shows[i]), sceneTime(base, baseShows[i]), 1e-6)
                     << "seed " << moods.size() + 1 << " line " << i + 1;
-            const auto replace = run.find("scene.replace", "LevelScreen");
+            const auto replace = run.all("scene.replace", "LevelScreen");
             ASSERT_EQ(replace.size(), 1u);
-            EXPECT_NEAR(run.sceneTime(*replace[0]), 282.1, kFrame);
+            EXPECT_NEAR(sceneTime(run, replace[0]), 282.1, kFrame);
             std::string m;
-            for (const Event* e : run.find("random", "1 3 ")) m += e->fields.back();
+            for (const Event& e : run.all("random", "1 3 ")) m += e.fields.back();
             moods.push_back(m);
         }
         runs.clear();
@@ -389,33 +310,32 @@ std::vector<TapRow> tapRows() {
 
 int reactions(const TraceRun& run, double from, const std::string& node, const std::string& anim) {
     int n = 0;
-    for (const Event* e :
-         run.find("anim.set", "MowgliMeetWolfFamily." + node + " \"" + anim + "\""))
-        if (run.sceneTime(*e) >= from - 1e-6) ++n;
+    for (const Event& e : run.all("anim.set", "MowgliMeetWolfFamily." + node + " \"" + anim + "\""))
+        if (sceneTime(run, e) >= from - 1e-6) ++n;
     return n;
 }
 
 std::string tapArgs(const TraceRun& base, const std::vector<Tap>& taps, double until) {
     std::ostringstream args;
     for (const Tap& tap : taps)
-        args << "--tap " << base.enter + tap.t << ":" << pixel(tap.at.x, tap.at.y) << " ";
-    args << "--until " << base.enter + until;
+        args << "--tap " << base.enter(kScene) + tap.t << ":" << pixel(tap.at.x, tap.at.y) << " ";
+    args << "--until " << base.enter(kScene) + until;
     return args.str();
 }
 
 // Every line shown in `run` falls at the same time as in the run without taps.
 void expectLinesUnchanged(const TraceRun& run, const TraceRun& base) {
-    const auto shows = run.find("text.show");
-    const auto baseShows = base.find("text.show");
+    const auto shows = run.all("text.show");
+    const auto baseShows = base.all("text.show");
     ASSERT_LE(shows.size(), baseShows.size());
     for (size_t i = 0; i < shows.size(); ++i)
-        EXPECT_NEAR(run.sceneTime(*shows[i]), base.sceneTime(*baseShows[i]), 1e-6) << i + 1;
+        EXPECT_NEAR(sceneTime(run, shows[i]), sceneTime(base, baseShows[i]), 1e-6) << i + 1;
 }
 
 TEST(Episode2Taps, EachTargetReactsOnlyWhenItsGuardAllows) {
     if (!haveAssetPack()) GTEST_SKIP() << "no asset pack in build/assets";
     const TraceRun& base = baseline();
-    ASSERT_GE(base.enter, 0);
+    ASSERT_FALSE(std::isnan(base.enter(kScene)));
     const auto rows = tapRows();
     std::vector<std::future<TraceRun>> runs;
     for (const TapRow& row : rows) {
@@ -427,7 +347,7 @@ TEST(Episode2Taps, EachTargetReactsOnlyWhenItsGuardAllows) {
         const TapRow& row = rows[i];
         SCOPED_TRACE(row.what);
         const TraceRun run = runs[i].get();
-        ASSERT_EQ(run.find("touch").size(), row.taps.size());
+        ASSERT_EQ(run.all("touch").size(), row.taps.size());
         const double from = row.taps.front().t;
         EXPECT_EQ(reactions(run, from, "sun", "Tap_2"), row.sun);
         EXPECT_EQ(reactions(run, from, "clouds[0]", "Tap"), row.cloud0);
@@ -462,9 +382,9 @@ TEST(Episode2Taps, SunTapShiftsTheMoodsAndKeepsAPendingBlink) {
     const TraceRun& base = baseline();
     // A mood with a blink twin (draw 1 or 3) by day, tapped 0.5 s after it began.
     double moodAt = -1;
-    for (const Event* e : base.find("random", "1 3 ")) {
-        const double t = base.sceneTime(*e);
-        if (t > 20 && t < 90 && e->fields.back() != '2') {
+    for (const Event& e : base.all("random", "1 3 ")) {
+        const double t = sceneTime(base, e);
+        if (t > 20 && t < 90 && e.fields.back() != '2') {
             moodAt = t;
             break;
         }
@@ -473,16 +393,16 @@ TEST(Episode2Taps, SunTapShiftsTheMoodsAndKeepsAPendingBlink) {
     const double tapAt = moodAt + 0.5;
     const TraceRun run = play(tapArgs(base, {{tapAt, sunAt(581)}}, tapAt + 6));
     ASSERT_EQ(reactions(run, tapAt, "sun", "Tap_2"), 1);
-    const auto adds = run.find("anim.add", "MowgliMeetWolfFamily.sun ");
+    const auto adds = run.all("anim.add", "MowgliMeetWolfFamily.sun ");
     bool queuedAfterTap = false;
-    for (const Event* e : adds) {
-        const double t = run.sceneTime(*e);
+    for (const Event& e : adds) {
+        const double t = sceneTime(run, e);
         if (t > tapAt && t < moodAt + 1.4 + kFrame) queuedAfterTap = true;
     }
     EXPECT_TRUE(queuedAfterTap);
     std::vector<double> draws;
-    for (const Event* e : run.find("random", "1 3 "))
-        if (run.sceneTime(*e) > tapAt) draws.push_back(run.sceneTime(*e));
+    for (const Event& e : run.all("random", "1 3 "))
+        if (sceneTime(run, e) > tapAt) draws.push_back(sceneTime(run, e));
     ASSERT_GE(draws.size(), 2u);
     EXPECT_NEAR(draws[0], tapAt + 2.4, kFrame);
     EXPECT_NEAR(draws[1], tapAt + 4.8, kFrame);
@@ -496,7 +416,7 @@ TEST(Episode2Taps, SunTapAtDawnKeepsTheSunRising) {
     const TraceRun run = play(tapArgs(base, {{146, sunAt(320)}}, 162));
     ASSERT_EQ(reactions(run, 146, "sun", "Tap_2"), 1);
     std::vector<double> draws;
-    for (const Event* e : run.find("random", "1 3 ")) draws.push_back(run.sceneTime(*e));
+    for (const Event& e : run.all("random", "1 3 ")) draws.push_back(sceneTime(run, e));
     const std::vector<double> expected = {148.4, 150.8, 153.2, 155.8, 158.1, 160.4};
     std::vector<double> after;
     for (double t : draws)
@@ -513,9 +433,9 @@ TEST(Episode2Taps, LevelButtonAndCloudTogether) {
     const double t = (830.0 + 70) / (1330.0 / 30);  // cloud 3 over the level button (x -70)
     const TraceRun run = play(tapArgs(base, {{t, {-70, 708}}}, t + 2));
     EXPECT_EQ(reactions(run, t, "clouds[3]", "Tap"), 1);
-    const auto replaces = run.find("scene.replace");
+    const auto replaces = run.all("scene.replace");
     ASSERT_EQ(replaces.size(), 1u);
-    EXPECT_EQ(replaces[0]->fields, "LevelScreen 1");
+    EXPECT_EQ(replaces[0].fields, "LevelScreen 1");
 }
 
 // --- the set, in process: where things stand through the timeline on both profiles ---
@@ -533,7 +453,7 @@ using Scene2 = episodes::MowgliMeetWolfFamily;
 
 // The first branch tree standing on its foot: panel 0's outer tree at the left edge.
 engine::Node* firstForestBranchTree(Scene2& s) {
-    for (const auto& child : s.worldLayer->getChildren()) {
+    for (const auto& child : s.strip.worldLayer->getChildren()) {
         auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
         if (sprite && sprite->getPictureFile() == "MWF_Branch_Tree.png" &&
             sprite->getAnchorPoint().y < 0.5f)
@@ -578,7 +498,7 @@ TEST(Episode2Set, PlacesThroughTheTimelineOnBothProfiles) {
         SCOPED_TRACE(wide ? "wide" : "standard");
         WolfFamilyPlayer player(kScene, wide);
         ASSERT_NE(player.scene, nullptr);
-        EXPECT_FLOAT_EQ(player.scene->panelExtra, wide ? 380 : 0);
+        EXPECT_FLOAT_EQ(player.scene->strip.panelExtra, wide ? 380 : 0);
         EXPECT_FLOAT_EQ(player.scene->sideShift, wide ? 130 : 0);
         EXPECT_FLOAT_EQ(player.scene->roadShift, wide ? 250 : 0);
         for (const PlaceRow& row : kPlaces) {

@@ -33,16 +33,6 @@ std::vector<Event> runPlayer(const std::string& args) {
     return headless::run(args).events;
 }
 
-// Undoes the trace's quoting of a string field: "a \"b\"" -> a "b".
-std::string unquote(const std::string& quoted) {
-    std::string out;
-    for (size_t i = 1; i + 1 < quoted.size(); ++i) {
-        if (quoted[i] == '\\' && i + 2 < quoted.size()) ++i;
-        out += quoted[i];
-    }
-    return out;
-}
-
 // The fields of an event split at spaces outside quotes.
 std::vector<std::string> splitFields(const std::string& fields) {
     std::vector<std::string> out;
@@ -65,19 +55,6 @@ std::vector<std::string> splitFields(const std::string& fields) {
     }
     out.push_back(current);
     return out;
-}
-
-int codePoints(const std::string& s) {
-    int n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-int count(const std::string& s, const std::string& what) {
-    int n = 0;
-    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size()))
-        ++n;
-    return n;
 }
 
 // A played scene: its events from the start of its set-up on (the run's start, or the replace
@@ -118,49 +95,12 @@ struct SceneRun {
     }
 };
 
-struct LineRow {
-    int number;
-    double t;
-    float pace;
-    int length;
-    int apostrophes;  // typographic apostrophes (U+2019) in the line
-};
+using headless::LineRow;
 
 struct TrackRow {
     const char* file;
     double t;
 };
-
-// Checks the scene's text.show events, in order, against the table and the narration source.
-void expectLines(const std::string& scene, const SceneRun& run, const std::vector<LineRow>& rows,
-                 double sceneEnd) {
-    std::vector<Event> shows;
-    for (const Event& e : run.named("text.show")) {
-        if (e.t < sceneEnd - 1e-9) shows.push_back(e);
-    }
-    ASSERT_EQ(shows.size(), rows.size());
-    const app::SceneNarration* source = app::narrationFor(scene);
-    ASSERT_NE(source, nullptr);
-    ASSERT_EQ(source->lines.size(), rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const LineRow& row = rows[i];
-        SCOPED_TRACE(scene + " line " + std::to_string(row.number));
-        const std::vector<std::string> f = splitFields(shows[i].fields);
-        ASSERT_EQ(f.size(), 3u);
-        EXPECT_NEAR(shows[i].t, row.t, kFrameTolerance);
-        EXPECT_EQ(std::stoi(f[0]), row.length);
-        EXPECT_FLOAT_EQ(std::stof(f[1]), row.pace);
-        const std::string text = unquote(f[2]);
-        EXPECT_EQ(text, app::narrationLine(scene, row.number));
-        EXPECT_EQ(codePoints(text), row.length);
-        EXPECT_EQ(count(text, "\u2019"), row.apostrophes);
-        EXPECT_EQ(count(text, "\u2026"), 0);
-        // The source's own record of the line agrees with the timeline.
-        const app::NarrationLine& rec = source->lines[i];
-        EXPECT_NEAR(rec.start, row.t, 1e-9);
-        EXPECT_FLOAT_EQ(rec.pace, row.pace);
-    }
-}
 
 void expectTracks(const std::string& scene, const SceneRun& run, const std::vector<TrackRow>& rows,
                   double sceneEnd) {
@@ -189,13 +129,13 @@ constexpr double kHandOff = kT + 28.5;
 constexpr double kB = 59.9;  // BreakHoneyComb
 
 const std::vector<LineRow> kHelpsLines = {
-    {1, 1.5, 0.08f, 106, 0},        {2, 10.5, 0.095f, 61, 1},       {3, 17.5, 0.085f, 132, 0},
-    {4, 30, 0.085f, 77, 0},         {5, 37.5, 0.15f, 17, 0},        {6, 40.5, 0.075f, 79, 1},
-    {7, 47, 0.07f, 50, 2},          {8, 51.5, 0.075f, 44, 1},       {9, 55.9, 0.085f, 46, 0},
-    {10, 60.4, 0.085f, 71, 0},      {11, 66.9, 0.085f, 74, 0},      {12, kE, 0.085f, 59, 0},
-    {13, kE + 6.1, 0.085f, 105, 0}, {14, kE + 20, 0.09f, 60, 0},    {15, kE + 35, 0.085f, 16, 0},
-    {16, kE + 37, 0.06f, 66, 1},    {17, kT, 0.09f, 61, 0},         {18, kT + 6.5, 0.09f, 105, 0},
-    {19, kT + 17.3, 0.09f, 36, 0},  {20, kT + 21.3, 0.095f, 44, 0},
+    {1, 1.5, 106, "0.08"},        {2, 10.5, 61, "0.095"},       {3, 17.5, 132, "0.085"},
+    {4, 30, 77, "0.085"},         {5, 37.5, 17, "0.15"},        {6, 40.5, 79, "0.075"},
+    {7, 47, 50, "0.07"},          {8, 51.5, 44, "0.075"},       {9, 55.9, 46, "0.085"},
+    {10, 60.4, 71, "0.085"},      {11, 66.9, 74, "0.085"},      {12, kE, 59, "0.085"},
+    {13, kE + 6.1, 105, "0.085"}, {14, kE + 20, 60, "0.09"},    {15, kE + 35, 16, "0.085"},
+    {16, kE + 37, 66, "0.06"},    {17, kT, 61, "0.09"},         {18, kT + 6.5, 105, "0.09"},
+    {19, kT + 17.3, 36, "0.09"},  {20, kT + 21.3, 44, "0.095"},
 };
 
 const std::vector<TrackRow> kHelpsTracks = {
@@ -219,30 +159,25 @@ const std::vector<EffectRow> kHelpsEffects = {
     {"NEW_eating.mp3", 1, kE + 1},
 };
 
+// A scene played once from its start until the set-up of the screen its hand-off brings (that
+// set-up included), for all the tests of the process.
+const headless::Playback& played(const std::string& scene) {
+    static std::map<std::string, headless::Playback> runs;
+    auto it = runs.find(scene);
+    if (it == runs.end()) {
+        const std::string next = headless::nextScreen(scene, false);
+        it =
+            runs.emplace(scene, headless::run("--start " + scene + " --until-scene " + next)).first;
+    }
+    return it->second;
+}
+
 class MowgliHelpsBhaluRun : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        all_ =
-            new std::vector<Event>(runPlayer("--start MowgliHelpsBhalu --until-scene TempleView"));
+    static SceneRun run() {
+        return SceneRun(played("MowgliHelpsBhalu").events, "MowgliHelpsBhalu");
     }
-    static void TearDownTestSuite() {
-        delete all_;
-        all_ = nullptr;
-    }
-    static SceneRun run() { return SceneRun(*all_, "MowgliHelpsBhalu"); }
-    static std::vector<Event>* all_;
 };
-std::vector<Event>* MowgliHelpsBhaluRun::all_ = nullptr;
-
-TEST_F(MowgliHelpsBhaluRun, NarrationLinesAtTheirTimesAndLengths) {
-    const SceneRun r = run();
-    ASSERT_TRUE(r.entered);
-    expectLines("MowgliHelpsBhalu", r, kHelpsLines, kHandOff);
-}
-
-TEST_F(MowgliHelpsBhaluRun, VoiceTracksAtTheirTimes) {
-    expectTracks("MowgliHelpsBhalu", run(), kHelpsTracks, kHandOff);
-}
 
 TEST_F(MowgliHelpsBhaluRun, EffectsAtTheirTimes) {
     const SceneRun r = run();
@@ -566,10 +501,10 @@ TEST(MowgliHelpsBhaluLeave, BackKeyDuringTheKidnappingLeavesNothingBehind) {
 constexpr double kTempleEnd = 79.1;
 
 const std::vector<LineRow> kTempleLines = {
-    {1, 1, 0.085f, 94, 0},      {2, 10.4, 0.1f, 19, 0},     {3, 12.6, 0.1f, 43, 0},
-    {4, 17.6, 0.1f, 37, 1},     {5, 21.3, 0.085f, 32, 0},   {6, 24.6, 0.085f, 30, 1},
-    {7, 28.6, 0.085f, 69, 0},   {8, 35.5, 0.085f, 43, 0},   {9, 39.8, 0.1f, 72, 0},
-    {10, 47.4, 0.095f, 138, 0}, {11, 61.6, 0.085f, 107, 1}, {12, 71.1, 0.085f, 50, 0},
+    {1, 1, 94, "0.085"},      {2, 10.4, 19, "0.1"},     {3, 12.6, 43, "0.1"},
+    {4, 17.6, 37, "0.1"},     {5, 21.3, 32, "0.085"},   {6, 24.6, 30, "0.085"},
+    {7, 28.6, 69, "0.085"},   {8, 35.5, 43, "0.085"},   {9, 39.8, 72, "0.1"},
+    {10, 47.4, 138, "0.095"}, {11, 61.6, 107, "0.085"}, {12, 71.1, 50, "0.085"},
 };
 
 const std::vector<TrackRow> kTempleTracks = {
@@ -579,27 +514,41 @@ const std::vector<TrackRow> kTempleTracks = {
 
 class TempleViewRun : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        all_ = new std::vector<Event>(runPlayer("--start TempleView --until-scene LevelScreen"));
-    }
-    static void TearDownTestSuite() {
-        delete all_;
-        all_ = nullptr;
-    }
-    static SceneRun run() { return SceneRun(*all_, "TempleView"); }
-    static std::vector<Event>* all_;
+    static SceneRun run() { return SceneRun(played("TempleView").events, "TempleView"); }
 };
-std::vector<Event>* TempleViewRun::all_ = nullptr;
 
-TEST_F(TempleViewRun, NarrationLinesAtTheirTimesAndLengths) {
-    const SceneRun r = run();
-    ASSERT_TRUE(r.entered);
-    expectLines("TempleView", r, kTempleLines, kTempleEnd);
+// --- both scenes: narration and voice ------------------------------------------------------
+
+// A scene of the episode: its class, the end of its timeline, its lines and voice tracks.
+struct SceneRows {
+    const char* scene;
+    double end;
+    const std::vector<LineRow>* lines;
+    const std::vector<TrackRow>* tracks;
+};
+const SceneRows kScenes[] = {
+    {"MowgliHelpsBhalu", kHandOff, &kHelpsLines, &kHelpsTracks},
+    {"TempleView", kTempleEnd, &kTempleLines, &kTempleTracks},
+};
+
+class Episode3Scene : public ::testing::TestWithParam<SceneRows> {};
+
+TEST_P(Episode3Scene, NarrationLinesAtTheirTimesAndLengths) {
+    const SceneRows& s = GetParam();
+    ASSERT_TRUE(SceneRun(played(s.scene).events, s.scene).entered);
+    headless::expectLines(played(s.scene), s.scene, *s.lines, kFrameTolerance);
+    headless::expectSource(s.scene, *s.lines);
 }
 
-TEST_F(TempleViewRun, VoiceTracksAtTheirTimes) {
-    expectTracks("TempleView", run(), kTempleTracks, kTempleEnd);
+TEST_P(Episode3Scene, VoiceTracksAtTheirTimes) {
+    const SceneRows& s = GetParam();
+    expectTracks(s.scene, SceneRun(played(s.scene).events, s.scene), *s.tracks, s.end);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Episode3Scene, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<SceneRows>& info) {
+                             return std::string(info.param.scene);
+                         });
 
 TEST_F(TempleViewRun, EndOfEpisodeStopsTheEffectsAndGoesToTheEpisodeSelect) {
     const SceneRun r = run();

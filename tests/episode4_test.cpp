@@ -26,35 +26,11 @@ constexpr double kTolerance = headless::kFrame + 0.0011;
 using headless::Event;
 using headless::Playback;
 
-// The two whole runs of the scene: the standard profile with continue mode off, and the wide
-// profile with it on, each to the screen its hand-off brings.
-struct Profile {
-    const char* name;
-    const char* frameSize;
-    bool continueMode;
-    const char* next;
-};
-const Profile kProfiles[] = {
-    {"Standard", "1024x768", false, "LevelScreen"},
-    {"WideContinueMode", "2280x1080", true, "MowgliTrapToKillSherkhan"},
-};
-
-// A whole run, played once per profile for all the tests of this process.
-const Playback& wholeScene(const Profile& p) {
-    static std::map<std::string, Playback> runs;
-    auto it = runs.find(p.name);
-    if (it == runs.end()) {
-        const std::string args = std::string("--frame-size ") + p.frameSize +
-                                 (p.continueMode ? " --continue-mode" : "") + " --start " + kScene +
-                                 " --until-scene " + p.next;
-        it = runs.emplace(p.name, headless::run(args)).first;
-    }
-    return it->second;
-}
+using headless::Profile;
 
 class Episode4Slow : public ::testing::TestWithParam<Profile> {
   protected:
-    const Playback& trace() const { return wholeScene(GetParam()); }
+    const Playback& trace() const { return headless::wholeScene(kScene, GetParam()); }
     double sceneTime(const Event& e) const { return e.t - trace().enter(kScene); }
 };
 
@@ -153,26 +129,17 @@ TEST_P(Episode4Slow, KaaBlinksOnlyBeforeAndAfterHerTale) {
 // The hand-off, with continue mode as the profile's run has it, stops only the effects: the
 // voice plays on into the fade.
 TEST_P(Episode4Slow, HandOffToTheNextScreenLeavesTheVoicePlaying) {
-    ASSERT_EQ(trace().status, 0);
+    headless::expectHandOff(trace(), kScene, GetParam().continueMode, kHandOff, kTolerance);
     const double enter = trace().enter(kScene);
-    std::vector<Event> replaces;
     for (const Event& e : trace().events) {
-        if (e.t < enter || e.name == "scene.enter") continue;
-        if (e.name == "scene.replace" || e.name == "scene.refused") replaces.push_back(e);
-        if (replaces.empty()) {
+        if (e.t >= enter) {
             EXPECT_NE(e.name, "music.stop") << "at " << sceneTime(e);
         }
     }
-    ASSERT_EQ(replaces.size(), 1u);
-    EXPECT_EQ(replaces[0].name, "scene.replace");
-    EXPECT_EQ(replaces[0].fields, std::string(GetParam().next) + " 1");
-    EXPECT_NEAR(sceneTime(replaces[0]), kHandOff, kTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, Episode4Slow, ::testing::ValuesIn(kProfiles),
-                         [](const ::testing::TestParamInfo<Profile>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Profiles, Episode4Slow, ::testing::ValuesIn(headless::kProfiles),
+                         headless::profileName);
 
 // A press of the level button 0.3 s before the hand-off: the button's own leave is the only
 // replace, and nothing of the scene is heard after the press (the hand-off does nothing).
@@ -214,13 +181,13 @@ TEST_P(Episode4Stage, SetStonesAndScreenFitFollowTheTimeline) {
     const float stretch = wide ? 1.3f : 1.0f;
     EXPECT_FLOAT_EQ(s.getScaleX(), wide ? 0.7f : 0.8f);
     EXPECT_FLOAT_EQ(s.background->getScaleX(), stretch);
-    for (int i = 0; i < s.panelCount; ++i) {
+    for (int i = 0; i < s.roadStrip.panelCount; ++i) {
         EXPECT_FLOAT_EQ(s.bgTrees[i]->getScaleX(), stretch);
         EXPECT_FLOAT_EQ(s.roads[i]->getScaleX(), stretch);
         EXPECT_FLOAT_EQ(s.grass[i]->getScaleX(), stretch);
     }
-    EXPECT_EQ(s.panelCount, 4);
-    EXPECT_FLOAT_EQ(s.panelExtra, wide ? 380 : 0);
+    EXPECT_EQ(s.roadStrip.panelCount, 4);
+    EXPECT_FLOAT_EQ(s.roadStrip.panelExtra, wide ? 380 : 0);
     // Road-level items are one step apart, trees one panel width.
     EXPECT_FLOAT_EQ(s.roads[3]->getPositionX(), 512 - 3 * (wide ? 1680 : 1300));
     EXPECT_FLOAT_EQ(s.mushrooms[2][0]->getPositionX(), 145 - 2 * (wide ? 1680 : 1300));
@@ -235,7 +202,7 @@ TEST_P(Episode4Stage, SetStonesAndScreenFitFollowTheTimeline) {
 
     // At 26 s the forest has moved one panel width: Kaa's panel fills the screen.
     player.runTo(26.05);
-    EXPECT_NEAR(s.worldLayer->getPositionX(), 1300, 0.01);
+    EXPECT_NEAR(s.roadStrip.worldLayer->getPositionX(), 1300, 0.01);
     EXPECT_NEAR(s.companionLayer->getPositionX(), 975, 0.01);
     EXPECT_NEAR(player.onLayer(s.mowgli.node).x, 782, 0.01);
     EXPECT_NEAR(player.onLayer(s.kaa.node).x, 487, 0.01);
@@ -252,7 +219,7 @@ TEST_P(Episode4Stage, SetStonesAndScreenFitFollowTheTimeline) {
     EXPECT_TRUE(s.pickStones[1]->isVisible());
     // Both layers have scrolled two panel widths; the rocks are on screen.
     player.runTo(126);
-    EXPECT_NEAR(s.worldLayer->getPositionX(), 2600, 0.01);
+    EXPECT_NEAR(s.roadStrip.worldLayer->getPositionX(), 2600, 0.01);
     EXPECT_NEAR(player.onLayer(s.stones[0]).x, 827, 0.01);
     EXPECT_NEAR(player.onLayer(s.mowgli.node).x, 696, 0.01);
 }

@@ -33,45 +33,10 @@ constexpr double kTolerance = headless::kFrame + 0.0011;
 using headless::Event;
 using headless::Playback;
 
-// The two whole runs of a scene: the standard profile with continue mode off, and the wide
-// profile with it on.
-struct Profile {
-    const char* name;
-    const char* frameSize;
-    bool continueMode;
-};
-const Profile kProfiles[] = {
-    {"Standard", "1024x768", false},
-    {"WideContinueMode", "2280x1080", true},
-};
-
-// Where a scene's hand-off goes: the trap always goes on to the homecoming, the homecoming back
-// to episode 1 in continue mode, else to the episode select screen.
-std::string nextScreen(const std::string& scene, bool continueMode) {
-    if (scene == kTrap) return kHappy;
-    return continueMode ? "MowgliWithFather" : "LevelScreen";
-}
-
-// A whole scene to its hand-off, once per scene and profile for all the tests of this process.
-const Playback& wholeScene(const std::string& scene, const Profile& p) {
-    static std::map<std::string, Playback> runs;
-    const std::string args = std::string("--frame-size ") + p.frameSize +
-                             (p.continueMode ? " --continue-mode" : "") + " --start " + scene +
-                             " --until-scene " + nextScreen(scene, p.continueMode);
-    auto it = runs.find(args);
-    if (it == runs.end()) {
-        Playback trace = headless::run(args);
-        // Up to the hand-off's replace: what follows is the next screen's set-up.
-        for (size_t i = 0; i < trace.events.size(); ++i) {
-            if (trace.events[i].name == "scene.replace") {
-                trace.events.resize(i + 1);
-                break;
-            }
-        }
-        it = runs.emplace(args, std::move(trace)).first;
-    }
-    return it->second;
-}
+using headless::kProfiles;
+using headless::Profile;
+using headless::profileName;
+using headless::wholeScene;
 
 double sceneTime(const Playback& trace, const std::string& scene, const Event& e) {
     return e.t - trace.enter(scene);
@@ -81,22 +46,11 @@ using headless::LineRow;
 using headless::MomentRow;
 
 class ProfileTest : public ::testing::TestWithParam<Profile> {};
-std::string profileName(const ::testing::TestParamInfo<Profile>& info) {
-    return info.param.name;
-}
 
 // The scene's hand-off: one replace, to the screen continue mode chooses, at its time.
 void expectHandOff(const Playback& trace, const std::string& scene, bool continueMode,
                    double handOff) {
-    ASSERT_EQ(trace.status, 0);
-    std::vector<Event> replaces;
-    for (const Event& e : trace.events) {
-        if (e.name == "scene.replace" || e.name == "scene.refused") replaces.push_back(e);
-    }
-    ASSERT_EQ(replaces.size(), 1u);
-    EXPECT_EQ(replaces[0].name, "scene.replace");
-    EXPECT_EQ(replaces[0].fields, nextScreen(scene, continueMode) + " 1");
-    EXPECT_NEAR(sceneTime(trace, scene, replaces[0]), handOff, kTolerance);
+    headless::expectHandOff(trace, scene, continueMode, handOff, kTolerance);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -468,7 +422,7 @@ TEST(Episode5HappyStage, SetOnBothProfiles) {
         HappyPlayer player(kHappy, wide);
         auto& s = *player.scene;
         const float step = wide ? 1680 : 1300;
-        EXPECT_FLOAT_EQ(s.panelExtra, wide ? 380 : 0);
+        EXPECT_FLOAT_EQ(s.strip.panelExtra, wide ? 380 : 0);
         EXPECT_FLOAT_EQ(s.sideShift, wide ? 130 : 0);
         EXPECT_FLOAT_EQ(s.getScaleX(), wide ? 0.7f : 0.8f);
         for (engine::Node* n :

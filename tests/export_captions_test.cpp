@@ -1,7 +1,5 @@
 // Captions export: the narration record made from a run's trace and label, the WebVTT text, and
 // the captions of every scene against the player's own trace.
-#include "commands/export/Captions.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,11 +8,12 @@
 #include <vector>
 
 #include "app/Narration.h"
+#include "commands/export/Captions.h"
+#include "commands/export/Timeline.h"
+#include "commands/export/TraceReader.h"
 #include "engine/Trace.h"
 #include "tests/support/export_support.h"
 #include "tests/support/headless_run_support.h"
-#include "commands/export/Timeline.h"
-#include "commands/export/TraceReader.h"
 
 namespace {
 
@@ -215,7 +214,7 @@ TEST(ExportCaptionsSlow, TimelineClearingEndsTheCue) {
 TEST(ExportCaptions, BadInput) {
     exporttest::ScratchFolder folder("captions-bad");
     const std::string out = (folder.path() / "out.vtt").string();
-    const std::vector<std::pair<std::string, std::string>> cases = {
+    const std::vector<exporttest::RefusedRun> cases = {
         {"export-captions NoSuchScene " + out, "unknown scene"},
         {"export-captions LevelScreen " + out, "unknown scene"},
         {"export-captions MowgliWithFather " + (folder.path() / "missing" / "x.vtt").string(),
@@ -224,12 +223,26 @@ TEST(ExportCaptions, BadInput) {
         {"export-captions MowgliWithFather", "expects two arguments"},
         {"export-captions MowgliWithFather " + out + " --every 3", "unknown option"},
     };
-    for (const auto& [args, message] : cases) {
-        const auto run = exporttest::runTool(args);
-        EXPECT_EQ(run.status, 2) << args;
-        EXPECT_NE(run.errors.find(message), std::string::npos) << args << ": " << run.errors;
-        EXPECT_EQ(folder.entries(), 0) << args;
-    }
+    exporttest::expectRefused(folder, cases);
+}
+
+// A tool keeps the player's start-up log off standard error unless asked with --verbose, which
+// changes nothing else: the same captions either way.
+TEST(ExportCaptions, StartUpLogOnlyWithVerbose) {
+    exporttest::ScratchFolder folder("captions-verbose");
+    const auto quiet = folder.path() / "quiet.vtt";
+    const auto verbose = folder.path() / "verbose.vtt";
+    const auto plain = exporttest::runTool("export-captions AllAnimalsHappy " + quiet.string());
+    ASSERT_EQ(plain.status, 0) << plain.errors;
+    EXPECT_EQ(plain.errors, "");
+    const auto asked =
+        exporttest::runTool("export-captions --verbose AllAnimalsHappy " + verbose.string());
+    ASSERT_EQ(asked.status, 0) << asked.errors;
+    EXPECT_NE(asked.errors.find("D/main: native start: creating StoryApplication\n"),
+              std::string::npos)
+        << asked.errors;
+    EXPECT_NE(asked.errors.find("D/ferndrift: XS...2\n"), std::string::npos) << asked.errors;
+    EXPECT_EQ(exporttest::readFile(quiet), exporttest::readFile(verbose));
 }
 
 }  // namespace

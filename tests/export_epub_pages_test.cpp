@@ -10,7 +10,7 @@
 #include "commands/export/PageDescription.h"
 #include "commands/export/TextBand.h"
 #include "platform/io/FreeTypeFontLoader.h"
-#include "tests/support/export_support.h"
+#include "tests/support/files_support.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ TEST(ExportEpubPages, TheBandGoesWhereThePictureLeavesRoom) {
 TEST(ExportEpubPages, LinesAreMeasuredInTheNarrationFont) {
     const std::string font = std::string(FERNDRIFT_BINARY_DIR) + "/assets/ANTQUAB.TTF";
     if (!std::filesystem::exists(font)) GTEST_SKIP() << "no asset pack in the build";
-    const std::string bytes = exporttest::readFile(font);
+    const std::string bytes = testsupport::readFile(font);
     platform::FreeTypeFontLoader loader;
     std::string error;
     auto face = loader.load({bytes.begin(), bytes.end()}, commands::kTextSize, error);

@@ -475,7 +475,7 @@ TEST(ExportEpubSlow, EpisodeOneBook) {
 TEST(ExportEpub, BadInput) {
     exporttest::ScratchFolder folder("epub-bad");
     const std::string out = (folder.path() / "book.epub").string();
-    const std::vector<std::pair<std::string, std::string>> cases = {
+    const std::vector<exporttest::RefusedRun> cases = {
         {"export-epub 0 " + out, "unknown episode"},
         {"export-epub 6 " + out, "unknown episode"},
         {"export-epub MowgliWithFather " + out, "unknown episode"},
@@ -483,12 +483,7 @@ TEST(ExportEpub, BadInput) {
         {"export-epub 1 " + folder.path().string(), "is a folder"},
         {"export-epub 1", "expects two arguments"},
     };
-    for (const auto& [args, message] : cases) {
-        const auto run = exporttest::runTool(args);
-        EXPECT_EQ(run.status, 2) << args;
-        EXPECT_NE(run.errors.find(message), std::string::npos) << args << ": " << run.errors;
-        EXPECT_EQ(folder.entries(), 0) << args;
-    }
+    exporttest::expectRefused(folder, cases);
 }
 
 // A book that fails, before it starts (no narration font) or half-way (the pack holds the font

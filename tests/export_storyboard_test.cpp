@@ -147,19 +147,14 @@ TEST(ExportStoryboardSlow, EpisodeOneSheet) {
 TEST(ExportStoryboard, BadInput) {
     exporttest::ScratchFolder folder("storyboard-bad");
     const std::string out = (folder.path() / "out.png").string();
-    const std::vector<std::pair<std::string, std::string>> cases = {
+    const std::vector<exporttest::RefusedRun> cases = {
         {"storyboard Nowhere " + out, "unknown scene"},
         {"storyboard MowgliWithFather " + out + " --every 0", "--every"},
         {"storyboard MowgliWithFather " + out + " --every x", "--every"},
         {"storyboard MowgliWithFather " + out + " --every", "needs a value"},
         {"storyboard MowgliWithFather /nonexistent-folder/out.png", "does not exist"},
     };
-    for (const auto& [args, message] : cases) {
-        const auto run = exporttest::runTool(args);
-        EXPECT_EQ(run.status, 2) << args;
-        EXPECT_NE(run.errors.find(message), std::string::npos) << args << ": " << run.errors;
-        EXPECT_EQ(folder.entries(), 0) << args;
-    }
+    exporttest::expectRefused(folder, cases);
 }
 
 }  // namespace

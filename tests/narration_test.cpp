@@ -144,24 +144,33 @@ const LineLength kLengths[] = {
 struct Mark {
     const char* scene;
     int line;
+    int count;
 };
 
-// The only lines that may hold U+2019 (right single quotation mark) or U+2026 (ellipsis).
+// The only lines that hold U+2019 (right single quotation mark) or U+2026 (ellipsis), and how
+// many.
 const Mark kApostropheLines[] = {
-    {"MowgliHelpsBhalu", 2}, {"MowgliHelpsBhalu", 6},  {"MowgliHelpsBhalu", 7},
-    {"MowgliHelpsBhalu", 8}, {"MowgliHelpsBhalu", 16}, {"TempleView", 4},
-    {"TempleView", 6},       {"TempleView", 11},       {"MowgliMeetKaa", 9},
+    {"MowgliHelpsBhalu", 2, 1}, {"MowgliHelpsBhalu", 6, 1},  {"MowgliHelpsBhalu", 7, 2},
+    {"MowgliHelpsBhalu", 8, 1}, {"MowgliHelpsBhalu", 16, 1}, {"TempleView", 4, 1},
+    {"TempleView", 6, 1},       {"TempleView", 11, 1},       {"MowgliMeetKaa", 9, 1},
 };
 const Mark kEllipsisLines[] = {
-    {"MowgliMeetKaa", 17},
-    {"MowgliTrapToKillSherkhan", 10},
+    {"MowgliMeetKaa", 17, 1},
+    {"MowgliTrapToKillSherkhan", 10, 1},
 };
 
-bool named(const Mark* begin, const Mark* end, const std::string& scene, int line) {
+// How many of the mark line `line` of `scene` holds by the table: 0 for a line not in it.
+int marked(const Mark* begin, const Mark* end, const std::string& scene, int line) {
     for (const Mark* m = begin; m != end; ++m) {
-        if (scene == m->scene && line == m->line) return true;
+        if (scene == m->scene && line == m->line) return m->count;
     }
-    return false;
+    return 0;
+}
+
+int occurrences(const std::string& text, const std::string& mark) {
+    int n = 0;
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) ++n;
+    return n;
 }
 
 int length(const std::string& text) {
@@ -243,12 +252,12 @@ TEST(BuiltInNarrationTest, MarksTrailingSpacesAndRepeats) {
         for (const app::NarrationLine& l : scene->lines) {
             const std::string where = name + " line " + std::to_string(l.number);
             EXPECT_EQ(
-                l.text.find(apostrophe) != std::string::npos,
-                named(std::begin(kApostropheLines), std::end(kApostropheLines), name, l.number))
-                << where << ": U+2019 only in the named lines";
-            EXPECT_EQ(l.text.find(ellipsis) != std::string::npos,
-                      named(std::begin(kEllipsisLines), std::end(kEllipsisLines), name, l.number))
-                << where << ": U+2026 only in the named lines";
+                occurrences(l.text, apostrophe),
+                marked(std::begin(kApostropheLines), std::end(kApostropheLines), name, l.number))
+                << where << ": U+2019 only in the named lines, as often as named";
+            EXPECT_EQ(occurrences(l.text, ellipsis),
+                      marked(std::begin(kEllipsisLines), std::end(kEllipsisLines), name, l.number))
+                << where << ": U+2026 only in the named lines, as often as named";
             // A trailing space would keep the line on screen: its last index has no end check.
             EXPECT_FALSE(!l.text.empty() && (l.text.back() == ' ' || l.text.back() == '\t'))
                 << where << " ends with a space";

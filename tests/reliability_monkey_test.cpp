@@ -65,26 +65,31 @@ struct Case {
     std::vector<std::string> expected;  // the invariants broken, in order
 };
 
+// Input off for `seconds` on a quiet screen, then on again for a second.
+void inputOffFor(CheckedRun& r, double seconds) {
+    r.start("A");
+    r.h.director->dispatcher().setEnabled(false);
+    r.run(seconds);
+    r.h.director->dispatcher().setEnabled(true);
+    r.run(1);
+}
+
+// Three trips from LevelScreen to A and back, each settled for 4 s.
+void threeReturnsToLevelScreen(CheckedRun& r) {
+    r.start("LevelScreen");
+    for (int i = 0; i < 3; ++i) {
+        r.run(4);
+        r.leaveFor("A");
+        r.run(2);
+        r.leaveFor("LevelScreen");
+    }
+    r.run(4);
+}
+
 const Case kCases[] = {
     {"a quiet screen", [](CheckedRun& r) { r.start("A"), r.run(5); }, {}},
-    {"input off for 2.9 s",
-     [](CheckedRun& r) {
-         r.start("A");
-         r.h.director->dispatcher().setEnabled(false);
-         r.run(2.9);
-         r.h.director->dispatcher().setEnabled(true);
-         r.run(1);
-     },
-     {}},
-    {"input off for 3.2 s",
-     [](CheckedRun& r) {
-         r.start("A");
-         r.h.director->dispatcher().setEnabled(false);
-         r.run(3.2);
-         r.h.director->dispatcher().setEnabled(true);
-         r.run(1);
-     },
-     {"input-off"}},
+    {"input off for 2.9 s", [](CheckedRun& r) { inputOffFor(r, 2.9); }, {}},
+    {"input off for 3.2 s", [](CheckedRun& r) { inputOffFor(r, 3.2); }, {"input-off"}},
     {"a fade from a leaving screen",
      [](CheckedRun& r) {
          r.start("A");
@@ -124,29 +129,11 @@ const Case kCases[] = {
          r.h.director->setActingScene(nullptr);
      },
      {"leave-audio"}},
-    {"returns to LevelScreen that free their nodes",
-     [](CheckedRun& r) {
-         r.start("LevelScreen");
-         for (int i = 0; i < 3; ++i) {
-             r.run(4);
-             r.leaveFor("A");
-             r.run(2);
-             r.leaveFor("LevelScreen");
-         }
-         r.run(4);
-     },
-     {}},
+    {"returns to LevelScreen that free their nodes", threeReturnsToLevelScreen, {}},
     {"returns to LevelScreen that keep a node alive each",
      [](CheckedRun& r) {
          r.leakOnLevel = true;
-         r.start("LevelScreen");
-         for (int i = 0; i < 3; ++i) {
-             r.run(4);
-             r.leaveFor("A");
-             r.run(2);
-             r.leaveFor("LevelScreen");
-         }
-         r.run(4);
+         threeReturnsToLevelScreen(r);
      },
      {"node-growth", "node-growth", "node-growth"}},
 };

@@ -2,64 +2,21 @@
 // the pixels, global z-order over scene order, opacity, and the fade between two screens.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "tests/support/render_gl_support.h"
 #include "tests/support/engine_support.h"
+#include "tests/support/render_gl_support.h"
 
 using rendertest::near;
 using rendertest::pixel;
 
 namespace {
 
-// "HALF <w> <h>": a picture whose left half is red and right half blue; "IMG <w> <h>": white.
-class HalvesDecoder : public engine::ImageDecoder {
-  public:
-    bool probe(const std::vector<uint8_t>& data, int& w, int& h, std::string& error) override {
-        bool halves = false;
-        return parse(data, w, h, halves, error);
-    }
-    bool decode(const std::vector<uint8_t>& data, engine::Image& out, std::string& error) override {
-        int w = 0, h = 0;
-        bool halves = false;
-        if (!parse(data, w, h, halves, error)) return false;
-        out.width = w;
-        out.height = h;
-        out.rgba.clear();
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const bool left = x < w / 2;
-                const uint8_t px[4] = {static_cast<uint8_t>(!halves || left ? 255 : 0),
-                                       static_cast<uint8_t>(!halves ? 255 : 0),
-                                       static_cast<uint8_t>(!halves || !left ? 255 : 0), 255};
-                out.rgba.insert(out.rgba.end(), px, px + 4);
-            }
-        }
-        return true;
-    }
-
-  private:
-    static bool parse(const std::vector<uint8_t>& data, int& w, int& h, bool& halves,
-                      std::string& error) {
-        std::istringstream in(std::string(data.begin(), data.end()));
-        std::string magic;
-        if (!(in >> magic >> w >> h) || (magic != "HALF" && magic != "IMG")) {
-            error = "not a picture";
-            return false;
-        }
-        halves = magic == "HALF";
-        return true;
-    }
-};
-
 constexpr std::array<int, 3> kRed{255, 0, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0};
 
 class SceneDrawing : public ::testing::Test {
   protected:
     void SetUp() override {
-        h.director().assets().setImageDecoder(&decoder);
         h.files.add("half.png", "HALF 100 50");
         h.files.add("white.png", "IMG 100 100");
         scene = engine::Scene::create("Fixture");
@@ -84,7 +41,6 @@ class SceneDrawing : public ::testing::Test {
     }
 
     testsupport::EngineHarness h;
-    HalvesDecoder decoder;
     std::shared_ptr<engine::Scene> scene;
     rendertest::Gl gl;
     engine::Image frame;

@@ -1,7 +1,6 @@
 // Screenshots: --shot parsing and its schedule, and a headless screenshot of a fixture frame
 // (offscreen GL made only when a screenshot is due), decoded back from the PNG file.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,8 +9,9 @@
 #include "engine/Sprite.h"
 #include "player/ScreenshotPlan.h"
 #include "player/ScreenshotTaker.h"
-#include "tests/support/render_gl_support.h"
 #include "tests/support/engine_support.h"
+#include "tests/support/png_support.h"
+#include "tests/support/render_gl_support.h"
 
 namespace {
 
@@ -67,19 +67,7 @@ TEST(ScreenshotPlan, ShotsFallDueInTimeOrderKeepingTheOrderGivenAtOneTime) {
     EXPECT_TRUE(plan.empty());
 }
 
-// Reads a PNG file into straight RGBA rows.
-bool readPng(const std::string& path, engine::Image& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGBA;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.rgba.resize(PNG_IMAGE_SIZE(image));
-    const bool ok = png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return ok;
-}
+using testsupport::readPng;
 
 class HeadlessShot : public ::testing::Test {
   protected:

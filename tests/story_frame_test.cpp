@@ -201,6 +201,21 @@ TEST(StoryFrameTest, LeavingBeforeTheHandOffGivesOneReplaceAndNoFurtherAudio) {
     }
 }
 
+// What a hand-off made after trace line `mark` did, up to its replace: the music stop, the stop of
+// all effects, and the replace's "<Class> <fade>".
+std::vector<std::string> handOffSteps(const Harness& h, size_t mark) {
+    std::vector<std::string> steps;
+    for (const std::string& l : h.since(mark)) {
+        const std::string e = Harness::eventOf(l);
+        if (e == "music.stop" || e == "effect.stopall") steps.push_back(e);
+        if (e == "scene.replace") {
+            steps.push_back(Harness::fieldsOf(l));
+            break;
+        }
+    }
+    return steps;
+}
+
 // Every row of the hand-off table, with continue mode on and off, read at the hand-off. (The
 // rows themselves are the road the episode tests and the whole-story run follow.)
 TEST(StoryFrameTest, HandOffFollowsTheTableBothWays) {
@@ -221,14 +236,7 @@ TEST(StoryFrameTest, HandOffFollowsTheTableBothWays) {
             scene->carrier->runAction(wait(10));
             const size_t mark = h.lines.size();
             scene->HandOff();
-            std::vector<std::string> events;
-            for (const std::string& l : h.since(mark)) {
-                const std::string e = Harness::eventOf(l);
-                if (e == "music.stop" || e == "effect.stopall" || e == "scene.replace") {
-                    events.push_back(e == "scene.replace" ? Harness::fieldsOf(l) : e);
-                }
-                if (e == "scene.replace") break;
-            }
+            const std::vector<std::string> events = handOffSteps(h, mark);
             const std::string target =
                 std::string(continueMode ? row->withContinue : row->withoutContinue) + " 1";
             std::vector<std::string> expected;
@@ -261,15 +269,8 @@ TEST(StoryFrameTest, HandOffOfAClassOutsideTheTableGoesToTheEpisodeSelect) {
         EXPECT_EQ(scene->nextScreen(), "LevelScreen");
         const size_t mark = h.lines.size();
         scene->HandOff();
-        std::vector<std::string> events;
-        for (const std::string& l : h.since(mark)) {
-            const std::string e = Harness::eventOf(l);
-            if (e == "music.stop" || e == "effect.stopall" || e == "scene.replace") {
-                events.push_back(e == "scene.replace" ? Harness::fieldsOf(l) : e);
-            }
-            if (e == "scene.replace") break;
-        }
-        EXPECT_EQ(events, (std::vector<std::string>{"effect.stopall", "LevelScreen 1"}));
+        EXPECT_EQ(handOffSteps(h, mark),
+                  (std::vector<std::string>{"effect.stopall", "LevelScreen 1"}));
     }
 }
 

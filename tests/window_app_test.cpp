@@ -3,7 +3,6 @@
 // the same frame as headless, and the voice heard through SDL's disk audio driver. Skipped
 // without the asset pack (./test.sh makes it) or, for the window, without a display.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,14 +14,14 @@
 
 #include "engine/SceneRegistry.h"
 #include "player/Screens.h"
+#include "tests/support/files_support.h"
+#include "tests/support/png_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Png {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
+struct Png : engine::Image {
     bool has(uint8_t r, uint8_t g, uint8_t b) const {
         for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
             if (rgba[i] == r && rgba[i + 1] == g && rgba[i + 2] == b) return true;
@@ -38,25 +37,9 @@ struct Png {
     }
 };
 
-bool readPng(const fs::path& path, Png& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGBA;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.rgba.resize(PNG_IMAGE_SIZE(image));
-    const bool ok = png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return ok;
-}
+using testsupport::readPng;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFile;
 
 class PlayerRun : public ::testing::Test {
   protected:
@@ -96,7 +79,7 @@ class PlayerRun : public ::testing::Test {
             0) {
             return -1;
         }
-        std::istringstream in(slurp(dir / "first.trace"));
+        std::istringstream in(readFile(dir / "first.trace"));
         for (std::string line; std::getline(in, line);) {
             std::istringstream f(line);
             double t = 0, pace = 0;
@@ -120,7 +103,7 @@ TEST_F(PlayerRun, HeadlessScreenshotOfAHalfHighlightedNarrationLine) {
     ASSERT_EQ(run("", "--headless --frame-size 1136x640 --until " + std::to_string(t + 1) +
                           " --shot " + std::to_string(t) + ":'" + shot.string() + "'"),
               0)
-        << slurp(dir / "err");
+        << readFile(dir / "err");
     Png png;
     ASSERT_TRUE(readPng(shot, png));
     EXPECT_EQ(png.width, 1136);
@@ -141,18 +124,18 @@ TEST_F(PlayerRun, WindowRealShowsWhatHeadlessShowsAndPlaysTheVoice) {
                   "--until 4 --rating-answer later --shot 3:'" + inWindow.string() + "' --trace '" +
                       trace.string() + "'"),
               0)
-        << slurp(dir / "err");
+        << readFile(dir / "err");
     ASSERT_EQ(run("", "--headless --until 4 --shot 3:'" + headless.string() + "'"), 0);
-    EXPECT_NE(slurp(trace).find("scene.enter " + scene), std::string::npos);
+    EXPECT_NE(readFile(trace).find("scene.enter " + scene), std::string::npos);
     Png w;
     ASSERT_TRUE(readPng(inWindow, w));
     EXPECT_EQ(w.width, 1024);
     EXPECT_EQ(w.height, 768);
     EXPECT_GT(w.colours(), 100u);
     // The same drawing code into the same kind of frame: the same bytes.
-    EXPECT_TRUE(slurp(inWindow) == slurp(headless)) << "the window's frame differs from headless";
+    EXPECT_TRUE(readFile(inWindow) == readFile(headless)) << "the window's frame differs from headless";
     // The ambient loop and the first voice track, mixed: 16-bit samples well above silence.
-    const std::string pcm = slurp(audio);
+    const std::string pcm = readFile(audio);
     ASSERT_GT(pcm.size(), 44100u);
     size_t loud = 0;
     for (size_t i = 0; i + 1 < pcm.size(); i += 2) {

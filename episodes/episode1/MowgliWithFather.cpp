@@ -29,13 +29,9 @@ std::shared_ptr<Scene> MowgliWithFather::createScene() {
 
 bool MowgliWithFather::init() {
     if (!story::StoryScene::init()) return false;
-    // The ambient loop is kept in no slot: only the hand-off and leaving stop it.
-    Director::get()->audio().playEffect("BgSound.wav", true);
-    const float extra = app::isIphoneXS ? 380.0f : 0.0f;
 
     addLevelButton();
-    panels = story::makePanelStrip(this, kPanelCount, extra, visibleSize.width);
-    worldLayer = panels.worldLayer;
+    panels = story::makePanelStrip(*this, kPanelCount);
     std::vector<Node*> backgrounds;
     buildSet(backgrounds);
     buildTrees();
@@ -73,7 +69,7 @@ void MowgliWithFather::buildTrees() {
 void MowgliWithFather::buildCave() {
     // The cave front is added after the boy inside, so it covers his lower part.
     panels.addPieces("MWF_Cave.png", {1}, 370, 350);
-    caveMowgli = app::addCharacter(worldLayer, *this,
+    caveMowgli = app::addCharacter(panels.worldLayer, *this,
                                    {.member = "caveMowgli",
                                     .skeleton = "Mowgli_Child",
                                     .at = {panels.x(1, 376), 128},
@@ -99,15 +95,13 @@ void MowgliWithFather::buildGround(std::vector<Node*>& backgrounds) {
 void MowgliWithFather::buildCast() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
-    // Added after worldLayer with the set's global z, it darkens the set but not the cast.
+    // Added after panels.worldLayer with the set's global z, it darkens the set but not the cast.
     auto night = Sprite::create("MWF_NightImage.png");
     night->setPosition(w / 2, h / 2);
     night->setGlobalZOrder(kSetZ);
     nightOverlay = add(std::move(night));
 
-    auto layer = std::make_shared<Layer>();
-    layer->init();
-    characterLayer = add(std::move(layer));
+    characterLayer = add(Layer::create());
 
     mowgli = app::addCharacter(characterLayer, *this,
                                {.member = "mowgli",
@@ -180,7 +174,7 @@ void MowgliWithFather::FatherSonWalk() {
         act::wait(7.6),
         act::call([this]() { FightWithSherkhan(); }),
     }));
-    worldLayer->runAction(act::moveBy(13.8, panelPan()));
+    panels.worldLayer->runAction(act::moveBy(13.8, panelPan()));
     effects[0] = Director::get()->audio().playEffect("Fire.mp3", true);
 }
 
@@ -323,7 +317,7 @@ void MowgliWithFather::MowgliCallsFather() {
 void MowgliWithFather::BagheeraHears() {
     ShowLine(12);
     characterLayer->runAction(act::moveBy(5, panelPan()));
-    worldLayer->runAction(
+    panels.worldLayer->runAction(
         act::sequence({act::moveBy(5, panelPan()), act::call([this]() { BagheeraCome(); })}));
 }
 
@@ -340,7 +334,7 @@ void MowgliWithFather::BagheeraCome() {
     }));
     const Vec2 back = panelPan() * -1;
     characterLayer->runAction(act::sequence({act::wait(0), act::moveBy(15, back)}));
-    worldLayer->runAction(act::sequence({
+    panels.worldLayer->runAction(act::sequence({
         act::wait(0),
         act::moveBy(15, back),
         act::call([this]() { MowgliGoWithBagheera(); }),
@@ -374,7 +368,7 @@ void MowgliWithFather::MowgliClimbsOnBagheera() {
     // Without his near leg the boy sits astride the panther.
     app::HideSlot(mowgli.node, "leg l");
     bagheera.node->runAction(act::moveTo(15, {1600, 90}));
-    worldLayer->runAction(act::sequence({
+    panels.worldLayer->runAction(act::sequence({
         act::moveBy(15, panelPan() * -1),
         act::call([this]() { HandOff(); }),
     }));

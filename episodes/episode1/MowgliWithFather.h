@@ -38,10 +38,9 @@ class MowgliWithFather : public story::StoryScene {
     // Beat 4: the boy climbs on the panther and they leave; then the hand-off.
     void MowgliGoWithBagheera();
 
-    // The scrolling set: worldLayer, panelCount, panelExtra and the panel step.
+    // The scrolling set: its world layer, panel count, extra distance and panel step.
     story::PanelStrip panels;
-    engine::Layer* worldLayer = nullptr;
-    // The walking boy, his father and the fight pair: pans with worldLayer when the set moves
+    // The walking boy, his father and the fight pair: pans with the world layer when the set moves
     // past them (the tiger and the panther stay on the scene layer).
     engine::Layer* characterLayer = nullptr;
     engine::Sprite* nightOverlay = nullptr;

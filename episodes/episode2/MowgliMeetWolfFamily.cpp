@@ -1,6 +1,6 @@
-// The set and cast of episode 2: the long jungle strip of seven panels on worldLayer, the sky with
-// the sun, the moon and four drifting clouds, the wolves, the cubs, Bagheera and Sherkhan, and the
-// narration frame. The beats live in the act files beside this one.
+// The set and cast of episode 2: the long jungle strip of seven panels on strip.worldLayer, the sky
+// with the sun, the moon and four drifting clouds, the wolves, the cubs, Bagheera and Sherkhan, and
+// the narration frame. The beats live in the act files beside this one.
 #include "episodes/episode2/MowgliMeetWolfFamily.h"
 
 #include <vector>
@@ -59,31 +59,24 @@ std::shared_ptr<engine::Scene> MowgliMeetWolfFamily::createScene() {
 }
 
 bool MowgliMeetWolfFamily::init() {
-    if (!app::Screen::init()) return false;
+    if (!story::StoryScene::init()) return false;
 
-    // The ambient loop runs until the scene stops all effects (level button, back key, hand-off).
-    engine::Director::get()->audio().playEffect("BgSound.wav", true);
-
-    panelCount = 7;
     if (app::isIphoneXS) {
-        panelExtra = 380;
         sideShift = 130;
         roadShift = 250;
     }
 
     addLevelButton();
-    AddBackgrounds();
-    AddSky();
-    AddClouds();
-    AddTrees();
-    AddRoadsAndGrass();
-    AddCaveRiverAndNight();
+    addBackgrounds();
+    addSunAndMoon();
+    addClouds();
+    addTrees();
+    addRoadsAndGrass();
+    addCaveRiverAndNight();
 
-    auto companions = std::make_shared<engine::Layer>();
-    companions->init();
-    companionLayer = add(std::move(companions));
+    companionLayer = add(engine::Layer::create());
 
-    AddCast();
+    addCast();
 
     addNarrationArea();
     StartOpeningLines();
@@ -106,27 +99,25 @@ bool MowgliMeetWolfFamily::init() {
     return true;
 }
 
-void MowgliMeetWolfFamily::AddBackgrounds() {
+void MowgliMeetWolfFamily::addBackgrounds() {
     const float W = visibleSize.width;
     const float H = visibleSize.height;
-    strip = story::makePanelStrip(this, panelCount, panelExtra, W);
-    worldLayer = strip.worldLayer;
-    panelStep = strip.step;
+    strip = story::makePanelStrip(*this, kPanelCount);
     auto pieces = strip.addToEveryPanel("MWF_Bg.png", W / 2, H / 2);
     for (int i = 0; i < 7; ++i) backgrounds[i] = pieces[i];
 }
 
-void MowgliMeetWolfFamily::AddSky() {
-    const float S = panelStep;
+void MowgliMeetWolfFamily::addSunAndMoon() {
+    const float S = strip.step;
     // The sun is left at global z 0 so that the mountains (z 1) hide it when it sets; the moon
     // at z 3 shines over the night tint.
-    sun = app::addSkeleton(worldLayer, *this, "sun", "Sun", {S + 525, 581}, 1, 1, 0);
+    sun = app::addSkeleton(strip.worldLayer, *this, "sun", "Sun", {S + 525, 581}, 1, 1, 0);
     sun->setAnimation(0, "Idle", true);
-    moon = app::addSkeleton(worldLayer, *this, "moon", "Moon", {S + 525, 900}, 1, 1, 3);
+    moon = app::addSkeleton(strip.worldLayer, *this, "moon", "Moon", {S + 525, 900}, 1, 1, 3);
     moon->setAnimation(0, "Idle", true);
 }
 
-void MowgliMeetWolfFamily::AddClouds() {
+void MowgliMeetWolfFamily::addClouds() {
     const float inset = app::i5Width;
     const Vec2 start[4] = {
         {inset + 1200, 649}, {inset + 1700, 726}, {inset + 300, 560}, {inset + 700, 710}};
@@ -150,11 +141,11 @@ void MowgliMeetWolfFamily::AddClouds() {
     }
 }
 
-void MowgliMeetWolfFamily::AddTrees() {
+void MowgliMeetWolfFamily::addTrees() {
     const float W = visibleSize.width;
     const float H = visibleSize.height;
-    const float S = panelStep;
-    engine::Node* w = worldLayer;
+    const float S = strip.step;
+    engine::Node* w = strip.worldLayer;
 
     auto mountainPieces = strip.addToEveryPanel("MMW_Mountain.png", W / 2, 345, {0, 3, 5}, 1);
     for (int j = 0; j < 7; ++j) mountains[j] = mountainPieces[j];
@@ -222,9 +213,9 @@ void MowgliMeetWolfFamily::AddTrees() {
     }
 }
 
-void MowgliMeetWolfFamily::AddRoadsAndGrass() {
-    const float S = panelStep;
-    engine::Node* w = worldLayer;
+void MowgliMeetWolfFamily::addRoadsAndGrass() {
+    const float S = strip.step;
+    engine::Node* w = strip.worldLayer;
     roads[0] = addSetPiece(w, "MMW_Road1.png", {1154, 0}, 1, kBottomRight);
     roads[1] = addSetPiece(w, "MMW_Road2.png", {2 * S + 715, 0}, 1, kBottomLeft);
     roads[2] = addSetPiece(w, "MMW_Road3.png", {2 * S + 265, 0}, 1, kBottomRight);
@@ -244,11 +235,11 @@ void MowgliMeetWolfFamily::AddRoadsAndGrass() {
     }
 }
 
-void MowgliMeetWolfFamily::AddCaveRiverAndNight() {
+void MowgliMeetWolfFamily::addCaveRiverAndNight() {
     const float W = visibleSize.width;
     const float H = visibleSize.height;
-    const float S = panelStep;
-    engine::Node* w = worldLayer;
+    const float S = strip.step;
+    engine::Node* w = strip.worldLayer;
     cave = addSetPiece(w, "MMW_Cave.png", {S + 37, 460});
     // The cave's upper rim (z 2) covers whoever stands in the cave mouth; its dark twin is faded
     // in at night.
@@ -275,23 +266,23 @@ void MowgliMeetWolfFamily::AddCaveRiverAndNight() {
     nightImage->setOpacity(0);
 }
 
-void MowgliMeetWolfFamily::AddCast() {
-    const float S = panelStep;
-    akela = app::addCharacter(worldLayer, *this,
+void MowgliMeetWolfFamily::addCast() {
+    const float S = strip.step;
+    akela = app::addCharacter(strip.worldLayer, *this,
                               {.member = "akela",
                                .skeleton = "Akela",
                                .at = {S + 341, 276},
                                .scale = 0.5f,
                                .z = 1,
                                .blink = {"Idle", "Idle_Eb", 1.7f}});
-    raksha = app::addCharacter(worldLayer, *this,
+    raksha = app::addCharacter(strip.worldLayer, *this,
                                {.member = "raksha",
                                 .skeleton = "Raksha",
                                 .at = {S + 291, 217},
                                 .scale = 0.47f,
                                 .z = 1,
                                 .blink = {"Idle", "Idle_EB", 1.7f}});
-    tabaquie = app::addCharacter(worldLayer, *this,
+    tabaquie = app::addCharacter(strip.worldLayer, *this,
                                  {.member = "tabaquie",
                                   .skeleton = "tabaquie",
                                   .at = {S + 343, 197},

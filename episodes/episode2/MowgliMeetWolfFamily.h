@@ -23,6 +23,8 @@ namespace episodes {
 
 class MowgliMeetWolfFamily : public story::StoryScene {
   public:
+    static constexpr int kPanelCount = 7;
+
     MowgliMeetWolfFamily();
     static std::shared_ptr<engine::Scene> createScene();
     bool init() override;
@@ -45,11 +47,11 @@ class MowgliMeetWolfFamily : public story::StoryScene {
     void SunRandomAnim();
 
     // --- set ---
-    int panelCount = 0;
-    float panelExtra = 0;
+    // The jungle: its world layer, the panel count, the extra distance of the wide profile and
+    // the x distance from one panel to the next (negative).
+    story::PanelStrip strip;
     float sideShift = 0;
     float roadShift = 0;
-    engine::Layer* worldLayer = nullptr;
     engine::Layer* companionLayer = nullptr;
     std::array<engine::Sprite*, 7> backgrounds{};
     std::array<engine::Sprite*, 7> mountains{};
@@ -93,13 +95,13 @@ class MowgliMeetWolfFamily : public story::StoryScene {
 
   private:
     // Set-up steps, in the order the set-up runs them.
-    void AddBackgrounds();
-    void AddSky();
-    void AddClouds();
-    void AddTrees();
-    void AddRoadsAndGrass();
-    void AddCaveRiverAndNight();
-    void AddCast();
+    void addBackgrounds();
+    void addSunAndMoon();
+    void addClouds();
+    void addTrees();
+    void addRoadsAndGrass();
+    void addCaveRiverAndNight();
+    void addCast();
     void StartOpeningLines();
 
     // Arrival and adoption call-backs.
@@ -134,12 +136,10 @@ class MowgliMeetWolfFamily : public story::StoryScene {
     void SunTap(engine::Vec2 worldPoint);
     void CloudTaps(engine::Vec2 layerPoint);
     void MoonTap(engine::Vec2 worldPoint);
-    // The touch point taken from the scene layer through world space into worldLayer's space.
-    engine::Vec2 ToWorldLayer(engine::Vec2 layerPoint) const;
+    // The touch point taken from the scene layer through world space into the world layer's.
+    engine::Vec2 toWorldLayer(engine::Vec2 layerPoint) const;
     void ScheduleSunMoods(float interval);
 
-    story::PanelStrip strip;
-    float panelStep = 0;  // x distance from one panel to the next (negative)
     // The mood sequence SunRandomAnim started last. The next call stops only this one, so the
     // sun's own rise and set (which run on the sun too) survive a mood change.
     engine::ActionPtr sunMood;

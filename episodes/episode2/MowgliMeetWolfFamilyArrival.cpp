@@ -21,7 +21,7 @@ void MowgliMeetWolfFamily::BagheeraMowgliWalk() {
         act::sequence({act::wait(19.5), act::show(), act::call([this] { BagheeraTellsOfTheCub(); }),
                        act::wait(15), act::call([this] { WolvesAdoptTheCub(); }), act::wait(10),
                        act::call([this] { ReachedToWolfFamily(); })}));
-    worldLayer->runAction(act::moveBy(19.5, {1300 + panelExtra, 0}));
+    strip.worldLayer->runAction(act::moveBy(19.5, {1300 + strip.panelExtra, 0}));
 }
 
 // t = 19.5, just before he starts to talk.
@@ -106,7 +106,7 @@ void MowgliMeetWolfFamily::BagheeraThanksAndLeaves() {
 
 // t = 75.8: the parents walk off to the left and the cub meets Tabaquie.
 void MowgliMeetWolfFamily::MowgliTabaquiFriendship() {
-    const float S = panelStep;
+    const float S = strip.step;
     raksha.node->runAction(act::sequence({act::scaleTo(0, -0.47f, 0.47f),
                                           app::EyeBlinkAt(raksha, "Walk", "Walk_EB", 1.4f),
                                           act::moveTo(5, {S - 220, 316}), act::scaleTo(0, 0.47f)}));
@@ -140,7 +140,7 @@ void MowgliMeetWolfFamily::CubsMeet() {
 // t = 89.8: the cubs run to and fro and clap; the pack life line comes with the fourth voice
 // track at t = 109.8, in the middle of the night beat (line 13).
 void MowgliMeetWolfFamily::MowgliTabaquiPlay() {
-    const float S = panelStep;
+    const float S = strip.step;
     narrationLabel->runAction(act::sequence({act::wait(20), act::call([this] {
                                                  PlayVoice("Episode2_Part4.mp3");
                                                  ShowLine(13);

@@ -18,10 +18,10 @@ void MowgliMeetWolfFamily::SherkhanCome() {
     caveFront->runAction(
         act::sequence({act::wait(7), act::call([this] { CompanionsTakeTheirPlaces(); })}));
     // The two layers pan together, so the set and the companions stay in step.
-    for (engine::Node* layer :
-         {static_cast<engine::Node*>(worldLayer), static_cast<engine::Node*>(companionLayer)}) {
-        layer->runAction(
-            act::sequence({act::moveBy(7, {panelExtra - 1300, 0}), act::moveBy(10, {1950, 0})}));
+    for (engine::Node* layer : {static_cast<engine::Node*>(strip.worldLayer),
+                                static_cast<engine::Node*>(companionLayer)}) {
+        layer->runAction(act::sequence(
+            {act::moveBy(7, {strip.panelExtra - 1300, 0}), act::moveBy(10, {1950, 0})}));
     }
     sherkhan.node->runAction(act::sequence(
         {act::wait(7), act::show(), act::moveTo(6, {1070, 104}),
@@ -38,10 +38,10 @@ void MowgliMeetWolfFamily::SherkhanCome() {
 // t = 218.4, while the set is off to the left: the boy, Akela and Bagheera take their places by
 // the river, out of sight until the pan back brings them in.
 void MowgliMeetWolfFamily::CompanionsTakeTheirPlaces() {
-    mowgli.node->setPosition(-400 - panelExtra, 252);
-    akela.node->setPosition(2 * panelStep + 950, 200);
+    mowgli.node->setPosition(-400 - strip.panelExtra, 252);
+    akela.node->setPosition(2 * strip.step + 950, 200);
     akela.node->setGlobalZOrder(4);
-    bagheera.node->setPosition(-200 - panelExtra, 221);
+    bagheera.node->setPosition(-200 - strip.panelExtra, 221);
     bagheera.node->setRotation(0);
     bagheera.node->setScale(1);  // facing right
     bagheera.node->setGlobalZOrder(3);
@@ -80,7 +80,7 @@ void MowgliMeetWolfFamily::SherkhanJump() {
                                               bagheera.node->setScale(-1, 1);
                                           })}));
     // The river of panel 2 comes into view.
-    worldLayer->runAction(act::moveBy(1, {650, 0}));
+    strip.worldLayer->runAction(act::moveBy(1, {650, 0}));
     companionLayer->runAction(act::moveBy(1, {650, 0}));
     water->runAction(act::sequence({act::wait(1), act::call([this] { WaterSplashes(); })}));
     sherkhan.node->runAction(
@@ -134,7 +134,7 @@ void MowgliMeetWolfFamily::AkelaFinishes() {
 // t = 257.1: Bagheera leads Mowgli off to the left while the forest panels scroll past; the scene
 // hands over at t = 282.1, long before the walks end.
 void MowgliMeetWolfFamily::BagheeraMowgliGotoJungle() {
-    const float e = panelExtra;
+    const float e = strip.panelExtra;
     ShowLine(30);
     narrationLabel->runAction(act::sequence({act::wait(12.2), LineAt(31)}));
     bagheera.node->setGlobalZOrder(1);
@@ -156,8 +156,8 @@ void MowgliMeetWolfFamily::BagheeraMowgliGotoJungle() {
          act::moveTo(2, {-280 - e, 230}), act::moveTo(2, {-300 - e, 180}),
          act::moveTo(2, {-320 - e, 130}), act::moveTo(56, {-1600 - e, 130}), act::scaleTo(0, 0),
          app::EyeBlinkAt(bagheera, "Idle", "Idle_EB", 1.7f)}));
-    worldLayer->runAction(act::moveBy(64, {5200, 0}));
-    worldLayer->runAction(act::sequence({act::wait(25), act::call([this] { HandOff(); })}));
+    strip.worldLayer->runAction(act::moveBy(64, {5200, 0}));
+    strip.worldLayer->runAction(act::sequence({act::wait(25), act::call([this] { HandOff(); })}));
 }
 
 }  // namespace episodes

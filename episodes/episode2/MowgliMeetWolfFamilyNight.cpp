@@ -12,7 +12,7 @@ namespace act = engine::act;
 
 // t = 98.5: the cubs run off the right edge and back, night falls, and the wolves gather and howl.
 void MowgliMeetWolfFamily::RoarAnim() {
-    const float S = panelStep;
+    const float S = strip.step;
     app::EyeBlink(mowgliChild, "Walk", "Walk_EB", 1.2f);
     app::EyeBlink(tabaquie, "Walk", "Walk_EB", 1.2f);
 
@@ -85,7 +85,7 @@ void MowgliMeetWolfFamily::PackHowls() {
 
 // t = 130.5: the family walks off to the left into the cave; the howl sound ends at 132.5.
 void MowgliMeetWolfFamily::GoIntoCave() {
-    const float S = panelStep;
+    const float S = strip.step;
     raksha.node->runAction(act::sequence({act::scaleTo(0, -0.47f, 0.47f),
                                           app::EyeBlinkAt(raksha, "Walk", "Walk_EB", 1.4f),
                                           act::moveTo(5, {S - 220, 316}), act::scaleTo(0, 0.47f)}));
@@ -112,7 +112,7 @@ void MowgliMeetWolfFamily::GoIntoCave() {
 // t = 145.5: morning. The moon sets, the sun rises back to its day height and brings its moods
 // back at 153.5, the tints lift, and the cubs come out of the cave.
 void MowgliMeetWolfFamily::ComeOutFromCave() {
-    const float S = panelStep;
+    const float S = strip.step;
     sunTapLocked = false;
     moon->runAction(act::moveTo(5, {moon->getPositionX(), 900}));
     sun->runAction(act::sequence({act::wait(3), act::moveTo(5, {sun->getPositionX(), 581}),
@@ -148,7 +148,7 @@ void MowgliMeetWolfFamily::MowgliGrownup() {
 
 // t = 167.0: Bagheera comes back with bad news; the parents return to the cave.
 void MowgliMeetWolfFamily::BagheeraCome() {
-    const float S = panelStep;
+    const float S = strip.step;
     PlayVoice("Episode2_Part6.mp3");
     narrationLabel->runAction(
         act::sequence({act::wait(0.5), LineAt(16), act::wait(12), LineAt(17)}));
@@ -189,7 +189,7 @@ void MowgliMeetWolfFamily::BagheeraBringsNews() {
 // t = 208.4: Tabaquie runs off into the cave and shrinks out of sight; Raksha follows to the cave
 // mouth, where Sherkhan's beat starts, and stands there half hidden.
 void MowgliMeetWolfFamily::FamilySendsCubsAway() {
-    const float S = panelStep;
+    const float S = strip.step;
     tabaquie.node->runAction(act::sequence(
         {act::scaleTo(0, -0.4f, 0.4f), app::EyeBlinkAt(tabaquie, "Walk", "Walk_EB", 1.2f),
          act::moveTo(5, {S - 150, 350}), act::scaleTo(0, 0)}));  // gone from t = 213.4

@@ -51,14 +51,14 @@ void MowgliMeetWolfFamily::SunRandomAnim() {
 // All three tests run on every touch, whatever the level button test found, so one touch may
 // start several reactions.
 void MowgliMeetWolfFamily::onSceneTap(Vec2 layerPoint) {
-    const Vec2 worldPoint = ToWorldLayer(layerPoint);
+    const Vec2 worldPoint = toWorldLayer(layerPoint);
     SunTap(worldPoint);
     CloudTaps(layerPoint);
     MoonTap(worldPoint);
 }
 
-Vec2 MowgliMeetWolfFamily::ToWorldLayer(Vec2 layerPoint) const {
-    return worldLayer->convertToNodeSpace(convertToWorldSpace(layerPoint));
+Vec2 MowgliMeetWolfFamily::toWorldLayer(Vec2 layerPoint) const {
+    return strip.worldLayer->convertToNodeSpace(convertToWorldSpace(layerPoint));
 }
 
 // The sun laughs when tapped, by day only; the first background carries the 2.4 s guard. The

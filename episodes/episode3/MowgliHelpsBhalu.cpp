@@ -71,16 +71,12 @@ std::shared_ptr<Scene> MowgliHelpsBhalu::createScene() {
 bool MowgliHelpsBhalu::init() {
     if (!story::StoryScene::init()) return false;
     Audio& audio = Director::get()->audio();
-    // The ambient loop keeps no id: only stopping all effects ends it.
-    audio.playEffect("BgSound.wav", true);
 
     addLevelButton();
 
-    auto sky = Sprite::create("MWF_Bg.png");
-    sky->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    background = add(std::move(sky));
+    background = story::addSky(this, visibleSize);
 
-    panels = story::makePanelStrip(this, kPanelCount, app::isIphoneXS ? 380 : 0, visibleSize.width);
+    panels = story::makePanelStrip(*this, kPanelCount);
     panels.worldLayer->setPosition(0, 0);
     // The pivot of the zoom out in beat 3; it does not move the layer.
     panels.worldLayer->setAnchorPoint({-1.5f, 0});

@@ -4,7 +4,7 @@
 // the trees carry him off while Bagheera and Baloo search for him. Then the scene always goes on
 // to the temple.
 //
-// The jungle is a strip of seven panels in panels.worldLayer, which moves to scroll it; Mowgli and
+// The jungle is a strip of seven panels on a world layer, which moves to scroll it; Mowgli and
 // Bagheera stand on the scene layer and keep their screen places while it moves. The timeline
 // runs by itself in four beats, each started by the last call-back of the one before:
 // MowgliBagheeraWalk, BreakHoneyComb, BhaluEatsHoney, MonkeyThrowMowgli; the last one's

@@ -4,6 +4,7 @@
 #include "app/Effects.h"
 #include "app/Globals.h"
 #include "engine/Director.h"
+#include "story/JungleDressing.h"
 #include "story/PictureNames.h"
 #include "story/PortraitFrame.h"
 
@@ -56,8 +57,6 @@ std::shared_ptr<Scene> TempleView::createScene() {
 
 bool TempleView::init() {
     if (!story::StoryScene::init()) return false;
-    // The ambient loop keeps no id; the first voice track starts at 1 s.
-    Director::get()->audio().playEffect("BgSound.wav", true);
     if (app::isIphoneXS) sideShift = 130;
 
     addLevelButton();
@@ -97,8 +96,7 @@ bool TempleView::init() {
 
 void TempleView::buildTemple() {
     const float w = visibleSize.width;
-    const float h = visibleSize.height;
-    background = addPicture(this, "MWF_Bg.png", {w / 2, h / 2});
+    background = story::addSky(this, visibleSize);
     // The jungle at the sides, left and right; these trees do not sway.
     roundTrees[0] = addPicture(this, "MWF_Round_Tree.png", {-140, 434});
     branchTrees[0] = addPicture(this, "MWF_Branch_Tree.png", {-9, 383});

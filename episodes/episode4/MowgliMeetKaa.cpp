@@ -35,61 +35,44 @@ std::shared_ptr<Scene> MowgliMeetKaa::createScene() {
 }
 
 bool MowgliMeetKaa::init() {
-    if (!app::Screen::init()) return false;
-    // The ambient loop keeps no id: only stopping all effects ends it.
-    Director::get()->audio().playEffect("BgSound.wav", true);
-    panelCount = kPanelCount;
-    if (app::isIphoneXS) panelExtra = 380;
+    if (!story::StoryScene::init()) return false;
 
     addLevelButton();
 
-    auto sky = Sprite::create("MWF_Bg.png");
-    sky->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    background = add(std::move(sky));
+    background = story::addSky(this, visibleSize);
 
-    roadStrip = story::makePanelStrip(this, panelCount, panelExtra, visibleSize.width);
-    worldLayer = roadStrip.worldLayer;
-    treeStrip = roadStrip;
-    treeStrip.panelExtra = 0;
-    treeStrip.step = story::panelStep(visibleSize.width, 0);
-    auto companions = std::make_shared<Layer>();
-    companions->init();
-    companionLayer = add(std::move(companions));
+    roadStrip = story::makePanelStrip(*this, kPanelCount);
+    treeStrip = roadStrip.atPanelWidth(visibleSize.width);
+    companionLayer = add(Layer::create());
 
-    BuildForest();
-    BuildStones();
-    BuildCast();
+    buildForest();
+    buildStones();
+    buildCast();
 
     addNarrationArea();
     StartOpening();
     soundTimer = app::addTimer(this);
     MowgliWalk();
 
-    std::vector<Node*> stretched{background};
-    for (int i = 0; i < panelCount; ++i) {
-        stretched.push_back(bgTrees[i]);
-        stretched.push_back(grass[i]);
-        stretched.push_back(roads[i]);
-    }
-    finishSetup(stretched);
+    finishSetup(story::forestBackgrounds(background, bgTrees, grass, roads));
     return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Set-up.
 
-void MowgliMeetKaa::BuildForest() {
+void MowgliMeetKaa::buildForest() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
     const auto backdrops = treeStrip.addToEveryPanel("MWF_Bg_Tree.png", w / 2, h / 2, kFlipped);
-    for (int i = 0; i < panelCount; ++i) bgTrees[i] = backdrops[i];
+    for (int i = 0; i < roadStrip.panelCount; ++i) bgTrees[i] = backdrops[i];
 
     // All trees of one panel sway together; each panel starts 0.2 s after the one before.
     const auto rounds =
         story::addSwayingTrees(treeStrip, "MWF_Round_Tree.png", story::kForestRoundTrees);
     const auto branches =
         story::addSwayingTrees(treeStrip, "MWF_Branch_Tree.png", story::kForestBranchTrees);
-    for (int i = 0; i < panelCount; ++i) {
+    for (int i = 0; i < roadStrip.panelCount; ++i) {
         for (int j = 0; j < kRoundTreesPerPanel; ++j) {
             roundTrees[i][j] = rounds[i * kRoundTreesPerPanel + j];
         }
@@ -97,7 +80,7 @@ void MowgliMeetKaa::BuildForest() {
             branchTrees[i][j] = branches[i * kBranchTreesPerPanel + j];
         }
     }
-    for (int i = 0; i < panelCount; ++i) {
+    for (int i = 0; i < roadStrip.panelCount; ++i) {
         roads[i] = roadStrip.addPieces("MWF_Road.png", {i}, w / 2, 106, kFlipped)[0];
         roads[i]->setLocalZOrder(kRoadZ);
         grass[i] = roadStrip.addPieces("MWF_Grass.png", {i}, w / 2, 231, kFlipped)[0];
@@ -105,14 +88,14 @@ void MowgliMeetKaa::BuildForest() {
     }
     const auto pieces =
         story::addMushrooms(roadStrip, "MWF_Mushroom.png", story::kForestMushrooms, kRoadZ);
-    for (int i = 0; i < panelCount; ++i) {
+    for (int i = 0; i < roadStrip.panelCount; ++i) {
         for (int j = 0; j < kMushroomsPerPanel; ++j) {
             mushrooms[i][j] = pieces[i * kMushroomsPerPanel + j];
         }
     }
 }
 
-void MowgliMeetKaa::BuildStones() {
+void MowgliMeetKaa::buildStones() {
     const float u = panelWidth();
     const float s = panelStep();
     // The rocks of panels 1 and 2 stand with the trees; the pebbles lie on the road of panel 2.
@@ -120,12 +103,12 @@ void MowgliMeetKaa::BuildStones() {
         {827 - 2 * u, 211}, {412 - 2 * u, 232}, {190 - 2 * u, 236}, {237 - u, 241}};
     const Vec2 pebbles[3] = {{594 - 2 * s, 175}, {519 - 2 * s, 175}, {240 - 2 * s, 177}};
     for (int k = 0; k < 4; ++k) {
-        stones[k] = worldLayer->add(
+        stones[k] = roadStrip.worldLayer->add(
             Sprite::create(story::numberedPicture("MMK_Stone%d.png", k + 1)), kRoadZ);
     }
     for (int k = 0; k < 4; ++k) stones[k]->setPosition(rocks[k]);
     for (int k = 0; k < 3; ++k) {
-        pickStones[k] = worldLayer->add(
+        pickStones[k] = roadStrip.worldLayer->add(
             Sprite::create(story::numberedPicture("MMK_Pick_Stone%d.png", k + 1)), kRoadZ);
     }
     for (int k = 0; k < 3; ++k) pickStones[k]->setPosition(pebbles[k]);
@@ -133,11 +116,11 @@ void MowgliMeetKaa::BuildStones() {
     pickStones[2]->setVisible(false);
 }
 
-void MowgliMeetKaa::BuildCast() {
+void MowgliMeetKaa::buildCast() {
     const float u = panelWidth();
     const float inset = app::i5Width;
     // Kaa lies in panel 1 and comes into view when the forest has scrolled one panel width.
-    kaa = app::addCharacter(worldLayer, *this,
+    kaa = app::addCharacter(roadStrip.worldLayer, *this,
                             {.member = "kaa",
                              .skeleton = "Snek",
                              .at = {487 - u, 268},
@@ -230,7 +213,7 @@ void MowgliMeetKaa::MowgliWalk() {
         app::EyeBlinkAt(bagheera, "Idle", "Idle_EB", 1.7f),
     }));
     // One panel width in all: panel 1 with Kaa fills the screen at 26 s.
-    worldLayer->runAction(act::sequence({
+    roadStrip.worldLayer->runAction(act::sequence({
         act::moveBy(7, {325, 0}),
         act::wait(7),
         act::moveBy(12, {975, 0}),
@@ -350,7 +333,7 @@ void MowgliMeetKaa::MowgliLeftThatPlace() {
         app::EyeBlinkAt(mowgli, "Idle", "Idle_EB", 1.4f),
     }));
     // Bagheera and Baloo leave at the right; the panel with the rocks comes into view.
-    worldLayer->runAction(act::moveBy(20, {1300, 0}));
+    roadStrip.worldLayer->runAction(act::moveBy(20, {1300, 0}));
     companionLayer->runAction(act::moveBy(20, {1300, 0}));
 }
 

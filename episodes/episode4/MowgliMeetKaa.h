@@ -3,7 +3,7 @@
 // learns from her what happened to his father, walks on, throws a stone that strikes sparks from
 // the rocks and forms his plan. 140.6 s of timed beats; the level button is the only control.
 //
-// The forest is a strip of four panels in worldLayer that scrolls to the right, so that the
+// The forest is a strip of four panels on a world layer that scrolls to the right, so that the
 // panels pass behind Mowgli, who stands on the scene layer. Bagheera and Baloo stand on
 // companionLayer, which scrolls apart from the forest. The timeline runs by itself in three
 // beats, each started by the last call-back of the one before: MowgliWalk (at set-up),
@@ -42,14 +42,15 @@ class MowgliMeetKaa : public story::StoryScene {
     void MowgliLeftThatPlace();
 
     // The panel width U: trees, rocks and Kaa stand one U apart per panel; the road-level items
-    // (road, grass, mushrooms, pebbles) one U + panelExtra.
+    // (road, grass, mushrooms, pebbles) one U + the extra distance of the wide profile.
     float panelWidth() const { return 276 + visibleSize.width; }
-    float panelStep() const { return panelWidth() + panelExtra; }
+    float panelStep() const { return panelWidth() + roadStrip.panelExtra; }
 
-    int panelCount = 0;
-    float panelExtra = 0;
+    // The forest: the road-level items U + extra apart on the world layer, which scrolls, and
+    // the trees on the same layer one panel width U apart.
+    story::PanelStrip roadStrip;
+    story::PanelStrip treeStrip;
     engine::Sprite* background = nullptr;
-    engine::Layer* worldLayer = nullptr;
     engine::Layer* companionLayer = nullptr;
     std::array<engine::Sprite*, kPanelCount> bgTrees{};
     std::array<std::array<engine::Sprite*, kRoundTreesPerPanel>, kPanelCount> roundTrees{};
@@ -71,9 +72,9 @@ class MowgliMeetKaa : public story::StoryScene {
 
   private:
     // --- set-up ---
-    void BuildForest();
-    void BuildStones();
-    void BuildCast();
+    void buildForest();
+    void buildStones();
+    void buildCast();
     void StartOpening();
 
     // Kaa stirs: one "Random" move, then "Idle" in a loop, with a hiss.
@@ -106,9 +107,6 @@ class MowgliMeetKaa : public story::StoryScene {
     void SparksFly();
     void MowgliMakesHisPlan();
     void MowgliThrowsTheStone();
-
-    story::PanelStrip roadStrip;  // the road-level items, U + panelExtra apart
-    story::PanelStrip treeStrip;  // the trees, one panel width U apart
 };
 
 }  // namespace episodes

@@ -41,22 +41,15 @@ std::shared_ptr<Scene> AllAnimalsHappy::createScene() {
 }
 
 bool AllAnimalsHappy::init() {
-    if (!app::Screen::init()) return false;
-    // The ambient loop keeps no id: only stopping all effects ends it.
-    Director::get()->audio().playEffect("BgSound.wav", true);
-    panelCount = kPanelCount;
-    if (app::isIphoneXS) {
-        panelExtra = 380;
-        sideShift = 130;
-    }
+    if (!story::StoryScene::init()) return false;
+    if (app::isIphoneXS) sideShift = 130;
 
     addLevelButton();
-    strip = story::makePanelStrip(this, panelCount, panelExtra, visibleSize.width);
-    worldLayer = strip.worldLayer;
-    AddBackgroundsAndSun();
-    AddClouds();
-    AddSet();
-    AddCast();
+    strip = story::makePanelStrip(*this, kPanelCount);
+    addBackgroundsAndSun();
+    addClouds();
+    addSet();
+    addCast();
 
     addNarrationArea();
     StartNarration();
@@ -72,17 +65,17 @@ bool AllAnimalsHappy::init() {
 // ---------------------------------------------------------------------------------------------
 // Set-up.
 
-void AllAnimalsHappy::AddBackgroundsAndSun() {
+void AllAnimalsHappy::addBackgroundsAndSun() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
     const auto skies = strip.addToEveryPanel("MWF_Bg.png", w / 2, h / 2);
-    for (int i = 0; i < panelCount; ++i) backgrounds[i] = skies[i];
+    for (int i = 0; i < strip.panelCount; ++i) backgrounds[i] = skies[i];
     // The sun stands over the clearing of panel 1, off screen until the scroll brings it in.
-    sun = app::addSkeleton(worldLayer, *this, "sun", "Sun", {525 - panelStep(), 581});
+    sun = app::addSkeleton(strip.worldLayer, *this, "sun", "Sun", {525 - panelStep(), 581});
     sun->setAnimation(0, "Idle", true);
 }
 
-void AllAnimalsHappy::AddClouds() {
+void AllAnimalsHappy::addClouds() {
     const float inset = app::i5Width;
     cloudSpots = {Vec2{inset + 1200, 649}, Vec2{inset + 1700, 726}, Vec2{inset + 300, 560},
                   Vec2{inset + 700, 710},  Vec2{inset + 1200, 560}, Vec2{inset + 1700, 710}};
@@ -113,11 +106,11 @@ void AllAnimalsHappy::AddClouds() {
     }
 }
 
-void AllAnimalsHappy::AddSet() {
+void AllAnimalsHappy::addSet() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
     const float s = panelStep();
-    Node* world = worldLayer;
+    Node* world = strip.worldLayer;
 
     mountains[0] = addSetPiece(world, "MMW_Mountain.png", {w / 2, 345});
     mountains[0]->setFlippedX(true);
@@ -177,10 +170,10 @@ void AllAnimalsHappy::AddSet() {
     cave = addSetPiece(world, "MMW_Cave.png", {47 - s, 460});
 }
 
-void AllAnimalsHappy::AddCast() {
+void AllAnimalsHappy::addCast() {
     const float s = panelStep();
     const float inset = app::i5Width;
-    Node* world = worldLayer;
+    Node* world = strip.worldLayer;
     // Akela's blink twin is spelt "Idle_Eb".
     akela = app::addCharacter(world, *this,
                               {.member = "akela",
@@ -285,7 +278,7 @@ void AllAnimalsHappy::MowgliBagheeraBhaluCome() {
         app::EyeBlinkAt(bhalu, "Idle", "Idle_EB", 1.7f),
     }));
     // Panel 1, the clearing with the wolves, Kaa, the monkey and the sun, comes on screen.
-    worldLayer->runAction(act::moveBy(13, {panelExtra + 1300, 0}));
+    strip.worldLayer->runAction(act::moveBy(13, {strip.panelExtra + 1300, 0}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -325,7 +318,7 @@ void AllAnimalsHappy::SunRandomAnim() {
 
 // Both tests run on every touch, whatever the level button test found.
 void AllAnimalsHappy::onSceneTap(Vec2 layerPoint) {
-    SunTap(worldLayer->convertToNodeSpace(convertToWorldSpace(layerPoint)));
+    SunTap(strip.worldLayer->convertToNodeSpace(convertToWorldSpace(layerPoint)));
     CloudTaps(layerPoint);
 }
 

@@ -3,7 +3,7 @@
 // wolf family's clearing while three lines close the tale (24.2 s); then back to episode 1 in
 // continue mode, otherwise to the episode select screen.
 //
-// The clearing is two panels in worldLayer, which scrolls once to bring panel 1 (the wolves,
+// The clearing is two panels on a world layer, which scrolls once to bring panel 1 (the wolves,
 // Kaa, the monkey and the sun) on screen as the three arrive. The child can tap the sun and the
 // four drifting clouds; the sun also changes its mood by itself every 2.3 s (SunRandomAnim).
 #include <array>
@@ -35,13 +35,12 @@ class AllAnimalsHappy : public story::StoryScene {
     void SunRandomAnim();
 
     float panelWidth() const { return 276 + visibleSize.width; }
-    float panelStep() const { return panelWidth() + panelExtra; }
+    float panelStep() const { return panelWidth() + strip.panelExtra; }
 
-    int panelCount = 0;
-    float panelExtra = 0;
+    // The clearing: its world layer, panel count and the extra distance of the wide profile.
+    story::PanelStrip strip;
     // Pushes the branch tree at the left edge further out on the wide profile.
     float sideShift = 0;
-    engine::Layer* worldLayer = nullptr;
     // backgrounds[0] also carries the sun's 2.3 s tap guard.
     std::array<engine::Sprite*, kPanelCount> backgrounds{};
     std::array<engine::Sprite*, kPanelCount> mountains{};
@@ -72,10 +71,10 @@ class AllAnimalsHappy : public story::StoryScene {
 
   private:
     // --- set-up ---
-    void AddBackgroundsAndSun();
-    void AddClouds();
-    void AddSet();
-    void AddCast();
+    void addBackgroundsAndSun();
+    void addClouds();
+    void addSet();
+    void addCast();
     void StartNarration();
     void ScheduleSunMoods();
 
@@ -87,8 +86,6 @@ class AllAnimalsHappy : public story::StoryScene {
     // --- taps ---
     void SunTap(engine::Vec2 worldPoint);
     void CloudTaps(engine::Vec2 layerPoint);
-
-    story::PanelStrip strip;
 };
 
 }  // namespace episodes

@@ -59,31 +59,20 @@ std::shared_ptr<Scene> MowgliTrapToKillSherkhan::createScene() {
 }
 
 bool MowgliTrapToKillSherkhan::init() {
-    if (!app::Screen::init()) return false;
-    // The ambient loop keeps no id: only stopping all effects ends it.
-    Director::get()->audio().playEffect("BgSound.wav", true);
-    panelCount = kPanelCount;
-    if (app::isIphoneXS) panelExtra = 380;
+    if (!story::StoryScene::init()) return false;
 
     addLevelButton();
 
-    auto sky = Sprite::create("MWF_Bg.png");
-    sky->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    background = add(std::move(sky));
+    background = story::addSky(this, visibleSize);
 
-    roadStrip = story::makePanelStrip(this, panelCount, panelExtra, visibleSize.width);
-    worldLayer = roadStrip.worldLayer;
-    treeStrip = roadStrip;
-    treeStrip.panelExtra = 0;
-    treeStrip.step = story::panelStep(visibleSize.width, 0);
-    BuildTrees();
-    BuildDeadTreeAndFlames();
-    BuildGround();
+    roadStrip = story::makePanelStrip(*this, kPanelCount);
+    treeStrip = roadStrip.atPanelWidth(visibleSize.width);
+    buildTrees();
+    buildDeadTreeAndFlames();
+    buildGround();
 
-    auto characters = std::make_shared<Layer>();
-    characters->init();
-    characterLayer = add(std::move(characters));
-    BuildCast();
+    characterLayer = add(Layer::create());
+    buildCast();
 
     addNarrationArea();
     narrationLabel->runAction(act::sequence({act::wait(1), LineAt(1)}));
@@ -91,27 +80,21 @@ bool MowgliTrapToKillSherkhan::init() {
     soundTimer = app::addTimer(this);
     MowgliWalk();
 
-    std::vector<Node*> stretched{background};
-    for (int i = 0; i < panelCount; ++i) {
-        stretched.push_back(bgTrees[i]);
-        stretched.push_back(grass[i]);
-        stretched.push_back(roads[i]);
-    }
-    finishSetup(stretched);
+    finishSetup(story::forestBackgrounds(background, bgTrees, grass, roads));
     return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Set-up.
 
-void MowgliTrapToKillSherkhan::BuildTrees() {
+void MowgliTrapToKillSherkhan::buildTrees() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
     const auto backdrops = roadStrip.addToEveryPanel("MWF_Bg_Tree.png", w / 2, h / 2, {1});
-    for (int i = 0; i < panelCount; ++i) bgTrees[i] = backdrops[i];
+    for (int i = 0; i < roadStrip.panelCount; ++i) bgTrees[i] = backdrops[i];
 
     // Each tree of a panel starts its sway 0.2 s after the one before, in both panels alike.
-    for (int i = 0; i < panelCount; ++i) {
+    for (int i = 0; i < roadStrip.panelCount; ++i) {
         for (int j = 0; j < kRoundTreesPerPanel; ++j) {
             const char* picture = i == 0 ? kRoundTreePictures[j] : "MTS_Round_Tree.png";
             roundTrees[i][j] =
@@ -125,16 +108,16 @@ void MowgliTrapToKillSherkhan::BuildTrees() {
     }
 }
 
-void MowgliTrapToKillSherkhan::BuildDeadTreeAndFlames() {
+void MowgliTrapToKillSherkhan::buildDeadTreeAndFlames() {
     const float u = panelWidth();
     auto tree = Sprite::create("MTS_Big_Dry_Tree.png");
     tree->setPosition(764 - u, 456);
-    bigDryTree = worldLayer->add(std::move(tree));
+    bigDryTree = roadStrip.worldLayer->add(std::move(tree));
     auto branch = Sprite::create("MTS_Big_Dry_Tree_Branch.png");
     branch->setPosition(594 - u, 531);
     // It breaks at the trunk: the branch turns about its right end.
     branch->setAnchorPoint({1, 0.1f});
-    dryBranch = worldLayer->add(std::move(branch));
+    dryBranch = roadStrip.worldLayer->add(std::move(branch));
 
     // The flames animate from the start, unseen until the torch falls and they fade in.
     const std::vector<std::string> frames{"MTS_Fire1.png", "MTS_Fire2.png", "MTS_Fire3.png",
@@ -144,16 +127,16 @@ void MowgliTrapToKillSherkhan::BuildDeadTreeAndFlames() {
         fire->setPosition(kFireSpots[k].x + 100 - u, kFireSpots[k].y);
         fire->setOpacity(0);
         fire->setFlippedX(k == 1);
-        fires[k] = worldLayer->add(std::move(fire));
+        fires[k] = roadStrip.worldLayer->add(std::move(fire));
         fires[k]->runAction(act::repeatForever(act::animate(frames, 0.15)));
     }
 }
 
-void MowgliTrapToKillSherkhan::BuildGround() {
+void MowgliTrapToKillSherkhan::buildGround() {
     const float w = visibleSize.width;
     const float s = panelStep();
     const char* const grassPictures[kPanelCount] = {"MWF_Grass.png", "MTS_Grass.png"};
-    for (int i = 0; i < panelCount; ++i) {
+    for (int i = 0; i < roadStrip.panelCount; ++i) {
         const std::vector<int> flipped = i == 1 ? std::vector<int>{1} : std::vector<int>{};
         roads[i] = roadStrip.addPieces("MTS_Road.png", {i}, w / 2, 106, flipped)[0];
         roads[i]->setLocalZOrder(kRoadZ);
@@ -169,10 +152,10 @@ void MowgliTrapToKillSherkhan::BuildGround() {
         mushrooms[k] = mushroom;
     }
 
-    stone = worldLayer->add(Sprite::create("MMK_Stone1.png"), kRoadZ);
+    stone = roadStrip.worldLayer->add(Sprite::create("MMK_Stone1.png"), kRoadZ);
     stone->setPosition(408, 211);
     for (int k = 0; k < 2; ++k) {
-        pickStones[k] = worldLayer->add(
+        pickStones[k] = roadStrip.worldLayer->add(
             Sprite::create(story::numberedPicture("MMK_Pick_Stone%d.png", k + 1)), kRoadZ);
     }
     pickStones[0]->setPosition(575, 175);
@@ -182,16 +165,16 @@ void MowgliTrapToKillSherkhan::BuildGround() {
     auto pit = Sprite::create("MTS_Hole.png");
     pit->setPosition(530, 140);
     pit->setVisible(false);
-    hole = worldLayer->add(std::move(pit), kRoadZ);
+    hole = roadStrip.worldLayer->add(std::move(pit), kRoadZ);
 
     auto vine = Sprite::create("MTS_Hanging_Branch.png");
     vine->setPosition(809 - s, 580);
     vine->setScale(0.5f);
     vine->setGlobalZOrder(2);
-    hangingBranch = worldLayer->add(std::move(vine));
+    hangingBranch = roadStrip.worldLayer->add(std::move(vine));
 }
 
-void MowgliTrapToKillSherkhan::BuildCast() {
+void MowgliTrapToKillSherkhan::buildCast() {
     const float inset = app::i5Width;
     sherkhan = app::addCharacter(characterLayer, *this,
                                  {.member = "sherkhan",

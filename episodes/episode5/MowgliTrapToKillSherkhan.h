@@ -4,15 +4,15 @@
 // breaks and the tiger falls into the flames. 138.5 s of timed beats; then the scene always goes
 // on to AllAnimalsHappy. The level button is the only control.
 //
-// The forest is two panels in worldLayer; Mowgli and Sherkhan stand on characterLayer, so that
+// The forest is two panels on a world layer; Mowgli and Sherkhan stand on characterLayer, so that
 // the climb can scroll the forest and the characters apart. A second Mowgli skeleton, for the
 // jump, waits hidden on the scene layer. Eight beats, each started by a call-back of the one
 // before: MowgliWalk, MowgliWalkWithFalmbeau, SherkhanCome, MowgliClimbOnTree, then (from the
 // climb's narration sequence) SherkhanJumpNRoar, MowgliThrowFlambeau, MowgliJump and
 // SherkhanJumpToKill; the narration sequence of MowgliThrowFlambeau makes the hand-off.
 //
-// The code is split by act: the set and cast (MowgliTrapToKillSherkhan.cpp), the pit and the torch
-// (...Fire.cpp), the tiger and the climb (...Tiger.cpp), and the fall (...Fall.cpp).
+// The code is split by act: the set and cast (MowgliTrapToKillSherkhan.cpp), the pit, the torch
+// and the tiger's threats (...Fire.cpp), and the climb and the fall (...Fall.cpp).
 #include <array>
 #include <memory>
 #include <string>
@@ -59,12 +59,13 @@ class MowgliTrapToKillSherkhan : public story::StoryScene {
     // The panel width U (trees, the dead tree, its branch, the flames) and the panel step S of
     // the road-level items and the vine.
     float panelWidth() const { return 276 + visibleSize.width; }
-    float panelStep() const { return panelWidth() + panelExtra; }
+    float panelStep() const { return panelWidth() + roadStrip.panelExtra; }
 
-    int panelCount = 0;
-    float panelExtra = 0;
+    // The forest: the road-level items and the vine S apart on the world layer, the trees on the
+    // same layer U apart.
+    story::PanelStrip roadStrip;
+    story::PanelStrip treeStrip;
     engine::Sprite* background = nullptr;
-    engine::Layer* worldLayer = nullptr;
     engine::Layer* characterLayer = nullptr;
     std::array<engine::Sprite*, kPanelCount> bgTrees{};
     std::array<std::array<engine::Sprite*, kRoundTreesPerPanel>, kPanelCount> roundTrees{};
@@ -91,10 +92,10 @@ class MowgliTrapToKillSherkhan : public story::StoryScene {
 
   private:
     // --- set-up ---
-    void BuildTrees();
-    void BuildDeadTreeAndFlames();
-    void BuildGround();
-    void BuildCast();
+    void buildTrees();
+    void buildDeadTreeAndFlames();
+    void buildGround();
+    void buildCast();
 
     // --- MowgliWalk moments ---
     void MowgliDigsThePit();
@@ -144,9 +145,6 @@ class MowgliTrapToKillSherkhan : public story::StoryScene {
     // --- SherkhanJumpToKill moments ---
     void BranchCracks();
     void SherkhanFalls();
-
-    story::PanelStrip roadStrip;  // road-level items and the vine, S apart
-    story::PanelStrip treeStrip;  // trees, U apart
 };
 
 }  // namespace episodes

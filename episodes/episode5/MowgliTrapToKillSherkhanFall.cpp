@@ -1,12 +1,93 @@
-// Episode 5, first scene, the fall (t = 98.9 to 138.5 s): the tiger leaps onto the trunk and
-// roars, the torch drops into the pit and the flames rise, Mowgli swings away on the vine, the
-// rotten branch breaks under the tiger and he falls into the fire; then the hand-off.
+// Episode 5, first scene, the climb and the fall (t = 75.6 to 138.5 s): Mowgli climbs the dead
+// tree while the set scrolls and the tiger follows, leaps onto the trunk and roars; the torch
+// drops into the pit and the flames rise, Mowgli swings away on the vine, the rotten branch breaks
+// under the tiger and he falls into the fire; then the hand-off.
 #include "engine/Director.h"
 #include "episodes/episode5/MowgliTrapToKillSherkhan.h"
 
 namespace episodes {
 
 using namespace engine;
+
+// ---------------------------------------------------------------------------------------------
+// Beat 4 (75.6 s): the climb.
+
+void MowgliTrapToKillSherkhan::MowgliClimbOnTree() {
+    narrationLabel->runAction(act::sequence({
+        act::wait(2),
+        act::call([this]() { MowgliLeadsTheTiger(); }),
+        act::wait(7.8),
+        act::call([this]() { MowgliClimbsTheTrunk(); }),
+        act::wait(7),
+        act::call([this]() { MowgliDaresTheTiger(); }),
+        act::wait(6.5),
+        act::call([this]() { SherkhanGrowls(); }),
+        act::wait(6),
+        act::call([this]() { MowgliThrowFlambeau(); }),
+        act::wait(11.3),
+        act::call([this]() { MowgliJump(); }),
+        act::wait(0.5),
+        act::call([this]() { SherkhanJumpToKill(); }),
+    }));
+
+    // Facing left again, he walks to the trunk and climbs it while he grows smaller (further up
+    // and away), then turns right on the branch.
+    mowgli->clearTracks();
+    mowgli->setAnimation(0, "Ep_5_Walk_flambeau", true);
+    mowgli->setScale(-0.4f, 0.4f);
+    mowgli->runAction(act::sequence({
+        act::moveTo(1.5, {350, 110}),
+        act::moveTo(3.5, {350, 168}),
+        act::call([this]() { MowgliReachesTheTrunk(); }),
+        act::spawn({
+            act::sequence({
+                act::moveTo(2, {330, 323}),
+                act::moveTo(1, {275, 390}),
+                act::moveTo(1.5, {94, 491}),
+                act::moveTo(1.5, {-60, 502}),
+            }),
+            act::scaleTo(6, -0.28f, 0.28f),
+        }),
+        act::call([this]() { MowgliStandsOnTheBranch(); }),
+        act::scaleTo(0, 0.28f),
+    }));
+    roadStrip.worldLayer->runAction(act::sequence({
+        act::wait(1.5),
+        act::moveBy(5, {650, 0}),
+        act::moveBy(6, {550, 0}),
+    }));
+    characterLayer->runAction(act::sequence({
+        act::wait(6.5),
+        act::moveBy(6, {550, 0}),
+    }));
+}
+
+void MowgliTrapToKillSherkhan::MowgliReachesTheTrunk() {
+    mowgli->setAnimation(0, "Ep_5_Walk_flambeau_To_ontree", false);
+    mowgli->addAnimation(0, "Ep_5_Walk_flambeau_Ontree", true, 0);
+}
+
+void MowgliTrapToKillSherkhan::MowgliStandsOnTheBranch() {
+    mowgli->clearTracks();
+    mowgli->setAnimation(0, "Ep_5_Flambeau_Idle", true);
+}
+
+void MowgliTrapToKillSherkhan::MowgliLeadsTheTiger() {
+    ShowLine(15);
+}
+
+void MowgliTrapToKillSherkhan::MowgliClimbsTheTrunk() {
+    ShowLine(16);
+}
+
+void MowgliTrapToKillSherkhan::MowgliDaresTheTiger() {
+    ShowLine(17);
+}
+
+void MowgliTrapToKillSherkhan::SherkhanGrowls() {
+    SherkhanJumpNRoar();
+    ShowLine(18);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Beat 5 (98.9 s): the tiger on the trunk.

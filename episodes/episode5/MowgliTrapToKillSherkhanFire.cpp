@@ -1,6 +1,6 @@
-// Episode 5, first scene, the pit and the torch (t = 0 to 46.2 s): Mowgli walks in, digs the pit,
-// strikes sparks until the torch catches, picks it up and waits for the tiger. Times are seconds
-// since the end of the set-up.
+// Episode 5, first scene, the trap (t = 0 to 75.6 s): Mowgli walks in, digs the pit, strikes
+// sparks until the torch catches and waits with it; Sherkhan comes and threatens, and Mowgli
+// answers. Times are seconds since the end of the set-up.
 #include "engine/Director.h"
 #include "episodes/episode5/MowgliTrapToKillSherkhan.h"
 
@@ -112,6 +112,104 @@ void MowgliTrapToKillSherkhan::FireIsHis() {
 
 void MowgliTrapToKillSherkhan::MowgliWaitsForTheTiger() {
     ShowLine(7);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Beat 3 (46.2 s): the tiger.
+
+void MowgliTrapToKillSherkhan::SherkhanCome() {
+    ShowLine(8);
+    sherkhan.node->runAction(act::sequence({
+        act::moveTo(5, {1100, 84}),
+        act::call([this]() { SherkhanRoars(); }),
+        act::wait(20.4),
+        act::call([this]() { MowgliAnswers(); }),
+        act::wait(4),
+        act::call([this]() { MowgliStartsToClimb(); }),
+        act::wait(1.5),
+        act::call([this]() { SherkhanProwls(); }),
+        act::moveTo(11, {600, 112}),
+        act::call([this]() { SherkhanRests(); }),
+    }));
+}
+
+// The blink timer is stopped before each of the tiger's own animations, so that its next turn
+// does not wipe them.
+void MowgliTrapToKillSherkhan::SherkhanRoars() {
+    sherkhan.blink->stopAllActions();
+    sherkhan.node->clearTracks();
+    sherkhan.node->setAnimation(0, "Roar_1", false);
+    sherkhan.node->addAnimation(0, "Talk_1", true, 0);
+    PlayEffect("lion_roar.mp3");
+    // Each threat's line may end before the next begins (its end hides the portrait), so every
+    // threat shows the portrait again.
+    narrationLabel->runAction(act::sequence({
+        act::wait(1.8),
+        act::call([this]() { SherkhanHasWaited(); }),
+        act::wait(5),
+        act::call([this]() { SherkhanSaysHeIsAlone(); }),
+        act::wait(2.8),
+        act::call([this]() { SherkhanMocks(); }),
+        act::wait(2.3),
+        act::call([this]() { SherkhanSaysNobodyComes(); }),
+        act::wait(2.6),
+        act::call([this]() { SherkhanThreatens(); }),
+    }));
+}
+
+void MowgliTrapToKillSherkhan::SherkhanHasWaited() {
+    ShowPortrait("Narrator_Sherkhan.png");
+    ShowLine(9);
+}
+
+void MowgliTrapToKillSherkhan::SherkhanSaysHeIsAlone() {
+    sherkhan.node->clearTracks();
+    sherkhan.node->setAnimation(0, "Talk_2", true);
+    ShowPortraitAgain();
+    ShowLine(10);
+}
+
+void MowgliTrapToKillSherkhan::SherkhanMocks() {
+    sherkhan.node->clearTracks();
+    sherkhan.node->setAnimation(0, "Talk_1", true);
+    ShowPortraitAgain();
+    ShowLine(11);
+}
+
+void MowgliTrapToKillSherkhan::SherkhanSaysNobodyComes() {
+    ShowPortraitAgain();
+    ShowLine(12);
+}
+
+void MowgliTrapToKillSherkhan::SherkhanThreatens() {
+    ShowPortraitAgain();
+    ShowLine(13);
+}
+
+void MowgliTrapToKillSherkhan::MowgliAnswers() {
+    ShowPortrait("Narrator_Mowgli.png");
+    sherkhan.node->clearTracks();
+    sherkhan.node->setAnimation(0, "Idle", true);
+    PlayVoice("Episode5_Part2.mp3");
+    ShowLine(14);
+}
+
+// The answer is cut short: its last letter (due 0.03 s later) and its end check find an empty
+// label and do nothing.
+void MowgliTrapToKillSherkhan::MowgliStartsToClimb() {
+    HidePortrait();
+    ClearNarration();
+    MowgliClimbOnTree();
+}
+
+void MowgliTrapToKillSherkhan::SherkhanProwls() {
+    app::EyeBlink(sherkhan, "Walk", "Walk_EB", 1.6f);
+}
+
+void MowgliTrapToKillSherkhan::SherkhanRests() {
+    sherkhan.blink->stopAllActions();
+    sherkhan.node->clearTracks();
+    sherkhan.node->setAnimation(0, "Idle", true);
 }
 
 }  // namespace episodes

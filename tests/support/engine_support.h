@@ -1,6 +1,8 @@
 #pragma once
 // A director wired to in-memory doubles (files, pictures, fonts, audio) that records the trace,
 // steps frames of 1/60 s and registers screens by class name. Make one per test, before any node.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -88,6 +90,21 @@ class EngineHarness {
   private:
     std::unique_ptr<engine::Director> director_;
     long frame_ = 0;
+};
+
+// A fresh harness running the scene "Stage" with one plain node on it: the fixture of the tests
+// that step actions, timers and input.
+class StageTest : public ::testing::Test {
+  protected:
+    StageTest() {
+        auto s = engine::Scene::create("Stage");
+        scene = s.get();
+        node = scene->add(engine::Node::create());
+        h.director().runWithScene(std::move(s));
+    }
+    EngineHarness h;
+    engine::Scene* scene = nullptr;
+    engine::Node* node = nullptr;
 };
 
 }  // namespace testsupport

@@ -1,14 +1,17 @@
 #pragma once
-// Running the export tools of build/ferndrift in the tests: the exit status, standard error and
-// a scratch folder of their own.
+// Running the export tools of build/ferndrift in the tests: the exit status and standard error,
+// and the refusals of bad command lines.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/files_support.h"
 
 namespace exporttest {
 
@@ -26,46 +29,27 @@ inline ToolRun runTool(const std::string& args) {
     ToolRun r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(err);
-    std::stringstream all;
-    all << in.rdbuf();
-    r.errors = all.str();
+    r.errors = testsupport::readFile(err);
     std::filesystem::remove(err);
     return r;
 }
 
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
+using testsupport::readFile;
+using testsupport::ScratchFolder;
+
+// A tool command line and a text its message must hold.
+using RefusedRun = std::pair<std::string, std::string>;
+
+// Each command line is refused: exit status 2, a message holding its text, no start-up log, and
+// nothing written into `folder`.
+inline void expectRefused(const ScratchFolder& folder, const std::vector<RefusedRun>& cases) {
+    for (const auto& [args, message] : cases) {
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_NE(run.errors.find(message), std::string::npos) << args << ": " << run.errors;
+        EXPECT_EQ(run.errors.find("D/"), std::string::npos) << args << ": " << run.errors;
+        EXPECT_EQ(folder.entries(), 0) << args;
+    }
 }
-
-// A fresh folder, removed with the object.
-class ScratchFolder {
-  public:
-    explicit ScratchFolder(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() /
-                ("ferndrift-" + name + "-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    // Number of entries in the folder (hidden ones included).
-    int entries() const {
-        int n = 0;
-        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(path_)) ++n;
-        return n;
-    }
-
-  private:
-    std::filesystem::path path_;
-};
 
 }  // namespace exporttest

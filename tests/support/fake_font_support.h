@@ -16,6 +16,8 @@ struct FakeFontMetrics {
     float spaceAdvance = 12;  // the space
     int glyphWidth = 16;
     int glyphHeight = 40;
+    int bearingX = 2;
+    int bearingY = 35;
     std::set<char32_t> missing;  // characters the font has no glyph for
 };
 
@@ -38,8 +40,8 @@ class FakeFontFace : public engine::FontFace {
         if (cp == U' ' || cp == U'\n') return true;
         out.width = m_.glyphWidth;
         out.height = m_.glyphHeight;
-        out.bearingX = 2;
-        out.bearingY = m_.glyphHeight - 5;
+        out.bearingX = m_.bearingX;
+        out.bearingY = m_.bearingY;
         out.alpha.assign(static_cast<size_t>(out.width) * out.height, 255);
         return true;
     }

@@ -1,9 +1,7 @@
 #pragma once
-// A small, fully controlled platform for the app and story tests: in-memory files, pictures whose
-// file holds their size ("80x80"), a fixed-pitch font (every glyph 25 wide, lines 67 apart, so
-// 72 with the narration's line spacing 5), and a director whose trace lines are collected.
-#include <cstdio>
-#include <map>
+// A small, fully controlled platform for the app and story tests, on the shared fakes: in-memory
+// files and pictures, a fixed-pitch font (every glyph 25 wide, lines 67 apart, so 72 with the
+// narration's line spacing 5), and a director whose trace lines are collected.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,85 +11,32 @@
 #include "engine/Director.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
+#include "tests/support/fake_font_support.h"
+#include "tests/support/fake_image_support.h"
+#include "tests/support/memory_files_support.h"
+#include "tests/support/recording_audio_support.h"
 
 namespace testing_frame {
 
-class FakeFiles : public engine::FileSource {
-  public:
-    std::optional<std::vector<uint8_t>> read(const std::string& name) override {
-        auto it = files.find(name);
-        if (it == files.end()) return std::nullopt;
-        return std::vector<uint8_t>(it->second.begin(), it->second.end());
-    }
-    bool exists(const std::string& name) override { return files.count(name) != 0; }
-    void add(const std::string& name, const std::string& content) { files[name] = content; }
-    std::map<std::string, std::string> files;
-};
-
-// A "picture" file holds its size as text: "80x40".
-class FakeImages : public engine::ImageDecoder {
-  public:
-    bool probe(const std::vector<uint8_t>& data, int& width, int& height,
-               std::string& error) override {
-        std::string text(data.begin(), data.end());
-        if (std::sscanf(text.c_str(), "%dx%d", &width, &height) != 2) {
-            error = "not a fake picture";
-            return false;
-        }
-        return true;
-    }
-    bool decode(const std::vector<uint8_t>& data, engine::Image& out, std::string& error) override {
-        if (!probe(data, out.width, out.height, error)) return false;
-        out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 255);
-        return true;
-    }
-};
-
-constexpr float kGlyphAdvance = 25;
-constexpr float kLineHeight = 67;
-
-class FakeFace : public engine::FontFace {
-  public:
-    float ascender() const override { return 50; }
-    float descender() const override { return 17; }
-    float lineHeight() const override { return kLineHeight; }
-    bool hasGlyph(char32_t cp) const override { return cp >= 32; }
-    float advance(char32_t) const override { return kGlyphAdvance; }
-    float kerning(char32_t, char32_t) const override { return 0; }
-    bool render(char32_t cp, engine::GlyphBitmap& out) const override {
-        out = {};
-        out.advance = kGlyphAdvance;
-        if (cp == ' ') return true;
-        out.width = out.height = 10;
-        out.bearingY = 40;
-        out.alpha.assign(100, 255);
-        return true;
-    }
-};
-
-class FakeFonts : public engine::FontLoader {
-  public:
-    std::unique_ptr<engine::FontFace> load(const std::vector<uint8_t>&, float,
-                                           std::string&) override {
-        return std::make_unique<FakeFace>();
-    }
-};
-
-class SilentAudio : public engine::AudioBackend {
-  public:
-    void playMusic(const std::string&, bool) override {}
-    void stopMusic() override {}
-    void setMusicVolume(float) override {}
-    void playEffect(int, const std::string&, bool, float, float, float) override {}
-    void stopEffect(int) override {}
-    void stopAllEffects() override {}
-};
+// The narration font's pitch with fixed glyphs: every character 25 wide (the space too), lines 67
+// apart (72 with the narration's line spacing 5), no glyph below U+0020.
+inline testsupport::FakeFontMetrics frameFontMetrics() {
+    testsupport::FakeFontMetrics m;
+    m.advance = 25;
+    m.spaceAdvance = 25;
+    m.glyphWidth = m.glyphHeight = 10;
+    m.bearingX = 0;
+    m.bearingY = 40;
+    for (char32_t cp = 0; cp < 32; ++cp) m.missing.insert(cp);
+    return m;
+}
 
 // One director per test, wired to the fakes, with the trace collected in `lines`.
 class Harness {
   public:
     explicit Harness(bool designResolution = true) {
         app::resetGlobals();
+        fonts.metrics = frameFontMetrics();
         director = std::make_unique<engine::Director>();
         engine::AssetCache& assets = director->assets();
         assets.setFiles(&files);
@@ -110,8 +55,8 @@ class Harness {
         });
         director->trace().setTime(0);
         if (designResolution) director->setDesignResolutionExactFit(1024, 768);
-        files.add("Common_LevelBtn.png", "80x80");
-        files.add("Common_Panel.png", "900x90");
+        files.addPicture("Common_LevelBtn.png", 80, 80);
+        files.addPicture("Common_Panel.png", 900, 90);
         files.add("ANTQUAB.TTF", "font");
         files.add("TapSound.mp3", "sound");
         files.add("BackgroundSound.mp3", "sound");
@@ -172,10 +117,10 @@ class Harness {
         return {lines.begin() + static_cast<long>(std::min(from, lines.size())), lines.end()};
     }
 
-    FakeFiles files;
-    FakeImages images;
-    FakeFonts fonts;
-    SilentAudio audio;
+    testsupport::MemoryFiles files;
+    testsupport::FakeImageDecoder images;
+    testsupport::FakeFontLoader fonts;
+    testsupport::RecordingAudio audio;
     std::unique_ptr<engine::Director> director;
     std::vector<std::string> lines;
     long frame = 0;

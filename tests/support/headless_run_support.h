@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <span>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/Narration.h"
+#include "story/HandOff.h"
 
 namespace headless {
 
@@ -114,6 +116,66 @@ inline Playback run(const std::string& args) {
     const int raw = pclose(pipe);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
+}
+
+// --- whole scenes on the two profiles ---
+
+// The two whole runs of a scene: the standard profile with continue mode off, and the wide
+// profile with it on.
+struct Profile {
+    const char* name;
+    const char* frameSize;
+    bool continueMode;
+};
+inline constexpr Profile kProfiles[] = {
+    {"Standard", "1024x768", false},
+    {"WideContinueMode", "2280x1080", true},
+};
+inline std::string profileName(const ::testing::TestParamInfo<Profile>& info) {
+    return info.param.name;
+}
+
+// The screen a story scene's hand-off brings, by the hand-off table.
+inline std::string nextScreen(const std::string& scene, bool continueMode) {
+    const story::HandOffRow* row = story::handOffRow(scene);
+    if (!row) return "LevelScreen";
+    return continueMode ? row->withContinue : row->withoutContinue;
+}
+
+// A whole story scene from its set-up to its hand-off's replace (what follows is the next
+// screen's set-up), played once per scene and profile for all the tests of the process.
+inline const Playback& wholeScene(const std::string& scene, const Profile& p) {
+    static std::map<std::string, Playback> runs;
+    const std::string args = std::string("--frame-size ") + p.frameSize +
+                             (p.continueMode ? " --continue-mode" : "") + " --start " + scene +
+                             " --until-scene " + nextScreen(scene, p.continueMode);
+    auto it = runs.find(args);
+    if (it == runs.end()) {
+        Playback trace = run(args);
+        for (size_t i = 0; i < trace.events.size(); ++i) {
+            if (trace.events[i].name == "scene.replace") {
+                trace.events.resize(i + 1);
+                break;
+            }
+        }
+        it = runs.emplace(args, std::move(trace)).first;
+    }
+    return it->second;
+}
+
+// The scene's hand-off in a whole run: one replace, to the screen continue mode chooses, at
+// `handOff` s (within `tolerance`).
+inline void expectHandOff(const Playback& trace, const std::string& scene, bool continueMode,
+                          double handOff, double tolerance) {
+    ASSERT_EQ(trace.status, 0);
+    std::vector<Event> replaces;
+    for (const Event& e : trace.events) {
+        if (e.name == "scene.replace" || e.name == "scene.refused") replaces.push_back(e);
+    }
+    ASSERT_EQ(replaces.size(), 1u);
+    EXPECT_EQ(replaces[0].name, "scene.replace");
+    EXPECT_EQ(replaces[0].fields, nextScreen(scene, continueMode) + " 1");
+    EXPECT_NEAR(replaces[0].t - trace.enter(scene), handOff, tolerance);
 }
 
 // Whether the asset pack is there: taps hit controls by their pictures' sizes, so tests that

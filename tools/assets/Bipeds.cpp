@@ -61,6 +61,20 @@ double ink(const Geo& g) {
     return std::max(2.0, g.H * 0.008);
 }
 
+// Where the right hand is, in the figure's own space (feet at the origin, y up), with the torso
+// upright and the arm turned `arm` degrees forward from hanging down.
+Point handAt(const Geo& g, double arm) {
+    const double shoulder = g.L + g.T * 0.88, a = (270 + g.f * arm) * M_PI / 180;
+    const double fore = a + g.f * 14 * M_PI / 180;
+    return {g.upArm * std::cos(a) + g.foreArm * std::cos(fore),
+            shoulder + g.upArm * std::sin(a) + g.foreArm * std::sin(fore)};
+}
+
+// The torch dropped from the branch (episode 5): let go with the arm raised this far, it falls
+// to the pit, 780 below the boy's feet at the 0.28 he is shown at up there, a little forward.
+constexpr double kDropArm = 160;
+constexpr double kDropDepth = 780, kDropForward = 90;
+
 // A limb drawn straight along the picture: from the joint at x = pad to the end at w - pad, a
 // foot (toes towards the figure's front) or a fist at the end. The front is the picture's top
 // for a right-facing figure.
@@ -319,6 +333,21 @@ void addParts(SkeletonBuilder& b, const Geo& g, const std::string& hipParent, do
             cv.stroke(k.hair, h * 0.3);
         });
 
+    if (k.props) {
+        // The bundle of dry branches he carries on his back to the pit (episode 5).
+        b.region("bundle", int(0.5 * g.H), int(0.14 * g.H), [lw](Canvas& cv) {
+            const double w = cv.width(), h = cv.height();
+            for (int i = 0; i < 5; ++i) {
+                const double y = h * (0.2 + i * 0.15);
+                toonLimb(cv, 4 + (i % 2) * 10, w - 4 - (i % 3) * 8, y, h * 0.2, h * 0.16,
+                         i % 2 ? rgb(0x8a6a3e) : rgb(0x6d4c2f), lw * 0.6);
+            }
+            for (double x : {0.3, 0.7})
+                cv.line(w * x, h * 0.05, w * x, h * 0.95, rgb(0x4e7d2a), lw * 2);
+        });
+        b.slot("bundle", "torso", "");
+        b.attach("bundle", "bundle", g.T * 0.55, f * g.bodyW * 0.42, f * 25);
+    }
     b.slot("arm l", "arm l", "arm_back");
     b.limb("arm l", "arm_back", "arm l", "fore l", g.A(), armStrip, armPad);
     b.slot("leg l", "leg l", "leg_back");
@@ -326,6 +355,22 @@ void addParts(SkeletonBuilder& b, const Geo& g, const std::string& hipParent, do
     if (k.tail) {
         b.slot("tail", "tail", "tail");
         b.attach("tail", "tail", 0.4 * g.H / 2, 0);
+    }
+    if (k.head == BipedLook::Head::Monkey) {
+        // The branch a monkey sits on (across under its seat, behind the body) or hangs from
+        // (over its raised hand): it is never without something to hold in the treetops.
+        const double thick = 0.06 * g.H, seat = g.L - g.L * 0.78;
+        b.region("branch", int(0.9 * g.H), int(thick * 2.2), [thick](Canvas& cv) {
+            const double w = cv.width(), h = cv.height(), y = h * 0.6;
+            toonLimb(cv, 4, w - 4, y, thick, thick * 0.7, rgb(0x6d4c2f), 2);
+            cv.line(w * 0.3, y, w * 0.22, h * 0.1, rgb(0x6d4c2f), thick * 0.3);
+            for (double x : {0.05, 0.22, 0.78, 0.95})
+                cv.fillEllipse(w * x, x < 0.5 && x > 0.1 ? h * 0.2 : y, thick * 0.9, thick * 0.55,
+                               x < 0.5 ? rgb(0x2e8b3a) : rgb(0x3f9b2f));
+        });
+        b.slot("perch", "root", "");
+        b.attach("perch", "seat", 0, seat - thick * 0.55, 0, "branch");
+        b.attach("perch", "bough", -g.f * g.upArm * 0.1, g.L + g.T * 0.88 + g.A(), 0, "branch");
     }
     b.slot("leg r", "leg r", "leg");
     b.limb("leg r", "leg", "leg r", "shin r", g.L, legStrip, legPad);
@@ -400,6 +445,16 @@ void addParts(SkeletonBuilder& b, const Geo& g, const std::string& hipParent, do
         b.attach("stone", "stone", 0.02 * H, 0);
         b.slot("spark", "hand r", "");
         b.attach("spark", "spark", 0.04 * H, 0);
+        // The torch once it has left his hand: on a bone of its own that starts where the hand
+        // lets go (held as in the hand) and falls.
+        const Point hand = handAt(g, kDropArm);
+        const double torchLen = 0.34 * H;
+        b.bone("drop", hipParent, hand.x, hand.y - g.L + hipY,
+               std::fmod(270 + f * (kDropArm + 14), 360));
+        b.slot("dropped torch", "drop", "");
+        b.attach("dropped torch", "torch", 0, f * torchLen * 0.32, f * 90);
+        b.slot("dropped flame", "drop", "");
+        b.attach("dropped flame", "flame", 0, f * (torchLen * 0.82 + 0.1 * H), f > 0 ? 0 : 180);
     }
 }
 
@@ -472,6 +527,9 @@ void props(Animation& a, Prop stick, Prop torch, Prop flame, Prop stone) {
     a.show("flame", 0, flame);
     a.show("stone", 0, stone);
     a.show("spark", 0, std::nullopt);
+    a.show("dropped torch", 0, std::nullopt);
+    a.show("dropped flame", 0, std::nullopt);
+    a.show("bundle", 0, std::nullopt);
 }
 
 void animate(Animation& a, const Geo& g) {
@@ -485,6 +543,11 @@ void animate(Animation& a, const Geo& g) {
     if (n.rfind("Sad", 0) != 0 && !has(n, "Talk") && !has(n, "Eating") && !has(n, "Roar"))
         a.show("mouth", 0, std::string("mouth_closed"));
     if (g.look.carriesBoy && !has(n, "Mogli") && !has(n, "Hanging_Throw")) a.show("mogli", 0, none);
+    if (g.look.head == BipedLook::Head::Monkey)
+        a.show("perch", 0,
+               has(n, "Sitting") || has(n, "_Mogli") ? Prop(std::string("seat"))
+               : has(n, "Hanging")                   ? Prop(std::string("bough"))
+                                                     : none);
     if (g.look.props) {
         // The older boy's props: which ones each animation holds.
         if (has(n, "Stick_") || has(n, "With_Stick"))
@@ -501,6 +564,12 @@ void animate(Animation& a, const Geo& g) {
         if (n == "Ep_5_Walk_flambeau" || has(n, "flambeau_")) {
             a.attachment["flame"].clear();
             a.show("flame", 0, flame);
+        }
+        // The dry branches come with him and are laid down in the pit.
+        if (n == "Ep_5_Walk_flam" || n == "Ep_5_Flam_Idle" || n == "Ep_5_Flam_put") {
+            a.attachment["bundle"].clear();
+            a.show("bundle", 0, std::string("bundle"));
+            if (n == "Ep_5_Flam_put") a.show("bundle", 0.6, none);
         }
     }
 
@@ -743,19 +812,48 @@ void animate(Animation& a, const Geo& g) {
         return;
     }
     if (n == "Ep_5_Flambeau_Throw") {
-        a.rotateAt("arm r", {{0, f * 120}, {d * 0.3, f * 160}, {d * 0.5, f * 40}, {d, 0}});
+        // He swings the torch up and lets go of it over the pit: it tumbles down, flame first
+        // and then over, and lands burning in the dry leaves below.
+        const double go = d * 0.3;
+        a.rotateAt("arm r", {{0, f * 120}, {go, f * kDropArm}, {d * 0.5, f * 40}, {d, 0}});
         a.attachment["torch"].clear();
         a.attachment["flame"].clear();
+        a.attachment["dropped torch"].clear();
+        a.attachment["dropped flame"].clear();
         a.show("torch", 0, torch);
         a.show("flame", 0, flame);
-        a.show("torch", d * 0.5, none);
-        a.show("flame", d * 0.5, none);
+        a.show("torch", go, none);
+        a.show("flame", go, none);
+        a.show("dropped torch", 0, none);
+        a.show("dropped flame", 0, none);
+        a.show("dropped torch", go, std::string("torch"));
+        a.show("dropped flame", go, std::string("flame"));
+        const Point hand = handAt(g, kDropArm);
+        const double fall = hand.y + kDropDepth, t = d - go;
+        a.moveAt("drop", {{0, 0, 0},
+                          {go, 0, 0},
+                          {go + t * 0.3, f * kDropForward * 0.25, -fall * 0.1},
+                          {go + t * 0.6, f * kDropForward * 0.6, -fall * 0.4},
+                          {go + t * 0.85, f * kDropForward * 0.9, -fall * 0.78},
+                          {d, f * kDropForward, -fall}});
+        a.rotateAt("drop", {{0, 0}, {go, 0}, {go + t * 0.6, -f * 70}, {d, -f * 100}});
         return;
     }
     if (n == "Ep_5_Idle_Jumppose") {
         holdArm(a, g, "arm l", 150);
         holdArm(a, g, "arm r", 150);
         a.bob("hip", 0, -g.H * 0.02, 1);
+        if (g.look.props) {
+            // The dropped torch lies burning in the pit's leaves below until the fire takes.
+            const Point hand = handAt(g, kDropArm);
+            a.moveAt("drop", {{0, f * kDropForward, -(hand.y + kDropDepth)},
+                              {d, f * kDropForward, -(hand.y + kDropDepth)}});
+            a.rotateAt("drop", {{0, -f * 100}, {d, -f * 100}});
+            a.attachment["dropped torch"].clear();
+            a.attachment["dropped flame"].clear();
+            a.show("dropped torch", 0, std::string("torch"));
+            a.show("dropped flame", 0, std::string("flame"));
+        }
         return;
     }
     // Idles of every kind: breathing, holding what the animation holds.

@@ -23,8 +23,9 @@ inline constexpr CastHeight kCastHeights[] = {
     {"MowgliWithFather", "Mowgli_Child", "Walk", 0.3f, 0.4f, 151},
     {"MowgliWithFather", "Mowgli_Father", "Walk", 0.3f, 0.5f, 333},
     {"MowgliWithFather", "Bhageera", "Walk", 0.3f, 1.0f, 230},
-    {"MowgliMeetWolfFamily", "Akela", "Idle", 0.3f, 0.5f, 126},
-    {"MowgliMeetWolfFamily", "Raksha", "Idle", 0.3f, 0.47f, 114},
+    // The pack leader sits up at the back, the mother lies in front of him.
+    {"MowgliMeetWolfFamily", "Akela", "Idle", 0.3f, 0.5f, 174},
+    {"MowgliMeetWolfFamily", "Raksha", "Idle", 0.3f, 0.47f, 99},
     {"MowgliMeetWolfFamily", "tabaquie", "Idle", 0.3f, 0.3f, 61},
     {"MowgliMeetWolfFamily", "Mowgli", "Idle", 0.3f, 0.4f, 210},
     {"MowgliHelpsBhalu", "Mowgli", "Stick_Idle", 0.3f, 0.4f, 209},

@@ -57,9 +57,11 @@ bool writeSkeleton(const app::SkeletonEntry& entry, const std::string& dir, std:
     } else if (base == "sharkhan") {
         buildQuadruped(b, {340, 72, rgb(0xe67e22), rgb(0xfbe9d0), K::Tiger}, anims);
     } else if (base == "Akela") {
-        buildQuadruped(b, {300, 72, rgb(0x7f8c8d), rgb(0xc8ccd0), K::Wolf}, anims);
+        buildQuadruped(b, {300, 72, rgb(0x7f8c8d), rgb(0xc8ccd0), K::Wolf, QuadLook::Rest::Sit},
+                       anims);
     } else if (base == "Raksha") {
-        buildQuadruped(b, {290, 68, rgb(0xb0a89a), rgb(0xe8e2d8), K::Wolf}, anims);
+        buildQuadruped(b, {290, 68, rgb(0xb0a89a), rgb(0xe8e2d8), K::Wolf, QuadLook::Rest::Lie},
+                       anims);
     } else if (base == "tabaquie") {
         buildQuadruped(b, {240, 58, rgb(0x9aa4a8), rgb(0xdde2e4), K::Wolf}, anims);
     } else if (base == "Fight") {

@@ -32,6 +32,9 @@ struct QuadLook {
     double legHeight = 70;
     Colour fur, belly;
     enum class Kind { Cat, Tiger, Wolf } kind = Kind::Cat;
+    // How it rests in its idles: standing, sitting up on its haunches, or lying down with the
+    // forepaws stretched out (the wolves each rest their own way, so the pack reads as a group).
+    enum class Rest { Stand, Sit, Lie } rest = Rest::Stand;
 };
 
 void buildBiped(SkeletonBuilder& b, const BipedLook& look,

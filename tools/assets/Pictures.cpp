@@ -82,9 +82,10 @@ std::map<std::string, Painter> painters() {
     p["MMW_Grass2.png"] = [] { return grassStrip(600, 90, rgb(0x3f9b2f), 56); };
     p["MMW_Grass3.png"] = [] { return grassStrip(1750, 90, rgb(0x3f9b2f), 57); };
     p["MMW_Grass4.png"] = [] { return grassStrip(1300, 90, rgb(0x3f9b2f), 58); };
-    p["MMW_Cave.png"] = [] { return caveRock(500, 420, false); };
+    p["MMW_Cave.png"] = [] { return caveWithLedge(1700, 420, 500); };
     p["MMW_Cave_Upper.png"] = [] { return caveRock(500, 420, true); };
-    p["MMW_Cave_upper_Dark.png"] = [] { return caveShadow(500, 420); };
+    // Placed 112 to the left of the cave: 724 wide, its right end is the cave's right end.
+    p["MMW_Cave_upper_Dark.png"] = [] { return caveShadow(724, 420, 500); };
     p["MMW_River_Bridge.png"] = [] { return logBridge(520, 110); };
     p["MMW_Water.png"] = [] { return splash(200, 150); };
     p["MMW_Leaves.png"] = [] { return leaves(150, 100); };
@@ -106,11 +107,12 @@ std::map<std::string, Painter> painters() {
     p["MMK_Pick_Stone1.png"] = [] { return rock(34, 24, 85); };
     p["MMK_Pick_Stone2.png"] = [] { return rock(30, 22, 86); };
     // Shown where the thrown pebble lands on the rocks: it strikes sparks there.
-    p["MMK_Pick_Stone3.png"] = [] { return sparkingPebble(160, 130); };
+    p["MMK_Pick_Stone3.png"] = [] { return sparkingPebble(250, 200); };
     p["MTS_Big_Dry_Tree.png"] = [] { return dryTree(460, 880); };
     p["MTS_Big_Dry_Tree_Branch.png"] = [] { return dryBranch(360, 80); };
+    // The two flame pictures stand 659 apart, one mirrored: 660 wide, they meet edge to edge.
     for (int n = 1; n <= 4; ++n)
-        p["MTS_Fire" + std::to_string(n) + ".png"] = [n] { return flames(380, 320, n); };
+        p["MTS_Fire" + std::to_string(n) + ".png"] = [n] { return flames(660, 320, n); };
     p["MTS_Hole.png"] = [] { return pit(260, 90); };
     p["MTS_Hanging_Branch.png"] = [] { return vine(120, 700); };
     return p;

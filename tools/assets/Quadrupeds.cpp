@@ -143,7 +143,11 @@ void addQuad(SkeletonBuilder& b, const Quad& q, const std::string& parent, doubl
     const double lw = ink(q);
     b.bone(P(q, "body"), parent, x, y + k.legHeight + q.bodyH * 0.4, 0, q.L * 0.5);
     b.bone(P(q, "head"), P(q, "body"), q.L * 0.42, q.bodyH * 0.42, 0, q.headR * 2);
-    b.bone(P(q, "tail"), P(q, "body"), -q.L * 0.4, q.bodyH * 0.2, 170, q.tailLen);
+    // The tail bends half-way: a wolf's hangs down, a cat's curls up at the tip.
+    const bool wolf = k.kind == QuadLook::Kind::Wolf;
+    b.bone(P(q, "tail"), P(q, "body"), -q.L * 0.4, q.bodyH * 0.2, wolf ? 196 : 164,
+           q.tailLen * 0.5);
+    b.bone(P(q, "tail tip"), P(q, "tail"), q.tailLen * 0.5, 0, wolf ? 18 : -34, q.tailLen * 0.5);
     // Front legs hang almost straight; hind legs bend at the hock, the thigh forward, the shank
     // back. Each leg is an upper bone and a lower one ("paw N") that bends.
     const double fx = q.L * 0.3, bx = -q.L * 0.3, ly = -q.bodyH * 0.13;
@@ -171,7 +175,8 @@ void addQuad(SkeletonBuilder& b, const Quad& q, const std::string& parent, doubl
     });
     b.region(P(q, "body"), int(q.L * 1.02), int(q.bodyH * 1.1),
              [q](Canvas& cv) { paintBody(cv, q); });
-    b.region(P(q, "tail"), int(q.tailLen), int(q.legW * 1.1), [q, lw](Canvas& cv) {
+    const double tailPad = q.legW * 0.5;
+    b.region(P(q, "tail"), int(q.tailLen + 2 * tailPad), int(q.legW * 1.1), [q, lw](Canvas& cv) {
         const double w = cv.width(), h = cv.height();
         toonLimb(cv, h * 0.4, w - h * 0.5, h / 2, h * 0.8, h * 0.7, q.look.fur, lw);
         if (q.look.kind != QuadLook::Kind::Cat)
@@ -214,7 +219,8 @@ void addQuad(SkeletonBuilder& b, const Quad& q, const std::string& parent, doubl
                legStrip, pad);
     }
     b.slot(tailSlot, P(q, "tail"), P(q, "tail"));
-    b.attach(tailSlot, P(q, "tail"), q.tailLen / 2, 0);
+    b.limb(tailSlot, P(q, "tail"), P(q, "tail"), P(q, "tail tip"), q.tailLen, int(q.legW * 1.1),
+           tailPad);
     b.slot(P(q, "body"), P(q, "body"), P(q, "body"));
     b.attach(P(q, "body"), P(q, "body"), 0, 0);
     for (const char* n : {"leg 2", "leg 4"}) {
@@ -240,6 +246,7 @@ void walk(Animation& a, const Quad& q, double stride, int cycles) {
     a.bob(P(q, "body"), 0, q.L * 0.015, 2 * cycles, 0.25);
     a.swing(P(q, "head"), 3, cycles, 0.25);
     a.swing(P(q, "tail"), 10, cycles);
+    a.swing(P(q, "tail tip"), 14, cycles, 0.25);
     // The lower legs fold as each leg swings forward.
     a.swing(P(q, "paw 1"), stride * 0.9, cycles, 0.25);
     a.swing(P(q, "paw 4"), -stride * 0.7, cycles, 0.25);
@@ -250,7 +257,70 @@ void walk(Animation& a, const Quad& q, double stride, int cycles) {
 void breathe(Animation& a, const Quad& q) {
     a.pulse(P(q, "body"), 1.01, 1.04);
     a.swing(P(q, "tail"), 8);
+    a.swing(P(q, "tail tip"), 12, 1, 0.25);
     a.swing(P(q, "head"), 2, 1, 0.2);
+}
+
+// A pose held for the whole animation: (bone, angle) pairs and the body lowered by `drop`.
+void holdPose(Animation& a, const Quad& q,
+              std::initializer_list<std::pair<const char*, double>> turns, double drop) {
+    const double d = a.duration;
+    for (const auto& [bone, angle] : turns) a.rotateAt(P(q, bone), {{0, angle}, {d, angle}});
+    a.moveAt(P(q, "body"), {{0, 0, -drop}, {d, 0, -drop}});
+}
+
+// Sitting up on the haunches: the chest raised, the forelegs straight down, the hind legs folded
+// along the ground and the tail lying behind.
+void sit(Animation& a, const Quad& q) {
+    holdPose(a, q,
+             {{"body", 28},
+              {"leg 1", -28},
+              {"leg 2", -28},
+              {"paw 1", -8},
+              {"paw 2", -6},
+              {"leg 3", 24},
+              {"leg 4", 32},
+              {"paw 3", -102},
+              {"paw 4", -110},
+              {"tail", -40},
+              {"tail tip", -10}},
+             q.look.legHeight * 0.75 - q.L * 0.055 - q.legW * 1.1);
+}
+
+// Lying down like a sphinx: the forepaws stretched out in front, the hind legs tucked under.
+void lie(Animation& a, const Quad& q) {
+    holdPose(a, q,
+             {{"leg 1", 79},
+              {"leg 2", 71},
+              {"paw 1", -8},
+              {"paw 2", -6},
+              {"leg 3", 52},
+              {"leg 4", 60},
+              {"paw 3", -102},
+              {"paw 4", -110},
+              {"tail", -12},
+              {"tail tip", -14}},
+             q.look.legHeight * 0.85);
+}
+
+// The resting pose of the look, with a head that turns and a tail that moves.
+void rest(Animation& a, const Quad& q) {
+    using R = QuadLook::Rest;
+    if (q.look.rest == R::Sit) sit(a, q);
+    if (q.look.rest == R::Lie) lie(a, q);
+    a.pulse(P(q, "body"), 1.01, 1.03);
+    if (q.look.rest == R::Stand) {
+        // A young one: the tail wags and the head tilts this way and that.
+        a.swing(P(q, "tail"), 22, 2);
+        a.swing(P(q, "tail tip"), 18, 2, 0.2);
+        a.swing(P(q, "head"), 8, 1, 0.2);
+    } else {
+        a.swing(P(q, "tail tip"), 10, 1);
+        a.rotateAt(P(q, "head"), {{0, 0},
+                                  {a.duration * 0.3, q.look.rest == R::Sit ? -8.0 : 6.0},
+                                  {a.duration * 0.7, q.look.rest == R::Sit ? -8.0 : 6.0},
+                                  {a.duration, 0}});
+    }
 }
 
 void openMouth(Animation& a, const Quad& q, double from, double to) {
@@ -267,6 +337,11 @@ void animate(Animation& a, const Quad& q) {
         walk(a, q, 22, 1);
     } else if (n == "Run") {
         walk(a, q, 35, 2);
+    } else if (n == "Roar" && q.look.kind == QuadLook::Kind::Wolf) {
+        // The wolves howl sitting up, the muzzle raised to the sky.
+        sit(a, q);
+        a.rotateAt(P(q, "head"), {{0, 0}, {d * 0.25, 30}, {d * 0.85, 34}, {d, 0}});
+        openMouth(a, q, d * 0.15, d * 0.9);
     } else if (n == "Roar_1" || n == "Roar") {
         // The head rises and the mouth opens wide.
         a.rotateAt(P(q, "head"), {{0, 0}, {d * 0.25, 18}, {d * 0.8, 18}, {d, 0}});
@@ -274,22 +349,49 @@ void animate(Animation& a, const Quad& q) {
         openMouth(a, q, d * 0.15, d * 0.9);
         a.swing(P(q, "tail"), 15, 2);
     } else if (n == "Roar_2") {
-        a.rotateAt(P(q, "head"), {{0, 10}, {d * 0.25, 18}, {d * 0.5, 8}, {d * 0.75, 18}, {d, 0}});
+        // Still roaring, he crouches low on bent legs with the tail up, ready to spring.
+        const double low = q.look.legHeight * 0.4;
+        a.moveAt(P(q, "body"), {{0, 0, 0}, {d * 0.3, 0, -low}, {d * 0.9, 0, -low}, {d, 0, 0}});
+        a.rotateAt(P(q, "body"), {{0, 0}, {d * 0.3, -6}, {d * 0.9, -6}, {d, 0}});
+        for (const auto& [leg, bend] : {std::pair{"leg 1", 22.0}, std::pair{"leg 2", 18.0},
+                                        std::pair{"leg 3", 26.0}, std::pair{"leg 4", 22.0}}) {
+            a.rotateAt(P(q, leg), {{0, 0}, {d * 0.3, bend}, {d * 0.9, bend}, {d, 0}});
+            const std::string paw = std::string("paw ") + (leg + 4);
+            a.rotateAt(P(q, paw), {{0, 0}, {d * 0.3, -bend * 1.5}, {d * 0.9, -bend * 1.5}, {d, 0}});
+        }
+        a.rotateAt(P(q, "head"), {{0, 10}, {d * 0.3, 16}, {d * 0.6, 8}, {d * 0.9, 16}, {d, 0}});
+        a.rotateAt(P(q, "tail"), {{0, 0}, {d * 0.3, -28}, {d * 0.9, -28}, {d, 0}});
+        a.swing(P(q, "tail tip"), 25, 3);
         openMouth(a, q, 0.01, d * 0.9);
-        a.swing(P(q, "tail"), 15, 2);
     } else if (has(n, "Talk")) {
+        if (q.look.rest == QuadLook::Rest::Lie) lie(a, q);
         for (int i = 0; i < 3; ++i) openMouth(a, q, d * i / 3 + 0.01, d * (i + 0.5) / 3);
         a.swing(P(q, "head"), 4, 3);
-        breathe(a, q);
+        a.pulse(P(q, "body"), 1.01, 1.04);
     } else if (n == "Jump_In_River") {
-        // A leap forward that falls short, down into the water.
+        // A great leap up high at the boy that falls short: over his head and down into the
+        // river ahead, hitting the water at 1 s, then sinking and drifting in the current.
+        const double far = q.L * 3.45;
         a.moveAt("root", {{0, 0, 0},
-                          {d * 0.3, q.L * 0.6, q.L * 0.4},
-                          {d * 0.6, q.L * 1.0, -q.L * 0.3},
-                          {d, q.L * 1.1, -q.L * 0.9}});
-        a.rotateAt(P(q, "body"), {{0, 0}, {d * 0.3, 15}, {d * 0.6, -30}, {d, -40}});
-        walk(a, q, 30, 1);
-        openMouth(a, q, d * 0.5, d);
+                          {d * 0.12, far * 0.25, q.L * 0.75},
+                          {d * 0.25, far * 0.55, q.L * 1.0},
+                          {d * 0.4, far * 0.85, q.L * 0.45},
+                          {d * 0.5, far, -q.L * 0.25},
+                          {d * 0.75, far * 1.05, -q.L * 0.4},
+                          {d, far * 1.1, -q.L * 0.48}});
+        a.rotateAt(
+            P(q, "body"),
+            {{0, 0}, {d * 0.12, 22}, {d * 0.25, 4}, {d * 0.45, -34}, {d * 0.6, -12}, {d, -6}});
+        // Forelegs reach out ahead, hind legs stretch back: the shape of a pounce.
+        a.rotateAt(P(q, "leg 1"), {{0, 0}, {d * 0.12, 70}, {d * 0.45, 60}, {d * 0.6, 20}, {d, 30}});
+        a.rotateAt(P(q, "leg 2"), {{0, 0}, {d * 0.12, 62}, {d * 0.45, 52}, {d * 0.6, 10}, {d, 20}});
+        a.rotateAt(P(q, "leg 3"),
+                   {{0, 0}, {d * 0.12, -60}, {d * 0.45, -40}, {d * 0.6, 10}, {d, 0}});
+        a.rotateAt(P(q, "leg 4"),
+                   {{0, 0}, {d * 0.12, -52}, {d * 0.45, -34}, {d * 0.6, 0}, {d, 10}});
+        a.rotateAt(P(q, "tail"), {{0, 0}, {d * 0.25, -20}, {d * 0.5, 20}, {d, 10}});
+        a.swing(P(q, "tail tip"), 30, 2);
+        openMouth(a, q, d * 0.05, d);
     } else if (n == "Jump_on_Mowgli") {
         a.moveAt("root", {{0, 0, 0}, {d * 0.5, -q.L * 0.2, q.L * 0.5}, {d, -q.L * 0.3, q.L * 0.4}});
         a.rotateAt(P(q, "body"), {{0, 0}, {d * 0.5, 25}, {d, 10}});
@@ -313,6 +415,8 @@ void animate(Animation& a, const Quad& q) {
         a.moveAt("root", {{0, 0, 0}, {d * 0.3, 0, q.L * 0.15}, {d * 0.6, 0, 0}, {d, 0, 0}});
         a.rotateAt(P(q, "head"), {{0, 0}, {d * 0.3, 12}, {d * 0.7, -6}, {d, 0}});
         a.swing(P(q, "tail"), 25, 3);
+    } else if (has(n, "Idle") && q.look.kind == QuadLook::Kind::Wolf) {
+        rest(a, q);
     } else {
         breathe(a, q);
     }

@@ -322,21 +322,28 @@ Canvas skyPanel() {
     Canvas cv(1300, 768);
     cv.gradientRect(0, 0, 1300, 768, rgb(0x6fb8e8), rgb(0xcfeedd));
     Scatter s(5);
-    for (int i = 0; i < 14; ++i)
-        drawLeafBall(cv, i * 100 + s.range(-20, 20), 470 + s.range(-30, 30), s.range(70, 110),
+    // The far forest's crowns stay inside the picture: no straight seam where panels meet.
+    for (int i = 0; i < 12; ++i)
+        drawLeafBall(cv, 120 + i * 96 + s.range(-8, 8), 470 + s.range(-30, 30), s.range(70, 110),
                      rgb(0x8fbf8a), 200 + i);
     cv.fillRect(0, 480, 1300, 288, rgb(0x8fbf8a));
     return cv;
 }
 
 Canvas backTrees(int w, int h, Colour leaf, uint32_t seed) {
+    // Every crown stays inside the picture, so that no straight edge cuts one where this picture
+    // meets the next panel's.
     Canvas cv(w, h);
     Scatter s(seed);
-    for (int i = 0; i < w / 110 + 1; ++i) {
-        double x = i * 110 + s.range(-20, 20);
+    const double margin = 124, step = 110;
+    const int count = int((w - 2 * margin) / step) + 1;
+    const double spread = (w - 2 * margin) / (count - 1);
+    for (int i = 0; i < count; ++i) {
+        double x = margin + i * spread + s.range(-4, 4);
         double top = s.range(120, 300);
+        double r = s.range(80, 120);
         trunk(cv, x, h * 0.78, top + 60, 34, 18);
-        drawLeafBall(cv, x, top, s.range(80, 120), leaf, seed * 100 + i);
+        drawLeafBall(cv, x, top, r, leaf, seed * 100 + i);
     }
     return cv;
 }
@@ -435,25 +442,76 @@ Canvas vine(int w, int h) {
     return cv;
 }
 
+namespace {
+
+// The rocks in front of a cave's mouth, in a w x h cave picture whose left edge is at x0.
+void caveFrontRocks(Canvas& cv, double x0, double w, double h, Colour c) {
+    cv.fillEllipse(x0 + w * 0.26, h * 0.95, w * 0.2, h * 0.09, c);
+    cv.fillEllipse(x0 + w * 0.74, h * 0.95, w * 0.2, h * 0.09, c);
+    cv.fillEllipse(x0 + w * 0.5, h * 0.99, w * 0.3, h * 0.05, c);
+}
+
+const Colour kCaveStone = rgb(0x7d7466);
+
+}  // namespace
+
 Canvas caveRock(int w, int h, bool frontOnly) {
     Canvas cv(w, h);
-    Colour stone = rgb(0x7d7466);
+    const Colour stone = kCaveStone;
     if (!frontOnly) {
         cv.fillEllipse(w / 2.0, h * 0.62, w * 0.5, h * 0.6, stone);
         cv.fillEllipse(w * 0.35, h * 0.4, w * 0.22, h * 0.2, lighter(stone, 0.15));
         cv.fillEllipse(w / 2.0, h * 0.8, w * 0.24, h * 0.22, rgb(0x1b1510));
     } else {
         // Only the rocks in front of the mouth: they hide a character's feet in the cave.
-        cv.fillEllipse(w * 0.26, h * 0.95, w * 0.2, h * 0.09, darker(stone, 0.1));
-        cv.fillEllipse(w * 0.74, h * 0.95, w * 0.2, h * 0.09, darker(stone, 0.1));
-        cv.fillEllipse(w * 0.5, h * 0.99, w * 0.3, h * 0.05, darker(stone, 0.2));
+        caveFrontRocks(cv, 0, w, h, darker(stone, 0.1));
     }
     return cv;
 }
 
-Canvas caveShadow(int w, int h) {
+Canvas caveWithLedge(int w, int h, int caveWidth) {
+    // The cave in the middle of a wider picture, with two flat-topped boulders on the hillside to
+    // its right (their tops 208 below the picture's top): the snake lies coiled on the cave's
+    // shoulder or on the far boulder at the end of the story, as the profile places him.
     Canvas cv(w, h);
-    cv.fillEllipse(w / 2.0, h * 0.62, w * 0.5, h * 0.6, rgb(0x05081a, 0.7));
+    const double cx = w / 2.0, top = 208;
+    const Colour stone = kCaveStone;
+    cairo_t* cr = cv.cr();
+    auto boulder = [&](double from, double to, uint32_t seed) {
+        const double x0 = cx + from, x1 = cx + to, depth = 62;
+        cairo_new_path(cr);
+        cairo_move_to(cr, x0, top + depth);
+        cairo_curve_to(cr, x0 - 12, top + 20, x0 + 10, top, x0 + 40, top);
+        cairo_line_to(cr, x1 - 40, top);
+        cairo_curve_to(cr, x1 - 10, top, x1 + 12, top + 20, x1, top + depth);
+        cairo_close_path(cr);
+        cv.fill(darker(stone, 0.05), true);
+        cv.stroke(darker(stone, 0.35), 3);
+        Scatter s(seed);
+        for (int i = 0; i < 4; ++i)
+            cv.fillEllipse(s.range(x0 + 30, x1 - 30), top + s.range(16, 44), s.range(12, 24),
+                           s.range(4, 8), lighter(stone, 0.1));
+    };
+    boulder(230, 370, 77);
+    boulder(470, 740, 78);
+    Canvas cave = caveRock(caveWidth, h, false);
+    cairo_set_source_surface(cr, cave.surface(), cx - caveWidth / 2.0, 0);
+    cairo_paint(cr);
+    // The flat stone beside the mouth where the pack's leader sits (his place is 300 to the
+    // right of the cave's middle, 190 above the picture's foot).
+    cv.fillRoundRect(cx + 205, h - 30, 200, 34, 12, darker(stone, 0.08));
+    cv.roundRect(cx + 205, h - 30, 200, 34, 12);
+    cv.stroke(darker(stone, 0.35), 3);
+    cv.fillEllipse(cx + 300, h - 22, 80, 5, lighter(stone, 0.12));
+    return cv;
+}
+
+Canvas caveShadow(int w, int h, int caveWidth) {
+    // The night's twin of the rocks in front of the mouth (those stand above the night tint): the
+    // same rocks in the tint's colour, drawn at the right end of the picture, where the cave they
+    // darken stands (the picture is placed (w - caveWidth) / 2 to the cave's left).
+    Canvas cv(w, h);
+    caveFrontRocks(cv, w - caveWidth, caveWidth, h, rgb(0x0b1438, 0.6));
     return cv;
 }
 
@@ -498,17 +556,42 @@ Canvas nightTint(int w, int h, uint32_t seed) {
 Canvas mountains(int w, int h) {
     Canvas cv(w, h);
     cv.fillPolygon({{0, h * 1.0},
-                    {0, h * 0.5},
-                    {w * 0.18, h * 0.1},
-                    {w * 0.38, h * 0.55},
-                    {w * 0.55, h * 0.2},
-                    {w * 0.78, h * 0.6},
-                    {w * 0.9, h * 0.3},
-                    {w * 1.0, h * 0.5},
+                    {0, h * 0.2},
+                    {w * 0.18, h * 0.02},
+                    {w * 0.36, h * 0.24},
+                    {w * 0.55, h * 0.05},
+                    {w * 0.76, h * 0.26},
+                    {w * 0.9, h * 0.1},
+                    {w * 1.0, h * 0.2},
                     {w * 1.0, h * 1.0}},
                    rgb(0x6a8caf));
-    cv.fillPolygon({{w * 0.18, h * 0.1}, {w * 0.23, h * 0.22}, {w * 0.13, h * 0.2}}, rgb(0xf0f4f8));
-    cv.fillPolygon({{w * 0.55, h * 0.2}, {w * 0.6, h * 0.3}, {w * 0.5, h * 0.3}}, rgb(0xf0f4f8));
+    cv.fillPolygon({{w * 0.18, h * 0.02}, {w * 0.215, h * 0.065}, {w * 0.145, h * 0.065}},
+                   rgb(0xf0f4f8));
+    cv.fillPolygon({{w * 0.55, h * 0.05}, {w * 0.585, h * 0.095}, {w * 0.515, h * 0.095}},
+                   rgb(0xf0f4f8));
+    // Green foothills in front of the peaks: the far trees of the hillside stand on them (their
+    // feet are no higher than 0.27 of the picture's height from its top).
+    auto hills = [&](double top, double wave, Colour c) {
+        cairo_t* cr = cv.cr();
+        cairo_move_to(cr, 0, h);
+        cairo_line_to(cr, 0, h * top);
+        const int n = 6;
+        for (int i = 0; i < n; ++i) {
+            const double x0 = w * i / n, x1 = w * (i + 1) / n;
+            const double dy = (i % 2 ? -wave : wave) * h;
+            cairo_curve_to(cr, x0 + (x1 - x0) * 0.3, h * top + dy, x0 + (x1 - x0) * 0.7,
+                           h * top + dy, x1, h * top);
+        }
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        cv.fill(c);
+    };
+    hills(0.25, 0.025, rgb(0x7fae6a));
+    hills(0.36, 0.04, rgb(0x6e9f5a));
+    Scatter s(60);
+    for (int i = 0; i < 40; ++i)
+        cv.fillEllipse(s.range(0, w), s.range(h * 0.3, h * 0.95), s.range(10, 22), s.range(7, 14),
+                       rgb(0x5c8f4a, 0.8));
     return cv;
 }
 
@@ -521,22 +604,40 @@ Canvas logBridge(int w, int h) {
     return cv;
 }
 
+namespace {
+
+// A pool of thrown water lying on the ground, with its ripples.
+void puddle(Canvas& cv, double cx, double cy, double rx, double ry) {
+    cv.fillEllipse(cx, cy, rx, ry, rgb(0x3d8fd0, 0.9));
+    cv.fillEllipse(cx, cy - ry * 0.1, rx * 0.86, ry * 0.7, rgb(0x5fb0ea, 0.95));
+    for (int i = 0; i < 2; ++i) {
+        cv.ellipse(cx, cy, rx * (0.35 + 0.28 * i), ry * (0.35 + 0.28 * i));
+        cv.stroke(rgb(0xd8f3ff, 0.8), 2.5);
+    }
+}
+
+}  // namespace
+
 Canvas splash(int w, int h) {
+    // River water thrown up by the fall: it splashes down into a pool on the bank.
     Canvas cv(w, h);
+    puddle(cv, w / 2.0, h * 0.86, w * 0.48, h * 0.13);
     for (int i = 0; i < 7; ++i) {
         double a = M_PI * (0.1 + i * 0.8 / 6);
-        cv.fillEllipse(w / 2.0 - std::cos(a) * w * 0.35, h * 0.85 - std::sin(a) * h * 0.6, 14, 20,
-                       rgb(0xaee4ff, 0.9));
+        cv.fillEllipse(w / 2.0 - std::cos(a) * w * 0.35, h * 0.8 - std::sin(a) * h * 0.6, 14, 20,
+                       rgb(0xaee4ff, 0.95));
     }
-    cv.fillEllipse(w / 2.0, h * 0.85, w * 0.45, h * 0.12, rgb(0xd8f3ff, 0.9));
+    cv.fillEllipse(w / 2.0, h * 0.8, w * 0.3, h * 0.1, rgb(0xd8f3ff, 0.9));
     return cv;
 }
 
 Canvas leaves(int w, int h) {
+    // Leaves the splash tore off, afloat on the water it threw.
     Canvas cv(w, h);
+    puddle(cv, w / 2.0, h / 2.0, w / 2.0 - 2, h / 2.0 - 4);
     Scatter s(13);
     for (int i = 0; i < 8; ++i)
-        cv.fillEllipse(s.range(15, w - 15), s.range(10, h - 10), 14, 7,
+        cv.fillEllipse(s.range(22, w - 22), s.range(18, h - 18), 14, 7,
                        i % 2 ? rgb(0x4caf50) : rgb(0x8bc34a));
     return cv;
 }
@@ -556,12 +657,38 @@ Canvas stick(int w, int h) {
 }
 
 Canvas templeFloor(int w, int h) {
+    // The temple's courtyard seen from above and in front: flagstones whose rows grow smaller
+    // towards the back and whose joints run towards the far side, under a low wall along the top
+    // edge, so the figures on it stand on a floor, not on a wall.
     Canvas cv(w, h);
-    cv.fillRect(0, 0, w, h, rgb(0xb8a27a));
-    for (double y = 30; y < h; y += 60) cv.line(0, y, w, y, rgb(0x9a8460), 3);
-    for (double y = 0; y < h; y += 60)
-        for (double x = (int(y / 60) % 2) * 50; x < w; x += 100)
-            cv.line(x, y, x, y + 30, rgb(0x9a8460), 3);
+    const double wall = 46;
+    cv.gradientRect(0, wall, w, h - wall, rgb(0xcdb88e), rgb(0xa8905f));
+    const Colour joint = rgb(0x8a7448);
+    // Rows: from the front edge up, each a little shallower than the one before.
+    double y = h, rowH = 96;
+    std::vector<double> rows;
+    while (y > wall + 8) {
+        rows.push_back(y);
+        y -= rowH;
+        rowH = std::max(18.0, rowH * 0.82);
+    }
+    rows.push_back(wall);
+    for (double r : rows) cv.line(0, r, w, r, joint, 3);
+    // Joints towards a point far above the picture's middle.
+    const double vx = w / 2.0, vy = -h * 1.6;
+    for (double x = -w; x <= 2 * w; x += 110) {
+        const double t = (wall - h) / (vy - h);
+        cv.line(x, h, x + (vx - x) * t, wall, joint, 2.5);
+    }
+    // Worn spots.
+    Scatter s(71);
+    for (int i = 0; i < 24; ++i)
+        cv.fillEllipse(s.range(0, w), s.range(wall + 30, h - 10), s.range(10, 26), s.range(4, 9),
+                       rgb(0xb9a273, 0.7));
+    // The low wall at the back of the court.
+    cv.fillRect(0, 0, w, wall, rgb(0x9c8a68));
+    cv.fillRect(0, wall - 8, w, 8, rgb(0x7f6e50));
+    for (double x = 0; x < w; x += 64) cv.line(x, 0, x, wall - 8, rgb(0x86755a), 2);
     return cv;
 }
 
@@ -611,16 +738,17 @@ Canvas rock(int w, int h, uint32_t seed) {
 }
 
 Canvas sparkingPebble(int w, int h) {
+    // Bright sparks flying up in a fan from the pebble, with a flash where it struck.
     Canvas cv(w, h);
     const double cx = w / 2.0, cy = h / 2.0;
+    cv.fillEllipse(cx, cy - 6, 34, 20, rgb(0xfff3b0, 0.75));
     Scatter s(88);
-    for (int i = 0; i < 14; ++i) {
-        const double a = M_PI * (1.08 + 0.84 * i / 13.0), r = s.range(0.55, 1.0) * cy * 0.95;
+    for (int i = 0; i < 18; ++i) {
+        const double a = M_PI * (1.06 + 0.88 * i / 17.0), r = s.range(0.55, 1.0) * cy * 0.95;
         const double x = cx + std::cos(a) * r * w / h, y = cy + std::sin(a) * r;
-        cv.line(cx + std::cos(a) * 14, cy + std::sin(a) * 10, x, y, rgb(0xffd54a, 0.9), 3);
-        cv.fillEllipse(x, y, 4, 4, i % 3 ? rgb(0xfff3b0) : rgb(0xff9f1c));
+        cv.line(cx + std::cos(a) * 16, cy + std::sin(a) * 10, x, y, rgb(0xffd54a, 0.95), 4.5);
+        star(cv, x, y, i % 2 ? 9 : 12, i % 3 ? rgb(0xfff3b0) : rgb(0xff9f1c));
     }
-    cv.fillEllipse(cx, cy - 4, 20, 12, rgb(0xfff3b0, 0.7));
     Canvas pebble = rock(34, 24, 87);
     cairo_set_source_surface(cv.cr(), pebble.surface(), cx - 17, cy - 12);
     cairo_paint(cv.cr());
@@ -628,19 +756,47 @@ Canvas sparkingPebble(int w, int h) {
 }
 
 Canvas flames(int w, int h, int frame) {
+    // Half of the burning pit: the pit's middle is the picture's right edge, so the picture and
+    // its mirror image beside it (the scene shows one of each, edge to edge) make one pit of dry
+    // leaves with the fire rising out of it. The left part of the picture stays empty.
     Canvas cv(w, h);
-    for (int i = 0; i < 5; ++i) {
-        double phase = frame * 1.6 + i * 1.1;
-        double fh = h * (0.6 + 0.3 * std::sin(phase + i));
-        drawFlame(cv, w * (0.12 + i * 0.19), h - 4, w * 0.26, fh, phase);
+    const double rimY = h - 80, rx = w * 0.4, ry = 30, cx = w;
+    cv.fillEllipse(cx, rimY, rx + 10, ry + 10, rgb(0x7a5532));
+    cv.fillEllipse(cx, rimY + 3, rx, ry, rgb(0x2a1a0c));
+    Scatter s(90 + frame);
+    for (int i = 0; i < 26; ++i) {
+        const double x = cx - s.range(0.05, 0.92) * rx, y = rimY + s.range(-0.5, 0.6) * ry;
+        cv.fillEllipse(x, y, s.range(9, 16), s.range(4, 7),
+                       i % 3 == 0 ? rgb(0xb5651d) : (i % 3 == 1 ? rgb(0xd9922e) : rgb(0x8a4b1c)));
     }
+    for (int i = 0; i < 4; ++i) {
+        const double phase = frame * 1.6 + i * 1.1;
+        const double fh = h * (0.62 + 0.25 * std::sin(phase + i));
+        drawFlame(cv, cx - 30 - i * rx * 0.26, rimY + 8, rx * 0.42, fh, phase);
+    }
+    // The front of the rim over the flames' feet.
+    cairo_save(cv.cr());
+    cairo_rectangle(cv.cr(), 0, rimY + 6, w, h);
+    cairo_clip(cv.cr());
+    cv.ellipse(cx, rimY, rx + 10, ry + 10);
+    cv.ellipse(cx, rimY + 3, rx, ry);
+    cairo_set_fill_rule(cv.cr(), CAIRO_FILL_RULE_EVEN_ODD);
+    cv.fill(rgb(0x7a5532));
+    cairo_restore(cv.cr());
     return cv;
 }
 
 Canvas pit(int w, int h) {
+    // The deep hole, heaped with the dry leaves and branches that will burn.
     Canvas cv(w, h);
     cv.fillEllipse(w / 2.0, h / 2.0, w / 2.0 - 2, h / 2.0 - 2, rgb(0x5a3d22));
     cv.fillEllipse(w / 2.0, h / 2.0 + 4, w / 2.0 - 14, h / 2.0 - 12, rgb(0x1e140b));
+    Scatter s(91);
+    for (int i = 0; i < 14; ++i)
+        cv.fillEllipse(s.range(w * 0.2, w * 0.8), s.range(h * 0.4, h * 0.75), s.range(8, 13),
+                       s.range(3, 5), i % 2 ? rgb(0xb5651d) : rgb(0x8a4b1c));
+    cv.line(w * 0.25, h * 0.5, w * 0.55, h * 0.62, kDarkBark, 5);
+    cv.line(w * 0.45, h * 0.66, w * 0.78, h * 0.52, kBark, 5);
     return cv;
 }
 

@@ -101,6 +101,47 @@ void buildSnake(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& anim
     b.region("eyes_closed", 60, 20, [](Canvas& cv) {
         for (double x : {15.0, 42.0}) cv.line(x - 8, 10, x + 8, 10, kInk, 4);
     });
+    // Her spell: wide eyes of rings that draw whoever looks into them.
+    b.region("eyes_spell", 72, 30, [](Canvas& cv) {
+        for (double x : {17.0, 51.0}) {
+            cv.fillEllipse(x, 15, 14, 14, rgb(0xf1c40f));
+            cv.ellipse(x, 15, 10, 10);
+            cv.stroke(rgb(0xe67e22), 3);
+            cv.ellipse(x, 15, 5.5, 5.5);
+            cv.stroke(rgb(0x8e44ad), 3);
+            cv.fillEllipse(x, 15, 2.5, 2.5, kInk);
+        }
+    });
+    // The pictures of the past she shows him while she tells it: the father with his torch
+    // facing the tiger, in a dream cloud.
+    b.region("vision", 330, 240, [](Canvas& cv) {
+        cairo_t* cr = cv.cr();
+        const double w = cv.width(), h = cv.height();
+        for (int i = 0; i < 7; ++i) {
+            const double a = i * 2 * M_PI / 7;
+            cv.fillEllipse(w * 0.5 + std::cos(a) * w * 0.3, h * 0.42 + std::sin(a) * h * 0.26,
+                           w * 0.17, h * 0.19, rgb(0xffffff, 0.95));
+        }
+        cv.fillEllipse(w * 0.5, h * 0.42, w * 0.34, h * 0.3, rgb(0xffffff, 0.95));
+        cv.fillEllipse(w * 0.5, h * 0.42, w * 0.3, h * 0.24, rgb(0x1f2d5a));
+        // The father: beard, white wrap, the torch held high.
+        cv.fillRoundRect(w * 0.33, h * 0.4, w * 0.08, h * 0.2, 6, rgb(0xe8e0c8));
+        cv.fillEllipse(w * 0.37, h * 0.34, w * 0.04, h * 0.06, rgb(0xb0733a));
+        cv.fillEllipse(w * 0.375, h * 0.38, w * 0.03, h * 0.03, rgb(0x2a1a10));
+        cv.line(w * 0.4, h * 0.45, w * 0.45, h * 0.3, rgb(0x8e5a2b), 5);
+        drawFlame(cv, w * 0.455, h * 0.31, w * 0.05, h * 0.12, 0.4);
+        // The tiger, facing him.
+        Canvas tiger = portrait(Face::Tiger, rgb(0xe67e22), "");
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.5, h * 0.24);
+        cairo_scale(cr, 0.7, 0.7);
+        cairo_set_source_surface(cr, tiger.surface(), 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        // The trail of small clouds down towards her head.
+        cv.fillEllipse(w * 0.78, h * 0.82, w * 0.05, h * 0.06, rgb(0xffffff, 0.95));
+        cv.fillEllipse(w * 0.88, h * 0.93, w * 0.03, h * 0.04, rgb(0xffffff, 0.95));
+    });
     b.slot("coil", "coil", "coil");
     b.attach("coil", "coil", 0, 0);
     for (const char* n : {"neck1", "neck2", "neck3"}) {
@@ -114,19 +155,29 @@ void buildSnake(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& anim
     b.slot("eyes", "head", "eyes_open");
     b.attach("eyes", "eyes_open", 0, 14, 180);
     b.attach("eyes", "eyes_closed", 0, 14, 180);
+    b.attach("eyes", "eyes_spell", 0, 14, 180);
+    b.slot("vision", "root", "");
+    b.attach("vision", "vision", 230, 360);
     for (const auto& entry : animations) {
         Animation& a = b.animation(entry.name, entry.seconds);
         const double d = a.duration;
         keyEyes(a, "eyes", "eyes_open", "eyes_closed");
         a.show("tongue", 0, std::nullopt);
+        a.show("vision", 0, std::nullopt);
         if (entry.name == "Random") {
-            // Rears up, sways and flicks the tongue (with the hiss).
-            a.rotateAt("neck1", {{0, 0}, {d * 0.3, -15}, {d * 0.7, 10}, {d, 0}});
-            a.swing("neck2", 12, 2);
-            a.swing("neck3", 10, 2, 0.5);
+            // Rears up and sways from side to side with her spell in her eyes, flicking the
+            // tongue (with the hiss).
+            a.rotateAt("neck1", {{0, 0}, {d * 0.25, -18}, {d * 0.5, 14}, {d * 0.75, -14}, {d, 0}});
+            a.swing("neck2", 14, 2);
+            a.swing("neck3", 12, 2, 0.5);
+            a.show("eyes", 0.1, std::string("eyes_spell"));
+            a.show("eyes", d - 0.1, std::string("eyes_open"));
             a.show("tongue", d * 0.2, std::string("tongue"));
             a.show("tongue", d * 0.6, std::nullopt);
         } else if (entry.name == "Talk") {
+            a.attachment["eyes"].clear();
+            a.show("eyes", 0, std::string("eyes_spell"));
+            a.show("vision", 0, std::string("vision"));
             a.swing("neck3", 6, 3);
             for (int i = 0; i < 3; ++i) {
                 a.show("tongue", d * i / 3 + 0.01, std::string("tongue"));
