@@ -127,12 +127,12 @@ std::shared_ptr<Font> AssetCache::font(const std::string& file, float pixelSize)
 
 void AssetCache::reportMissing(const std::string& file) {
     if (!reported_.insert(file).second) return;
-    if (trace_) trace_->event("asset.missing", Trace::quote(file));
+    if (trace_) trace_->report("asset.missing", Trace::quote(file));
 }
 
 void AssetCache::reportBad(const std::string& file, const std::string& reason) {
     if (!reported_.insert(file).second) return;
-    if (trace_) trace_->event("asset.bad", Trace::quote(file) + " " + Trace::quote(reason));
+    if (trace_) trace_->report("asset.bad", Trace::quote(file) + " " + Trace::quote(reason));
 }
 
 size_t AssetCache::texturePixelBytes() const {

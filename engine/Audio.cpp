@@ -1,7 +1,10 @@
 #include "engine/Audio.h"
 
+#include <cmath>
+
 #include "engine/Assets.h"
 #include "engine/Director.h"
+#include "engine/Mp3.h"
 #include "engine/Platform.h"
 #include "engine/Trace.h"
 
@@ -23,7 +26,7 @@ bool Audio::checkFile(const std::string& file) {
     if (assets_) {
         assets_->reportMissing(file);
     } else if (trace_) {
-        trace_->event("asset.missing", Trace::quote(file));
+        trace_->report("asset.missing", Trace::quote(file));
     }
     return false;
 }
@@ -32,8 +35,9 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
     if (!allowed()) return;
     const bool present = checkFile(file);
     if (trace_) trace_->event("music.play", Trace::quote(file) + (loop ? " 1" : " 0"));
-    if (!backend_) return;
     // One music channel: a missing track still ends the one playing.
+    music_ = present ? MusicRecord{file, loop, frame()} : MusicRecord{};
+    if (!backend_ || muted_) return;
     if (present) {
         backend_->playMusic(file, loop);
     } else {
@@ -44,14 +48,18 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
 void Audio::stopBackgroundMusic() {
     if (!allowed()) return;
     if (trace_) trace_->event("music.stop");
-    if (backend_) backend_->stopMusic();
+    music_ = {};
+    if (backend_ && !muted_) backend_->stopMusic();
 }
 
 void Audio::setBackgroundMusicVolume(float v) {
     if (!allowed()) return;
     volume_ = v;
     if (trace_) trace_->event("music.volume", Trace::num(v));
-    if (backend_) backend_->setMusicVolume(v);
+    if (backend_ && !muted_) {
+        backend_->setMusicVolume(v);
+        backendVolume_ = v;
+    }
 }
 
 int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
@@ -62,7 +70,12 @@ int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan
     if (trace_) {
         trace_->event("effect.play", Trace::quote(file) + (loop ? " 1 " : " 0 ") + Trace::num(id));
     }
-    if (backend_ && present) backend_->playEffect(id, file, loop, pitch, pan, gain);
+    // One-shots are kept only for the frame they begin in: a later seek leaves them out.
+    const uint64_t now = frame();
+    std::erase_if(effects_,
+                  [now](const auto& e) { return !e.second.loop && e.second.frame < now; });
+    if (present) effects_[id] = {file, loop, pitch, pan, gain, now};
+    if (backend_ && present && !muted_) backend_->playEffect(id, file, loop, pitch, pan, gain);
     return id;
 }
 
@@ -70,13 +83,83 @@ int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan
 void Audio::stopEffect(int id) {
     if (id <= 0 || !allowed()) return;
     if (trace_) trace_->event("effect.stop", Trace::num(id));
-    if (backend_) backend_->stopEffect(id);
+    effects_.erase(id);
+    if (backend_ && !muted_) backend_->stopEffect(id);
 }
 
 void Audio::stopAllEffects() {
     if (!allowed()) return;
     if (trace_) trace_->event("effect.stopall");
+    effects_.clear();
+    if (backend_ && !muted_) backend_->stopAllEffects();
+}
+
+void Audio::forgetPlaying() {
+    music_ = {};
+    effects_.clear();
+}
+
+std::optional<double> Audio::trackSeconds(const std::string& file) {
+    auto [it, added] = trackSeconds_.try_emplace(file);
+    if (!added) return it->second;
+    FileSource* files = files_ ? files_ : (assets_ ? assets_->files() : nullptr);
+    auto bytes = files ? files->read(file) : std::nullopt;
+    if (bytes) {
+        if (auto ms = mp3DurationMs(*bytes)) it->second = static_cast<double>(*ms) / 1000;
+    }
+    return it->second;
+}
+
+void Audio::restartPlaying(double framesPerSecond) {
+    const uint64_t now = frame();
+    auto secondsSince = [&](uint64_t start) {
+        return now > start ? static_cast<double>(now - start) / framesPerSecond : 0.0;
+    };
+    if (trace_) trace_->event("music.stop");
+    if (backend_) backend_->stopMusic();
+    if (trace_) trace_->event("effect.stopall");
     if (backend_) backend_->stopAllEffects();
+    if (volume_ != backendVolume_) {
+        if (trace_) trace_->event("music.volume", Trace::num(volume_));
+        if (backend_) backend_->setMusicVolume(volume_);
+        backendVolume_ = volume_;
+    }
+    if (!music_.file.empty()) {
+        double at = secondsSince(music_.frame);
+        const std::optional<double> length = trackSeconds(music_.file);
+        if (length && *length > 0 && music_.loop) at = std::fmod(at, *length);
+        if (length && !music_.loop && at >= *length) {
+            music_ = {};  // the track has ended by itself
+        } else {
+            const std::string quoted = Trace::quote(music_.file);
+            if (trace_) trace_->event("music.play", quoted + (music_.loop ? " 1" : " 0"));
+            if (backend_) backend_->playMusic(music_.file, music_.loop);
+            if (at > 0) {
+                if (trace_) trace_->event("music.seek", quoted + " " + Trace::num(at));
+                if (backend_) backend_->seekMusic(at);
+            }
+        }
+    }
+    std::erase_if(effects_,
+                  [now](const auto& e) { return !e.second.loop && e.second.frame < now; });
+    for (const auto& [id, e] : effects_) {
+        if (trace_) {
+            trace_->event("effect.play",
+                          Trace::quote(e.file) + (e.loop ? " 1 " : " 0 ") + Trace::num(id));
+        }
+        if (!backend_) continue;
+        backend_->playEffect(id, e.file, e.loop, e.pitch, e.pan, e.gain);
+        if (const double at = secondsSince(e.frame); at > 0) backend_->seekEffect(id, at);
+    }
+}
+
+void Audio::setTempo(double speed, double framesPerSecond, const std::vector<std::string>& files) {
+    if (!backend_ || muted_) return;
+    const uint64_t now = frame();
+    const double at = !music_.file.empty() && now > music_.frame
+                          ? static_cast<double>(now - music_.frame) / framesPerSecond
+                          : 0.0;
+    backend_->setTempo(speed, at, files);
 }
 
 }  // namespace engine

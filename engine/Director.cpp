@@ -35,6 +35,7 @@ Director::Director()
     currentDirector = this;
     audio_.setTrace(&trace_);
     audio_.setAssets(&assets_);
+    audio_.setFrameCounter(&impl_->frame);
     random_.setTrace(&trace_);
     assets_.setTrace(&trace_);
 }
@@ -229,6 +230,10 @@ void Director::stepFrame(double dt, double traceTime) {
     }
 }
 
+uint64_t Director::frameCount() const {
+    return impl_->frame;
+}
+
 void Director::dispatchInput() {
     // Input queued while dispatching waits for the next frame. The list being dispatched is kept
     // between frames, so a frame without input allocates nothing.
@@ -273,14 +278,16 @@ void Director::stepActions(double dt) {
         }
         Node* target = e.target;
         if (!target->isRunning()) continue;
-        const ActionPtr action = e.action;
+        // The entry keeps the action alive for the step: entries are only added meanwhile (which
+        // may move them, not the action), and go after the loop.
+        Action* action = e.action.get();
         {
             ActingScope acting(*this, target->getScene());
             action->step(dt);
         }
         if (action->isDone() && !action->isStopped()) {
             auto& mine = target->runningActions();
-            mine.erase(std::remove(mine.begin(), mine.end(), action), mine.end());
+            std::erase_if(mine, [action](const ActionPtr& a) { return a.get() == action; });
         }
     }
     std::erase_if(list, [](const Impl::ActionEntry& e) {

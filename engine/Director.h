@@ -6,6 +6,7 @@
 // Order inside one frame (fixed): input events, then actions, then per-frame updates, then
 // scheduled calls, then the transition.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engine/Events.h"
 #include "engine/Random.h"
 #include "engine/Rating.h"
+#include "engine/Reading.h"
 #include "engine/Render.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Trace.h"
@@ -23,10 +25,11 @@ namespace engine {
 class Scene;
 class Node;
 
-class Director {
+// As an InputSink it queues the input for the next frame (a shell without reading controls).
+class Director : public InputSink {
   public:
     Director();
-    ~Director();
+    ~Director() override;
     // The process's director: the most recently made one still alive, else a default one made
     // on first use.
     static Director* get();
@@ -77,6 +80,13 @@ class Director {
     Scene* getRunningScene() const { return running_.get(); }
     Scene* getOutgoingScene() const { return outgoing_.get(); }
     bool isInTransition() const { return outgoing_ != nullptr; }
+    // Called whenever a screen begins to leave (its hand-off, its leaving control or back key),
+    // before anything of the leave is done.
+    void setLeaveHook(std::function<void(Scene&)> hook) { leaveHook_ = std::move(hook); }
+    // Engine internal: Scene::beginLeave tells the director.
+    void sceneBeganLeaving(Scene& scene) {
+        if (leaveHook_) leaveHook_(scene);
+    }
     // Ends the application (traced app.end); the shell exits with status 0.
     void end();
     bool hasEnded() const { return ended_; }
@@ -87,8 +97,14 @@ class Director {
     void queueTouchMoved(Vec2 pixel);
     void queueTouchEnded(Vec2 pixel);
     void queueKeyReleased(int code);
+    void touchBegan(Vec2 pixel) override { queueTouchBegan(pixel); }
+    void touchMoved(Vec2 pixel) override { queueTouchMoved(pixel); }
+    void touchEnded(Vec2 pixel) override { queueTouchEnded(pixel); }
+    void keyReleased(int code) override { queueKeyReleased(code); }
     // One frame of dt seconds at trace time t.
     void stepFrame(double dt, double traceTime);
+    // Frames stepped so far (a frame in the background is not stepped).
+    uint64_t frameCount() const;
     // Background/foreground: the frame loop stops and restarts.
     void stopAnimation();
     void startAnimation();
@@ -96,6 +112,9 @@ class Director {
     // Builds the frame's triangles and hands them to the renderer (no-op without one).
     void setRenderer(Renderer* r) { renderer_ = r; }
     void drawFrame();
+    // A tree drawn over the screen on show, in front of all of it (the reading bar); null for
+    // none. Not owned; not stepped, and no part of any screen.
+    void setOverlay(Node* overlay) { overlay_ = overlay; }
 
     // --- acting screen ---
     // The screen on whose behalf code runs now (the scene of the node whose action, scheduled
@@ -132,6 +151,8 @@ class Director {
     SceneRegistry registry_;
     RatingService* rating_ = nullptr;
     Renderer* renderer_ = nullptr;
+    Node* overlay_ = nullptr;
+    std::function<void(Scene&)> leaveHook_;
     std::shared_ptr<Scene> running_;
     std::shared_ptr<Scene> outgoing_;
     Scene* acting_ = nullptr;

@@ -64,19 +64,29 @@ void Director::drawFrame() {
     }
     RenderQueue& queue = impl_->queue;
     queue.clear();
+    std::vector<Impl::DrawItem>& items = impl_->drawItems;
+    using Item = Impl::DrawItem;
+    auto before = [](const Item& l, const Item& r) {
+        return l.globalZ < r.globalZ || (l.globalZ == r.globalZ && l.visit < r.visit);
+    };
     if (scene) {
         // The list is kept between frames; equal global z keeps tree order through the visit
         // index, so the in-place sort orders as a stable one would, without its buffer.
-        std::vector<Impl::DrawItem>& items = impl_->drawItems;
         items.clear();
         collect(scene, Affine{}, 1.0f, ClipBox{}, items);
-        using Item = Impl::DrawItem;
-        auto before = [](const Item& l, const Item& r) {
-            return l.globalZ < r.globalZ || (l.globalZ == r.globalZ && l.visit < r.visit);
-        };
         if (!std::is_sorted(items.begin(), items.end(), before)) {
             std::sort(items.begin(), items.end(), before);
         }
+        for (auto& item : items) {
+            queue.setClip(item.clip);
+            item.node->draw(queue, item.world, item.opacity);
+        }
+        items.clear();
+    }
+    if (overlay_) {
+        // In front of the whole screen, in its own global z order.
+        collect(overlay_, Affine{}, 1.0f, ClipBox{}, items);
+        std::sort(items.begin(), items.end(), before);
         for (auto& item : items) {
             queue.setClip(item.clip);
             item.node->draw(queue, item.world, item.opacity);

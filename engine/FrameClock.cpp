@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Reading.h"
+
 namespace engine {
 
 int FrameClock::advance(double realSeconds) {
@@ -19,6 +21,11 @@ int FrameClock::advance(double realSeconds) {
         pending_ = std::max(0.0, pending_ - steps * kStep);
     }
     return steps;
+}
+
+int ReadingClock::advance(double realSeconds) {
+    clock_.setSpeed(speed_ * reading_.readingSpeed());
+    return clock_.advance(realSeconds);
 }
 
 }  // namespace engine

@@ -18,10 +18,30 @@ class FrameClock {
     // Forgets the time gathered so far (after a pause of any kind).
     void restart() { pending_ = 0; }
     double speed() const { return speed_; }
+    // From the next advance on; the time gathered so far is kept.
+    void setSpeed(double speed) { speed_ = speed > 0 ? speed : 1; }
 
   private:
     double speed_;
     double pending_ = 0;  // simulated seconds not yet stepped
+};
+
+class ReadingFront;
+
+// The real-time clock under the reading controls: the story runs at `speed` (the --speed option)
+// times the reading speed of the moment, so at 0.75 every second of the story takes 4/3 s.
+class ReadingClock {
+  public:
+    ReadingClock(double speed, const ReadingFront& reading)
+        : speed_(speed), reading_(reading), clock_(speed) {}
+    // Real seconds since the last call in; the steps to run now out.
+    int advance(double realSeconds);
+    void restart() { clock_.restart(); }
+
+  private:
+    double speed_;
+    const ReadingFront& reading_;
+    FrameClock clock_;
 };
 
 }  // namespace engine

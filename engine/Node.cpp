@@ -21,7 +21,10 @@ Node::~Node() {
         if (timerCount_ > 0) d->impl().removeAllTimers(this);
         if (listenerCount_ > 0) d->dispatcher().removeListenersFor(this);
     }
-    for (auto& c : children_) c->parent_ = nullptr;
+    for (auto& c : children_) {
+        c->parent_ = nullptr;
+        c->setSceneRecursive(c->asScene());
+    }
 }
 
 std::shared_ptr<Node> Node::create() {
@@ -37,6 +40,7 @@ Node* Node::addChild(std::shared_ptr<Node> child, int localZOrder, int tag) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), child), siblings.end());
     }
     raw->parent_ = this;
+    if (raw->scene_ != scene_) raw->setSceneRecursive(scene_);
     raw->localZ_ = localZOrder;
     if (tag != -1) raw->tag_ = tag;
     raw->orderOfArrival_ = nextArrival_++;
@@ -58,6 +62,7 @@ void Node::removeFromParent() {
     auto it = std::find_if(siblings.begin(), siblings.end(),
                            [this](const std::shared_ptr<Node>& c) { return c.get() == this; });
     parent_ = nullptr;
+    setSceneRecursive(asScene());
     if (it != siblings.end()) {
         auto keep = std::move(*it);
         siblings.erase(it);
@@ -71,6 +76,7 @@ void Node::removeAllChildren() {
         c->cleanupRecursive();
         c->setRunningRecursive(false);
         c->parent_ = nullptr;
+        c->setSceneRecursive(c->asScene());
     }
 }
 
@@ -80,10 +86,9 @@ Node* Node::getChildByTag(int tag) const {
     return nullptr;
 }
 
-Scene* Node::getScene() const {
-    const Node* n = this;
-    while (n->parent_) n = n->parent_;
-    return n->asScene();
+void Node::setSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (auto& c : children_) c->setSceneRecursive(scene);
 }
 
 void Node::setPosition(Vec2 p) {

@@ -44,8 +44,9 @@ class Node : public std::enable_shared_from_this<Node> {
     Node* getParent() const { return parent_; }
     const std::vector<std::shared_ptr<Node>>& getChildren() const { return children_; }
     Node* getChildByTag(int tag) const;
-    // The engine scene at the root of this node's tree, or null while not in one.
-    Scene* getScene() const;
+    // The engine scene at the root of this node's tree, or null while not in one. Kept up to date
+    // at every change of parent, so the frame step's many look-ups do not walk up the tree.
+    Scene* getScene() const { return scene_; }
     // True while the node is in the running scene or in the scene a transition is bringing in
     // or taking out.
     bool isRunning() const { return running_; }
@@ -166,6 +167,8 @@ class Node : public std::enable_shared_from_this<Node> {
     // This node as an engine scene, for the scenes themselves (a virtual call where a cast would
     // search the class hierarchy: getScene runs for every action and update of every frame).
     virtual Scene* asScene() const { return nullptr; }
+    // Sets the cached root scene of this subtree (a scene sets itself when it is made).
+    void setSceneRecursive(Scene* scene);
     void setIgnoreAnchorForPosition(bool v) { ignoreAnchorForPosition_ = v; }
     // Called after content size, anchor, etc. change (labels re-layout, sprites rebuild quads).
     virtual void onTransformDirty() {}
@@ -187,6 +190,7 @@ class Node : public std::enable_shared_from_this<Node> {
     int& listenerCount() { return listenerCount_; }
 
     Node* parent_ = nullptr;
+    Scene* scene_ = nullptr;  // what the root's asScene() gives
     std::vector<std::shared_ptr<Node>> children_;
     bool childrenDirty_ = false;
     std::string name_;

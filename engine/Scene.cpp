@@ -5,9 +5,15 @@
 namespace engine {
 
 Scene::Scene(std::string className) : className_(std::move(className)) {
+    setSceneRecursive(this);
     setIgnoreAnchorForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
     if (Director* d = Director::current()) setContentSize(d->getVisibleSize());
+}
+
+void Scene::beginLeave() {
+    leaving_ = true;
+    if (Director* d = Director::current()) d->sceneBeganLeaving(*this);
 }
 
 std::shared_ptr<Scene> Scene::create(std::string className) {

@@ -18,7 +18,8 @@ class Scene : public Node {
     // A screen begins to leave at the press of its leaving control, its back key or its
     // hand-off. From then on calls made on its behalf (replace, audio start/stop, input switch,
     // application end) are refused, except inside a LeaveScope (the leave's own steps).
-    void beginLeave() { leaving_ = true; }
+    // The director hears of it (Director::setLeaveHook).
+    void beginLeave();
     bool isLeaving() const { return leaving_; }
 
   protected:

@@ -7,6 +7,7 @@ namespace engine {
 std::shared_ptr<Scene> SceneRegistry::create(const std::string& className) const {
     auto it = factories_.find(className);
     if (it == factories_.end() || !it->second) return nullptr;
+    if (hook_) hook_(className);
     return it->second();
 }
 

@@ -8,6 +8,17 @@
 namespace engine {
 
 void Trace::event(std::string_view name, std::string_view fields) {
+    if (hook_) hook_(name, fields);
+    if (muted_) return;
+    write(name, fields);
+}
+
+void Trace::report(std::string_view name, std::string_view fields) {
+    if (hook_) hook_(name, fields);
+    write(name, fields);
+}
+
+void Trace::write(std::string_view name, std::string_view fields) {
     if (!enabled()) return;
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%.3f ", time_);

@@ -16,12 +16,22 @@ class Trace {
     void setOutput(std::FILE* out) { out_ = out; }
     // Extra observer of every line written (tests, the monkey checker).
     void setObserver(std::function<void(const std::string& line)> fn) { observer_ = std::move(fn); }
+    // Called with every event's name and fields, muted or not (the reading controls keep their
+    // record of the running scene with it).
+    using Hook = std::function<void(std::string_view name, std::string_view fields)>;
+    void setHook(Hook hook) { hook_ = std::move(hook); }
+    // While muted nothing is written or observed: a scene replayed silently.
+    void setMuted(bool muted) { muted_ = muted; }
+    bool muted() const { return muted_; }
     void setTime(double t) { time_ = t; }
     double getTime() const { return time_; }
     bool enabled() const { return out_ != nullptr || observer_ != nullptr; }
 
     // Writes "<t> <event>[ <fields>]"; fields are pre-formatted with the helpers below.
     void event(std::string_view name, std::string_view fields = {});
+    // An event written even while muted: the one report of a missing or unreadable file, which
+    // a silent replay may be the first to meet.
+    void report(std::string_view name, std::string_view fields);
 
     static std::string quote(std::string_view s);
     static std::string num(float v);   // shortest form of the float
@@ -32,7 +42,11 @@ class Trace {
   private:
     std::FILE* out_ = nullptr;
     std::function<void(const std::string&)> observer_;
+    Hook hook_;
+    bool muted_ = false;
     double time_ = 0;
+
+    void write(std::string_view name, std::string_view fields);
 };
 
 }  // namespace engine

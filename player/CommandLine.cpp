@@ -70,6 +70,42 @@ bool parseBackground(const std::string& s, Options& o) {
     return true;
 }
 
+bool parsePause(const std::string& s, Options& o) {
+    std::string t, d;
+    ReadingEvent e;
+    if (!splitAt(s, ':', t, d) || !toTime(t, e.time) || !toTime(d, e.duration)) return false;
+    o.reading.push_back(e);
+    return true;
+}
+
+bool parseSeek(const std::string& s, Options& o) {
+    std::string t, to;
+    ReadingEvent e;
+    e.kind = ReadingEvent::Kind::Seek;
+    if (!splitAt(s, ':', t, to) || !toTime(t, e.time) || !toTime(to, e.sceneTime)) return false;
+    constexpr double kLongest = 3600;
+    if (e.sceneTime > kLongest) return false;
+    o.reading.push_back(e);
+    return true;
+}
+
+bool parseLine(const std::string& s, Options& o) {
+    std::string t, which;
+    ReadingEvent e;
+    if (!splitAt(s, ':', t, which) || !toTime(t, e.time)) return false;
+    if (which == "prev") {
+        e.kind = ReadingEvent::Kind::PreviousLine;
+    } else if (which == "next") {
+        e.kind = ReadingEvent::Kind::NextLine;
+    } else if (which == "replay") {
+        e.kind = ReadingEvent::Kind::ReplayLine;
+    } else {
+        return false;
+    }
+    o.reading.push_back(e);
+    return true;
+}
+
 bool parseRatingAnswer(const std::string& s, Options& o) {
     if (s == "rate") {
         o.ratingAnswer = engine::RatingAnswer::Rate;
@@ -109,6 +145,10 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         }
         if (arg == "--continue-mode") {
             o.continueMode = true;
+            continue;
+        }
+        if (arg == "--bar") {
+            o.bar = true;
             continue;
         }
         // Options with one value.
@@ -156,6 +196,16 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             if (ok) o.shots.push_back(std::move(shot));
         } else if (arg == "--speed") {
             ok = toNumber(value, o.speed) && o.speed >= 0.05 && o.speed <= 100;
+        } else if (arg == "--pause") {
+            ok = parsePause(value, o);
+        } else if (arg == "--seek") {
+            ok = parseSeek(value, o);
+        } else if (arg == "--line") {
+            ok = parseLine(value, o);
+        } else if (arg == "--reading-speed") {
+            double f = 0;
+            ok = toNumber(value, f) && f >= 0.5 && f <= 2;
+            o.readingSpeed = f;
         } else {
             error = "unknown option " + arg;
             return false;
@@ -197,6 +247,13 @@ std::string usageText() {
            "                    write the frame drawn at second T as a PNG of the frame size\n"
            "                    (repeatable)\n"
            "  --speed F         window only: play F times as fast (0.05 to 100)\n"
+           "  --pause T:D       headless: pause the story at second T for D seconds\n"
+           "  --seek T:S        headless: at second T, take the story scene to its scene time S\n"
+           "  --line T:L        headless: at second T, go to the prev, next or replay line's "
+           "start\n"
+           "  --reading-speed F read F times as fast (0.5 to 2; the window's clock and voice\n"
+           "                    follow it, times --speed; headless it is traced only)\n"
+           "  --bar             headless: draw the reading bar and let it take touches\n"
            "  --help            this text, then the built-in tools\n"
            "  --version         the program's name and version\n";
 }

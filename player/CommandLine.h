@@ -5,6 +5,8 @@
 //             [--tap T:X,Y]... [--back T]... [--background T:D]...
 //             [--rating-answer rate|later|decline]
 //             [--window] [--shot T:FILE.png]... [--speed F]
+//             [--pause T:D]... [--seek T:S]... [--line T:prev|next|replay]...
+//             [--reading-speed F] [--bar]
 //   ferndrift --help | --version
 // Times are simulated seconds on the trace clock; tap points are window pixels, origin top-left.
 #include <cstdint>
@@ -27,6 +29,16 @@ struct BackgroundSpan {
     double duration = 0;
 };
 
+// The reading controls' scripted commands (headless): a pause of `duration` seconds, a seek to
+// scene time `sceneTime`, or a line command.
+struct ReadingEvent {
+    enum class Kind { Pause, Seek, PreviousLine, NextLine, ReplayLine };
+    Kind kind = Kind::Pause;
+    double time = 0;
+    double duration = 0;   // a pause
+    double sceneTime = 0;  // a seek
+};
+
 struct Options {
     bool help = false;
     bool version = false;  // --version: the name and version on standard output
@@ -47,6 +59,9 @@ struct Options {
     bool window = false;             // --window: the window (also the default without --headless)
     std::vector<Shot> shots;         // --shot T:FILE.png, on the trace clock
     double speed = 1;                // --speed F: the window plays F times as fast
+    std::vector<ReadingEvent> reading;   // --pause, --seek, --line, in the order given
+    std::optional<double> readingSpeed;  // --reading-speed F (0.5 to 2)
+    bool bar = false;                    // --bar: headless, the reading bar takes touches
 };
 
 // Parses argv[1..argc-1]. False with a one-line reason on a malformed command line.

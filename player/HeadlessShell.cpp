@@ -9,6 +9,7 @@
 #include "player/ScreenshotTaker.h"
 #include "player/ScriptedRun.h"
 #include "player/TraceFile.h"
+#include "story/ReadingControls.h"
 
 namespace player {
 
@@ -23,11 +24,12 @@ int runHeadless(const Options& options, PlayerServices& services) {
     platform::HeadlessRating rating(options.ratingAnswer);
     director.setRatingService(&rating);
 
+    story::ReadingControls controls(director);
     app::StoryApplication& application = app::StoryApplication::start();
     if (!options.start.empty()) application.setFirstScreen(options.start);
     application.launchFinished();
 
-    ScriptedRun run(options, director, application);
+    ScriptedRun run(options, director, application, controls);
     // Nothing is drawn but the frames of the screenshots asked for.
     ScreenshotPlan shotPlan;
     for (const Shot& s : options.shots) shotPlan.add(s);
@@ -35,7 +37,7 @@ int runHeadless(const Options& options, PlayerServices& services) {
                           static_cast<int>(options.frameHeight), director.trace());
     while (run.beginFrame()) {
         rating.poll();
-        director.stepFrame(ScriptedRun::kFrameStep, run.now());
+        controls.step(ScriptedRun::kFrameStep, run.now());
         shots.afterFrame(director, run.now());
         run.endFrame();
     }

@@ -6,6 +6,7 @@
 #include "engine/Events.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
+#include "story/ReadingControls.h"
 
 namespace player {
 
@@ -21,9 +22,10 @@ bool reached(double scripted, double now) {
 }  // namespace
 
 ScriptedRun::ScriptedRun(const Options& options, engine::Director& director,
-                         engine::AppLifecycle& application)
+                         engine::AppLifecycle& application, story::ReadingControls& controls)
     : director_(director),
       application_(application),
+      controls_(controls),
       taps_(options.taps),
       backs_(options.backs),
       backgrounds_(options.backgrounds),
@@ -34,7 +36,36 @@ ScriptedRun::ScriptedRun(const Options& options, engine::Director& director,
     std::stable_sort(taps_.begin(), taps_.end(), byTime);
     std::stable_sort(backgrounds_.begin(), backgrounds_.end(), byTime);
     std::stable_sort(backs_.begin(), backs_.end());
+    for (const ReadingEvent& e : options.reading) {
+        reading_.push_back({e.time, false, e});
+        if (e.kind == ReadingEvent::Kind::Pause) reading_.push_back({e.time + e.duration, true, e});
+    }
+    std::stable_sort(reading_.begin(), reading_.end(), byTime);
     sceneEntered_ = waitForScene_ && runningIs(untilScene_);
+    controls_.enableBar(options.bar);
+    if (options.readingSpeed) controls_.setReadingSpeed(*options.readingSpeed);
+}
+
+void ScriptedRun::apply(const ReadingStep& step) {
+    using Kind = ReadingEvent::Kind;
+    using Line = story::ReadingControls::Line;
+    switch (step.event.kind) {
+        case Kind::Pause:
+            step.resume ? controls_.resume() : controls_.pause();
+            break;
+        case Kind::Seek:
+            controls_.seekTo(step.event.sceneTime);
+            break;
+        case Kind::PreviousLine:
+            controls_.line(Line::Previous);
+            break;
+        case Kind::NextLine:
+            controls_.line(Line::Next);
+            break;
+        case Kind::ReplayLine:
+            controls_.line(Line::Replay);
+            break;
+    }
 }
 
 bool ScriptedRun::runningIs(const std::string& className) const {
@@ -76,16 +107,19 @@ bool ScriptedRun::beginFrame() {
         application_.enteringForeground();
     }
 
-    for (const TapEvent& tap : touchesDown_) director_.queueTouchEnded({tap.x, tap.y});
+    while (nextReading_ < reading_.size() && reached(reading_[nextReading_].time, now_)) {
+        apply(reading_[nextReading_++]);
+    }
+    for (const TapEvent& tap : touchesDown_) controls_.touchEnded({tap.x, tap.y});
     touchesDown_.clear();
     while (nextTap_ < taps_.size() && reached(taps_[nextTap_].time, now_)) {
         const TapEvent& tap = taps_[nextTap_++];
-        director_.queueTouchBegan({tap.x, tap.y});
+        controls_.touchBegan({tap.x, tap.y});
         touchesDown_.push_back(tap);
     }
     while (nextBack_ < backs_.size() && reached(backs_[nextBack_], now_)) {
         ++nextBack_;
-        director_.queueKeyReleased(engine::kKeyBack);
+        controls_.keyReleased(engine::kKeyBack);
     }
     return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The headless player's clock and script, shared by the headless shell and the page's
 // fixed-step mode: frames of 1/60 s of trace time, the command line's taps, back keys and
-// background spans handed to the director as the trace clock reaches them, and the run's end
-// (--until, the end of --until-scene's set-up, app.end, 3600 s). The headless shell runs it to
+// background spans, and its reading commands (--pause, --seek, --line, --reading-speed), handed
+// to the reading controls as the trace clock reaches them, and the run's end (--until, the end
+// of --until-scene's set-up, app.end, 3600 s). The shells step the director through the same
+// controls. The headless shell runs it to
 // the end at once; the page runs it from timers, a batch of frames at a time, and in real time
 // one frame per step of its frame clock.
 #include <string>
@@ -15,6 +17,10 @@ class AppLifecycle;
 class Director;
 }  // namespace engine
 
+namespace story {
+class ReadingControls;
+}
+
 namespace player {
 
 class ScriptedRun {
@@ -25,11 +31,12 @@ class ScriptedRun {
 
     // After the application's launch (the first screen may already be the --until-scene one).
     ScriptedRun(const Options& options, engine::Director& director,
-                engine::AppLifecycle& application);
+                engine::AppLifecycle& application, story::ReadingControls& controls);
 
     // Starts the next frame: sets the trace clock, passes the background spans due (the trace
-    // clock jumps over them, the screens' clocks do not) and queues the input due. False when
-    // the run is over: then there is nothing to step.
+    // clock jumps over them, the screens' clocks do not), the reading commands due (a pause at
+    // once; a seek or a line replaces this frame's step) and the input due. False when the run
+    // is over: then there is nothing to step.
     bool beginFrame();
     // After the shell stepped the director through the frame begun.
     void endFrame();
@@ -42,10 +49,20 @@ class ScriptedRun {
     bool sceneMissed() const { return waitForScene_ && !sceneEntered_; }
 
   private:
+    // A scripted reading command at its time; a pause's end is one too.
+    struct ReadingStep {
+        double time = 0;
+        bool resume = false;
+        ReadingEvent event;
+    };
     bool runningIs(const std::string& className) const;
+    void apply(const ReadingStep& step);
 
     engine::Director& director_;
     engine::AppLifecycle& application_;
+    story::ReadingControls& controls_;
+    std::vector<ReadingStep> reading_;
+    size_t nextReading_ = 0;
     std::vector<TapEvent> taps_;
     std::vector<double> backs_;
     std::vector<BackgroundSpan> backgrounds_;

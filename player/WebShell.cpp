@@ -25,6 +25,7 @@
 #include "player/ScreenshotPlan.h"
 #include "player/ScriptedRun.h"
 #include "player/StorySetup.h"
+#include "story/ReadingControls.h"
 
 // The page's own parts (page.js): its title, loading bar, layout, messages and goodbye.
 EM_JS(void, page_console_line, (const char* line), { console.log(UTF8ToString(line)); });
@@ -115,10 +116,12 @@ class Session : public platform::WebInput::Listener {
         app::StoryApplication& application = app::StoryApplication::start();
         if (!options.start.empty()) application.setFirstScreen(options.start);
         application.launchFinished();
-        run_ = std::make_unique<ScriptedRun>(options, director_, application);
+        run_ = std::make_unique<ScriptedRun>(options, director_, application, controls_);
         if (!fixedStep()) {
+            // In real time the reading bar is there for the finger, as in the window.
+            controls_.enableBar(true);
             input_ =
-                std::make_unique<platform::WebInput>(director_, kCanvas, frameW_, frameH_, *this);
+                std::make_unique<platform::WebInput>(controls_, kCanvas, frameW_, frameH_, *this);
         }
         ok = true;
     }
@@ -142,7 +145,7 @@ class Session : public platform::WebInput::Listener {
         int done = 0;
         while (done < frames && (done == 0 || wallSeconds() < deadline) && run_->beginFrame()) {
             rating_.poll();
-            director_.stepFrame(ScriptedRun::kFrameStep, run_->now());
+            controls_.step(ScriptedRun::kFrameStep, run_->now());
             // A page writes no files: each screenshot asked for is reported at its time.
             for (const std::string& file : shots_.take(run_->now())) {
                 director_.trace().event("shot.failed",
@@ -199,7 +202,7 @@ class Session : public platform::WebInput::Listener {
         background_ = false;
         const double now = wallSeconds();
         run_->addBackgroundTime(now - backgroundSince_);
-        audio_->resumeAll();
+        if (!controls_.paused()) audio_->resumeAll();
         app::StoryApplication::instance()->enteringForeground();
         clock_.restart();
         last_ = now;
@@ -213,10 +216,11 @@ class Session : public platform::WebInput::Listener {
     std::unique_ptr<engine::AudioBackend> audio_;
     platform::WebAudio* webAudio_ = nullptr;  // audio_ in real time
     platform::HeadlessRating rating_;
+    story::ReadingControls controls_{director_};
     std::unique_ptr<ScriptedRun> run_;
     std::unique_ptr<platform::WebInput> input_;  // real time only
     ScreenshotPlan shots_;
-    engine::FrameClock clock_;
+    engine::ReadingClock clock_{1, controls_};
     int frameW_, frameH_;
     double last_ = 0;
     double backgroundSince_ = 0;

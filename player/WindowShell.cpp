@@ -14,6 +14,7 @@
 #include "player/ExitStatus.h"
 #include "player/ScreenshotTaker.h"
 #include "player/TraceFile.h"
+#include "story/ReadingControls.h"
 
 namespace player {
 namespace {
@@ -89,15 +90,18 @@ int runWindow(const Options& options, PlayerServices& services) {
     for (const Shot& s : options.shots) plan.add(s);
     ScreenshotTaker shots(std::move(plan), frameW, frameH, director.trace());
 
+    story::ReadingControls controls(director);
+    controls.enableBar(true);
     if (!options.start.empty()) application.setFirstScreen(options.start);
     application.launchFinished();
+    if (options.readingSpeed) controls.setReadingSpeed(*options.readingSpeed);
 
     platform::FrameLoop::Limits limits;
     limits.until = std::min(options.until.value_or(kMaxRunSeconds), kMaxRunSeconds);
     limits.untilScene = options.untilScene;
     limits.speed = options.speed;
-    platform::FrameLoop loop({director, application, *context, *renderer, audio, rating, shots},
-                             limits);
+    platform::FrameLoop loop(
+        {director, controls, application, *context, *renderer, audio, rating, shots}, limits);
     loop.run();
 
     traceFile.flush();

@@ -23,6 +23,8 @@ inline void cosSinDegrees(float degrees, float& c, float& s) {
 
 // An angle difference brought into -180..180.
 inline float wrapDegrees(float d) {
+    // Already in range (the usual case between keys): the remainder would give d itself.
+    if (d >= -180.0f && d <= 180.0f) return d;
     d = std::fmod(d, 360.0f);
     if (d > 180) d -= 360;
     if (d < -180) d += 360;

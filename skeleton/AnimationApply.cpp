@@ -87,8 +87,8 @@ void applyDeform(Pose& pose, const Timeline& t, const Span& s) {
 
 }  // namespace
 
-void applyAnimation(Pose& pose, const Animation& animation, double lastTime, double time,
-                    bool loop) {
+void applyAnimation(Pose& pose, const Animation& animation, double lastTime, double time, bool loop,
+                    LoopRounds* rounds) {
     if (time < 0) return;  // a queued entry whose delay has not passed
     const double duration = animation.duration;
     bool start = lastTime < 0;
@@ -96,9 +96,22 @@ void applyAnimation(Pose& pose, const Animation& animation, double lastTime, dou
     bool wrapped = false;
     if (loop) {
         if (duration > 0) {
-            local = std::fmod(time, duration);
-            lastLocal = std::fmod(lastLocal, duration);
-            wrapped = std::floor(time / duration) > std::floor((start ? 0 : lastTime) / duration);
+            // Within the first round the remainder is the time itself.
+            auto remainder = [duration](double t) {
+                return t < duration ? t : std::fmod(t, duration);
+            };
+            double lastRound = 0;
+            if (rounds && rounds->time >= 0 && rounds->time == lastLocal) {
+                lastRound = rounds->round;
+                lastLocal = rounds->local;
+            } else {
+                lastRound = std::floor(lastLocal / duration);
+                lastLocal = remainder(lastLocal);
+            }
+            const double round = std::floor(time / duration);
+            local = remainder(time);
+            wrapped = round > lastRound;
+            if (rounds) *rounds = {time, local, round};
         } else {
             local = lastLocal = 0;  // nothing to wrap: no division by zero
         }

@@ -48,14 +48,14 @@ void AnimationState::update(Pose& pose, double dt) {
     while (entries_.size() > 1 && entries_.front().time >= entries_[1].startAt) {
         TrackEntry& old = entries_.front();
         TrackEntry& next = entries_[1];
-        applyAnimation(pose, *old.animation, old.lastTime, next.startAt, old.loop);
+        applyAnimation(pose, *old.animation, old.lastTime, next.startAt, old.loop, &old.rounds);
         resetUnkeyed(pose, *old.animation, next.animation);
         next.time = old.time - next.startAt;
         next.lastTime = -1;
         entries_.erase(entries_.begin());
     }
     TrackEntry& cur = entries_.front();
-    applyAnimation(pose, *cur.animation, cur.lastTime, cur.time, cur.loop);
+    applyAnimation(pose, *cur.animation, cur.lastTime, cur.time, cur.loop, &cur.rounds);
     if (cur.time >= 0) cur.lastTime = cur.time;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "skeleton/Animation.h"
+#include "skeleton/AnimationApply.h"
 #include "skeleton/Pose.h"
 
 namespace skel {
@@ -17,6 +18,8 @@ struct TrackEntry {
     double lastTime = -1;
     // For a queued entry: the time of the entry before it at which this one starts.
     double startAt = 0;
+    // Where the last application stood in the loop.
+    LoopRounds rounds;
 };
 
 class AnimationState {

@@ -48,9 +48,17 @@ SkeletonInstance::SkeletonInstance(std::shared_ptr<const SkeletonData> data)
     pose_.updateWorld();
 }
 
+void SkeletonInstance::ensureWorld() const {
+    if (!worldStale_) return;
+    pose_.updateWorld();
+    worldStale_ = false;
+}
+
 bool SkeletonInstance::setAnimation(std::string_view name, bool loop) {
     const Animation* a = data().findAnimation(name);
     if (!a) return false;
+    // The change of animation resets local values: the world of the last update stands first.
+    ensureWorld();
     state_.setAnimation(pose_, *a, loop);
     return true;
 }
@@ -71,10 +79,11 @@ bool SkeletonInstance::hideSlot(std::string_view slot) {
 
 void SkeletonInstance::update(double dt) {
     state_.update(pose_, dt);
-    pose_.updateWorld();
+    worldStale_ = true;
 }
 
 size_t SkeletonInstance::worldVertices(int slotIndex, float* out) const {
+    ensureWorld();
     const Slot& slot = pose_.slots[size_t(slotIndex)];
     if (slot.attachment < 0) return 0;
     const Attachment& a = data().attachments[size_t(slot.attachment)];
@@ -121,6 +130,7 @@ size_t SkeletonInstance::worldVertices(int slotIndex, float* out) const {
 }
 
 Bounds SkeletonInstance::bounds() const {
+    ensureWorld();
     Bounds box;
     for (int slot : pose_.drawOrder) {
         size_t n = worldVertices(slot, world_.data());
@@ -131,6 +141,7 @@ Bounds SkeletonInstance::bounds() const {
 
 void SkeletonInstance::buildTriangles(const engine::Affine& m, const Color& tint,
                                       const std::function<void(const SlotTriangles&)>& emit) {
+    ensureWorld();
     for (int slotIndex : pose_.drawOrder) {
         size_t n = worldVertices(slotIndex, world_.data());
         if (n == 0) continue;

@@ -1,6 +1,12 @@
 #pragma once
 // One playing skeleton: its pose, its animation track, and the triangles and bounding box of
 // the current pose. Names are resolved against the shared data; nothing allocates per frame.
+//
+// The world transforms are those of the pose as the last update() left it, as if computed at
+// its end; they are computed when first read (drawing, bounds, the pose accessors), so frames
+// that nobody draws or hit-tests never compute them. A change of the local pose outside
+// update() (a new animation resets the properties it does not key) first computes them, so it
+// is seen only after the next update, as before.
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -34,8 +40,15 @@ class SkeletonInstance {
     explicit SkeletonInstance(std::shared_ptr<const SkeletonData> data);
 
     const SkeletonData& data() const { return pose_.data(); }
-    Pose& pose() { return pose_; }
-    const Pose& pose() const { return pose_; }
+    // The pose with its world transforms; the mutable one may be changed (seen after update()).
+    Pose& pose() {
+        ensureWorld();
+        return pose_;
+    }
+    const Pose& pose() const {
+        ensureWorld();
+        return pose_;
+    }
     AnimationState& state() { return state_; }
     const AnimationState& state() const { return state_; }
 
@@ -61,7 +74,10 @@ class SkeletonInstance {
                         const std::function<void(const SlotTriangles&)>& emit);
 
   private:
-    Pose pose_;
+    void ensureWorld() const;
+
+    mutable Pose pose_;  // world transforms filled in on first read
+    mutable bool worldStale_ = false;
     AnimationState state_;
     mutable std::vector<float> world_;
     std::vector<engine::Vertex> vertices_;

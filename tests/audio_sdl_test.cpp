@@ -1,8 +1,6 @@
 // The SDL2_mixer backend against the dummy audio driver (no sound card needed): effect ids,
 // stop by id, the channel limit, music replacement and volume, background pause and resume,
 // bad files and a missing device.
-#include "platform/sdl/SdlAudio.h"
-
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,6 +15,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Trace.h"
+#include "platform/sdl/SdlAudio.h"
 
 namespace {
 
@@ -131,6 +130,54 @@ TEST_F(SdlAudioTest, BackgroundPausesEverythingAndResumesIt) {
     EXPECT_TRUE(audio.effectPlaying(1));
     EXPECT_TRUE(audio.effectPlaying(2));
     EXPECT_TRUE(audio.musicPlaying());
+}
+
+TEST_F(SdlAudioTest, AtAReadingSpeedTheMusicPlaysFromATempoCopyOnItsOwnChannel) {
+    platform::SdlAudio audio(assets, trace);
+    ASSERT_TRUE(audio.isOpen());
+    EXPECT_FALSE(audio.tempoCopySeconds("audio_tone.mp3").has_value());  // at 1, none
+    audio.setTempo(0.75, 0, {});
+    const auto slow = audio.tempoCopySeconds("audio_tone.mp3");
+    audio.setTempo(1.25, 0, {});
+    const auto fast = audio.tempoCopySeconds("audio_tone.mp3");
+    ASSERT_TRUE(slow && fast);
+    // Each copy lasts the track's time over the speed: what is said at t is heard at t / speed.
+    EXPECT_NEAR(*slow * 0.75, *fast * 1.25, 0.01);
+    EXPECT_GT(*slow, *fast * 1.6);
+    audio.playMusic("audio_tone.mp3", true);
+    EXPECT_TRUE(audio.musicPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);  // not through the mixer's music stream
+    audio.playEffect(1, "audio_beep.wav", true, 1, 0, 1);
+    audio.stopAllEffects();
+    EXPECT_TRUE(audio.musicPlaying());  // the voice is no effect
+    audio.pauseAll();
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    audio.resumeAll();
+    // Back to 1: the mixer's music stream again, from where the voice was.
+    audio.setTempo(1, 0.1, {});
+    EXPECT_TRUE(audio.musicPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    audio.stopMusic();
+    EXPECT_FALSE(audio.musicPlaying());
+    EXPECT_EQ(count("asset."), 0);
+}
+
+TEST_F(SdlAudioTest, ASeekStartsTheMusicAndALoopAtTheirPositionsAndAPauseKeepsThem) {
+    platform::SdlAudio audio(assets, trace);
+    ASSERT_TRUE(audio.isOpen());
+    audio.playMusic("audio_tone.mp3", true);
+    audio.seekMusic(0.2);
+    audio.pauseAll();
+    const double at = Mix_GetMusicPosition(nullptr);  // the music playing
+    EXPECT_NEAR(at, 0.2, 0.05);
+    SDL_Delay(120);
+    EXPECT_DOUBLE_EQ(Mix_GetMusicPosition(nullptr), at);  // paused: the voice waits where it was
+    audio.resumeAll();
+    audio.playEffect(1, "audio_beep.wav", true, 1, 0.5f, 1);
+    audio.seekEffect(1, 0.05);
+    EXPECT_TRUE(audio.effectPlaying(1));
+    audio.stopEffect(1);
+    EXPECT_FALSE(audio.effectPlaying(1));
 }
 
 TEST_F(SdlAudioTest, AnUndecodableSoundIsReportedOnceAndPlaysNothing) {

@@ -1,7 +1,7 @@
 // The command line: every option parsed as written, and malformed input refused with a reason.
-#include "player/CommandLine.h"
-
 #include <gtest/gtest.h>
+
+#include "player/CommandLine.h"
 
 namespace {
 
@@ -46,6 +46,31 @@ TEST(CliOptionsTest, ParsesEveryOption) {
     EXPECT_EQ(o.ratingAnswer, engine::RatingAnswer::Decline);
 }
 
+TEST(CliOptionsTest, ParsesTheReadingControlsInTheOrderGiven) {
+    player::Options o;
+    std::string error;
+    ASSERT_TRUE(
+        parse({"--headless", "--pause", "3:2.5", "--seek", "10:47.25", "--line", "12:prev",
+               "--line", "13:next", "--line", "14:replay", "--reading-speed", "0.75", "--bar"},
+              o, error))
+        << error;
+    using Kind = player::ReadingEvent::Kind;
+    ASSERT_EQ(o.reading.size(), 5u);
+    EXPECT_EQ(o.reading[0].kind, Kind::Pause);
+    EXPECT_DOUBLE_EQ(o.reading[0].time, 3);
+    EXPECT_DOUBLE_EQ(o.reading[0].duration, 2.5);
+    EXPECT_EQ(o.reading[1].kind, Kind::Seek);
+    EXPECT_DOUBLE_EQ(o.reading[1].time, 10);
+    EXPECT_DOUBLE_EQ(o.reading[1].sceneTime, 47.25);
+    EXPECT_EQ(o.reading[2].kind, Kind::PreviousLine);
+    EXPECT_EQ(o.reading[3].kind, Kind::NextLine);
+    EXPECT_EQ(o.reading[4].kind, Kind::ReplayLine);
+    EXPECT_DOUBLE_EQ(o.reading[4].time, 14);
+    ASSERT_TRUE(o.readingSpeed.has_value());
+    EXPECT_DOUBLE_EQ(*o.readingSpeed, 0.75);
+    EXPECT_TRUE(o.bar);
+}
+
 TEST(CliOptionsTest, DefaultsWithNoArguments) {
     player::Options o;
     std::string error;
@@ -57,6 +82,9 @@ TEST(CliOptionsTest, DefaultsWithNoArguments) {
     EXPECT_FALSE(o.until.has_value());
     EXPECT_FALSE(o.trace.has_value());
     EXPECT_EQ(o.ratingAnswer, engine::RatingAnswer::Later);
+    EXPECT_TRUE(o.reading.empty());
+    EXPECT_FALSE(o.readingSpeed.has_value());
+    EXPECT_FALSE(o.bar);
 }
 
 TEST(CliOptionsTest, RefusesMalformedCommandLines) {
@@ -92,6 +120,16 @@ TEST(CliOptionsTest, RefusesMalformedCommandLines) {
         {"--trace", ""},
         {"--assets", ""},
         {"--rating-answer", "maybe"},
+        {"--pause", "3"},
+        {"--pause", "3:-1"},
+        {"--seek", "3"},
+        {"--seek", "-1:5"},
+        {"--seek", "3:5000"},
+        {"--line", "3:back"},
+        {"--line", "3"},
+        {"--reading-speed", "0.4"},
+        {"--reading-speed", "2.5"},
+        {"--reading-speed", "fast"},
         {"--headless", "--until"},
     };
     for (const auto& args : bad) {
@@ -106,9 +144,10 @@ TEST(CliOptionsTest, RefusesMalformedCommandLines) {
 
 TEST(CliOptionsTest, UsageNamesEveryOption) {
     const std::string usage = player::usageText();
-    for (const char* opt : {"--headless", "--assets", "--frame-size", "--start", "--continue-mode",
-                            "--seed", "--until", "--until-scene", "--trace", "--tap", "--back",
-                            "--background", "--rating-answer"}) {
+    for (const char* opt :
+         {"--headless", "--assets", "--frame-size", "--start", "--continue-mode", "--seed",
+          "--until", "--until-scene", "--trace", "--tap", "--back", "--background",
+          "--rating-answer", "--pause", "--seek", "--line", "--reading-speed", "--bar"}) {
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
     }
 }

@@ -86,6 +86,28 @@ TEST_F(WindowInput, TheMouseIsTheFingerInDesignUnits) {
     EXPECT_FALSE(in.touching());
 }
 
+// The pointer moving with no button held is reported as the pointer's, not as a touch (the
+// reading bar shows when it comes near the top).
+TEST(WindowPointer, MovesWithoutAButtonAreThePointers) {
+    struct Sink : engine::InputSink {
+        void touchBegan(engine::Vec2) override { log.push_back("began"); }
+        void touchMoved(engine::Vec2) override { log.push_back("moved"); }
+        void touchEnded(engine::Vec2) override { log.push_back("ended"); }
+        void keyReleased(int) override { log.push_back("key"); }
+        void pointerMoved(engine::Vec2 p) override {
+            log.push_back("pointer " + std::to_string(std::lround(p.x)) + "," +
+                          std::to_string(std::lround(p.y)));
+        }
+        std::vector<std::string> log;
+    } sink;
+    platform::SdlInput in(sink);
+    in.setMapping(512, 384, 1024, 768);
+    in.handle(motion(100, 10, false));
+    in.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 10));
+    in.handle(motion(110, 10, true));
+    EXPECT_EQ(sink.log, (std::vector<std::string>{"pointer 200,20", "began", "moved"}));
+}
+
 TEST_F(WindowInput, AResizedOrHighDensityWindowMapsThroughTheFrame) {
     platform::SdlInput in(h.director());
     // The window was made twice as wide; the frame (and the design area) stays as it was.
@@ -169,7 +191,15 @@ INSTANTIATE_TEST_SUITE_P(
         SignalCase{"resized", window(SDL_WINDOWEVENT_SIZE_CHANGED), Signal::Resized},
         SignalCase{"p_pauses", key(SDL_KEYDOWN, SDLK_p), Signal::TogglePause},
         SignalCase{"p_repeat_ignored", key(SDL_KEYDOWN, SDLK_p, 1), Signal::None},
-        SignalCase{"f1_overlay", key(SDL_KEYDOWN, SDLK_F1), Signal::ToggleOverlay}),
+        SignalCase{"f1_overlay", key(SDL_KEYDOWN, SDLK_F1), Signal::ToggleOverlay},
+        SignalCase{"space_pauses", key(SDL_KEYDOWN, SDLK_SPACE), Signal::TogglePause},
+        SignalCase{"space_repeat_ignored", key(SDL_KEYDOWN, SDLK_SPACE, 1), Signal::None},
+        SignalCase{"left_previous_line", key(SDL_KEYDOWN, SDLK_LEFT), Signal::PreviousLine},
+        SignalCase{"right_next_line", key(SDL_KEYDOWN, SDLK_RIGHT), Signal::NextLine},
+        SignalCase{"up_replays_the_line", key(SDL_KEYDOWN, SDLK_UP), Signal::ReplayLine},
+        SignalCase{"minus_slower", key(SDL_KEYDOWN, SDLK_MINUS), Signal::Slower},
+        SignalCase{"equals_faster", key(SDL_KEYDOWN, SDLK_EQUALS), Signal::Faster},
+        SignalCase{"down_is_nothing", key(SDL_KEYDOWN, SDLK_DOWN), Signal::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

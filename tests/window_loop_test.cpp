@@ -10,12 +10,13 @@
 #include "app/StoryApplication.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "platform/sdl/SdlAudio.h"
 #include "platform/gl/GlRenderer.h"
-#include "player/ScreenshotTaker.h"
 #include "platform/sdl/FrameLoop.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlGlContext.h"
 #include "platform/sdl/SdlRating.h"
+#include "player/ScreenshotTaker.h"
+#include "story/ReadingControls.h"
 #include "tests/support/engine_support.h"
 
 namespace {
@@ -70,10 +71,12 @@ class WindowRealLoop : public ::testing::Test {
         platform::SdlAudio audio(h.director().assets(), h.director().trace());
         platform::SdlRating rating(context->window(), engine::RatingAnswer::Later);
         player::ScreenshotTaker shots(std::move(plan), 1024, 768, h.director().trace());
+        story::ReadingControls controls(h.director());
         platform::FrameLoop::Limits limits;
         limits.until = until;
         platform::FrameLoop loop(
-            {h.director(), *application, *context, *renderer, audio, rating, shots}, limits);
+            {h.director(), controls, *application, *context, *renderer, audio, rating, shots},
+            limits);
         loop.run();
         failures = shots.failures();
     }

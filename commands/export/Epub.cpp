@@ -9,12 +9,12 @@
 #include "commands/export/EpubBook.h"
 #include "commands/export/ExportArgs.h"
 #include "commands/export/ExportPlayer.h"
-#include "commands/export/Mp3.h"
 #include "commands/export/OutputFile.h"
 #include "commands/export/PageContent.h"
 #include "commands/export/PageDescription.h"
 #include "commands/export/TextBand.h"
 #include "commands/export/ZipWriter.h"
+#include "engine/Mp3.h"
 #include "platform/files/FolderFileSource.h"
 #include "platform/io/FreeTypeFontLoader.h"
 #include "platform/io/PngWriter.h"
@@ -193,7 +193,7 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
                 error = "the voice track " + line.track + " is not in " + assetsDir;
                 return false;
             }
-            const auto length = mp3DurationMs(*data);
+            const auto length = engine::mp3DurationMs(*data);
             if (!length) {
                 error = "the voice track " + line.track + " holds no MPEG audio";
                 return false;

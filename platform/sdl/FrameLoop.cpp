@@ -1,10 +1,14 @@
 #include "platform/sdl/FrameLoop.h"
 
+#include <optional>
+#include <utility>
+
 #include "engine/Director.h"
 #include "engine/Platform.h"
+#include "engine/Reading.h"
 #include "engine/Scene.h"
-#include "platform/sdl/SdlAudio.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlGlContext.h"
 #include "platform/sdl/SdlRating.h"
 
@@ -15,6 +19,24 @@ constexpr double kTimeEpsilon = 1e-9;
 // Steps that took longer than this held a screen's set-up; the clock restarts after them.
 constexpr double kLongSetUp = 0.25;
 
+// The reading key a signal stands for.
+std::optional<engine::ReadingCommand> readingCommand(SdlInput::Signal s) {
+    using Signal = SdlInput::Signal;
+    using engine::ReadingCommand;
+    static constexpr std::pair<Signal, ReadingCommand> kKeys[] = {
+        {Signal::TogglePause, ReadingCommand::TogglePause},
+        {Signal::PreviousLine, ReadingCommand::PreviousLine},
+        {Signal::NextLine, ReadingCommand::NextLine},
+        {Signal::ReplayLine, ReadingCommand::ReplayLine},
+        {Signal::Slower, ReadingCommand::Slower},
+        {Signal::Faster, ReadingCommand::Faster},
+    };
+    for (const auto& [signal, command] : kKeys) {
+        if (signal == s) return command;
+    }
+    return std::nullopt;
+}
+
 double seconds(Uint64 from, Uint64 to) {
     return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -22,7 +44,10 @@ double seconds(Uint64 from, Uint64 to) {
 }  // namespace
 
 FrameLoop::FrameLoop(const Parts& parts, Limits limits)
-    : p_(parts), limits_(std::move(limits)), input_(parts.director), clock_(limits_.speed) {
+    : p_(parts),
+      limits_(std::move(limits)),
+      input_(parts.reading),
+      clock_(limits_.speed, parts.reading) {
     remap();
 }
 
@@ -47,24 +72,15 @@ void FrameLoop::enterForeground() {
     const Uint64 t = SDL_GetPerformanceCounter();
     backgroundTime_ += seconds(backgroundSince_, t);
     p_.director.trace().setTime(static_cast<double>(frame_) / 60 + backgroundTime_);
-    if (!paused_) p_.audio.resumeAll();
+    if (!p_.reading.paused()) p_.audio.resumeAll();
     p_.application.enteringForeground();
     clock_.restart();
     last_ = t;
 }
 
-void FrameLoop::togglePause() {
-    paused_ = !paused_;
-    if (paused_) {
-        p_.audio.pauseAll();
-    } else {
-        p_.audio.resumeAll();
-        clock_.restart();
-    }
-}
-
 void FrameLoop::handle(const SDL_Event& e) {
-    switch (input_.handle(e)) {
+    const SdlInput::Signal signal = input_.handle(e);
+    switch (signal) {
         case SdlInput::Signal::Quit:
             quit_ = true;
             break;
@@ -81,10 +97,8 @@ void FrameLoop::handle(const SDL_Event& e) {
         case SdlInput::Signal::Exposed:
             exposed_ = true;
             break;
-        case SdlInput::Signal::TogglePause:
-            togglePause();
-            break;
         default:
+            if (auto c = readingCommand(signal)) p_.reading.command(*c);
             break;
     }
 }
@@ -106,7 +120,7 @@ bool FrameLoop::step(int steps) {
         const bool boxWasUp = p_.rating.poll([this](bool up) {
             if (up) {
                 p_.audio.pauseAll();
-            } else if (!paused_) {
+            } else if (!p_.reading.paused()) {
                 p_.audio.resumeAll();
             }
         });
@@ -115,7 +129,7 @@ bool FrameLoop::step(int steps) {
             clock_.restart();
             last_ = SDL_GetPerformanceCounter();
         }
-        p_.director.stepFrame(engine::FrameClock::kStep, now_);
+        p_.reading.step(engine::FrameClock::kStep, now_);
         if (p_.shots.wantsFrame(now_)) {
             // The frame of the screenshot's time, even inside a catch-up.
             p_.director.drawFrame();
@@ -155,7 +169,7 @@ void FrameLoop::run() {
         if (quit_ || background_) continue;
 
         const Uint64 t = SDL_GetPerformanceCounter();
-        const int steps = paused_ ? 0 : clock_.advance(seconds(last_, t));
+        const int steps = clock_.advance(seconds(last_, t));
         last_ = t;
         if (steps == 0 && drawn) {
             if (exposed_) {

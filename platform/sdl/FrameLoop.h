@@ -1,8 +1,9 @@
 #pragma once
-// The window's frame loop: events, fixed 1/60 s steps on the window clock, drawing and
-// presenting, background and foreground, the developer's pause, the rating box between frames,
-// screenshots at their frames. The trace clock is the step count over 60 plus the time spent in
-// the background.
+// The window's frame loop: events, fixed 1/60 s steps on the window clock (at the reading speed),
+// drawing and presenting, background and foreground, the reading keys, the rating box between
+// frames, screenshots at their frames. Input and steps go through the reading controls, which
+// also hold the pause. The trace clock is the step count over 60 plus the time spent in the
+// background.
 #include <SDL2/SDL.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 namespace engine {
 class AppLifecycle;
 class Director;
+class ReadingFront;
 }  // namespace engine
 
 namespace platform {
@@ -36,6 +38,7 @@ class FrameLoop {
   public:
     struct Parts {
         engine::Director& director;
+        engine::ReadingFront& reading;
         engine::AppLifecycle& application;
         SdlGlContext& context;
         GlRenderer& renderer;
@@ -57,7 +60,6 @@ class FrameLoop {
     void handle(const SDL_Event& e);
     void enterBackground();
     void enterForeground();
-    void togglePause();
     void remap();
     // Runs up to `steps` steps; false when the run is over.
     bool step(int steps);
@@ -67,11 +69,11 @@ class FrameLoop {
     Parts p_;
     Limits limits_;
     SdlInput input_;
-    engine::FrameClock clock_;
+    engine::ReadingClock clock_;
     long frame_ = 0;
     double backgroundTime_ = 0;  // trace seconds spent in the background
     double now_ = 0;             // trace time of the last step
-    bool background_ = false, paused_ = false, quit_ = false, limitReached_ = false;
+    bool background_ = false, quit_ = false, limitReached_ = false;
     bool sceneEntered_ = false;
     bool exposed_ = false;  // the window needs its picture again (paused, or between steps)
     Uint64 last_ = 0, backgroundSince_ = 0;

@@ -7,10 +7,17 @@
 // Each sound file is read and decoded once per run and kept; a file that does not decode is
 // reported once as asset.bad and then plays nothing. Pitch is not supported by the mixer: every
 // call of the story asks for pitch 1.
+//
+// A seek starts the music at a position (the mixer seeks in an mp3) and a looping effect at its
+// place in the loop (a copy of its sound turned round to begin there). At a reading speed other
+// than 1 the music plays from tempo-changed copies (TimeStretch: the voice keeps its pitch) on a
+// channel of its own, made when the speed is chosen for the files the screen may play, or when
+// a track first plays at that speed; the mixer has no speed of its own for music.
 #include <SDL2/SDL_mixer.h>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,16 +54,31 @@ class SdlAudio : public engine::AudioBackend {
     void stopAllEffects() override;
     void pauseAll() override;
     void resumeAll() override;
+    void seekMusic(double seconds) override;
+    void seekEffect(int id, double seconds) override;
+    void setTempo(double speed, double musicSeconds,
+                  const std::vector<std::string>& files) override;
+    void prepareTempo(const std::vector<std::string>& files) override;
 
     // Inspection (tests): whether the effect of `id` still sounds, and whether music plays.
     bool effectPlaying(int id) const;
     bool musicPlaying() const;
     const std::string& currentMusic() const { return musicFile_; }
+    // The tempo-changed copy of a track, made at the tempo now (tests): its length in seconds,
+    // or nothing at tempo 1 or for a file that does not decode.
+    std::optional<double> tempoCopySeconds(const std::string& file);
 
   private:
     struct ChunkFree {
         void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
     };
+    // Sound the mixer plays from bytes of ours: a tempo copy, or a sound turned round or cut to
+    // begin at a seek's position.
+    struct OwnedSound {
+        std::vector<uint8_t> bytes;
+        std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
+    };
+    static constexpr int kVoiceChannel = 0;  // reserved: effects take the channels after it
     struct MusicTrack {
         std::vector<uint8_t> bytes;  // the mixer streams from them while the music plays
         Mix_Music* music = nullptr;
@@ -64,6 +86,17 @@ class SdlAudio : public engine::AudioBackend {
     };
     Mix_Chunk* chunk(const std::string& file);
     Mix_Music* music(const std::string& file);
+    // The copy of `file` at the tempo now, made on first use; null when it does not decode.
+    const OwnedSound* tempoCopy(const std::string& file);
+    // Plays `bytes` of the mixer's format on `channel` from `seconds` in: turned round for a
+    // loop, cut for once.
+    void playFrom(int channel, const uint8_t* bytes, size_t length, bool loop, double seconds);
+    // Bytes of one frame (all channels) of the mixer's output, and its frames a second.
+    size_t frameBytes() const;
+    // The channel playing effect `id` now, or -1.
+    int channelOf(int id) const;
+    void applyPan(int channel, float pan);
+    void startVoice(const std::string& file, bool loop, double seconds);
 
     engine::AssetCache& assets_;
     engine::Trace& trace_;
@@ -72,9 +105,18 @@ class SdlAudio : public engine::AudioBackend {
     bool paused_ = false;
     std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkFree>> chunks_;  // null: bad file
     std::map<std::string, std::unique_ptr<MusicTrack>> tracks_;            // null: bad file
+    bool s16_ = false;            // the mixer's samples are 16-bit: tempo copies can be made
     std::vector<int> channelId_;  // the effect id each channel was last given
+    std::vector<bool> channelLoop_;
+    std::vector<float> channelPan_;
+    std::vector<OwnedSound> seekSounds_;  // by channel: what a seek started there
+    std::map<std::string, std::unique_ptr<OwnedSound>> tempoCopies_;  // at tempo_; null: bad
     std::string musicFile_;
+    bool musicLoop_ = false;
     int musicVolume_ = MIX_MAX_VOLUME;
+    double tempo_ = 1;
+    int rate_ = 44100;
+    int outChannels_ = 2;
 };
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/sdl/SdlInput.h"
 
-#include "engine/Director.h"
 #include "engine/Events.h"
 
 namespace platform {
@@ -17,7 +16,7 @@ engine::Vec2 SdlInput::toFrame(int x, int y) const {
 void SdlInput::cancelTouch() {
     if (!held_) return;
     held_ = false;
-    director_.queueTouchEnded(last_);
+    sink_.touchEnded(last_);
 }
 
 SdlInput::Signal SdlInput::handle(const SDL_Event& e) {
@@ -28,16 +27,19 @@ SdlInput::Signal SdlInput::handle(const SDL_Event& e) {
             if (e.button.button != SDL_BUTTON_LEFT || held_) break;
             held_ = true;
             last_ = toFrame(e.button.x, e.button.y);
-            director_.queueTouchBegan(last_);
+            sink_.touchBegan(last_);
             break;
         case SDL_MOUSEMOTION:
-            if (!held_) break;
+            if (!held_) {
+                sink_.pointerMoved(toFrame(e.motion.x, e.motion.y));
+                break;
+            }
             last_ = toFrame(e.motion.x, e.motion.y);
             if ((e.motion.state & SDL_BUTTON_LMASK) == 0) {
                 // The release happened where we did not see it: the touch ends here.
                 cancelTouch();
             } else {
-                director_.queueTouchMoved(last_);
+                sink_.touchMoved(last_);
             }
             break;
         case SDL_MOUSEBUTTONUP:
@@ -45,18 +47,38 @@ SdlInput::Signal SdlInput::handle(const SDL_Event& e) {
             if (e.button.button != SDL_BUTTON_LEFT || !held_) break;
             held_ = false;
             last_ = toFrame(e.button.x, e.button.y);
-            director_.queueTouchEnded(last_);
+            sink_.touchEnded(last_);
             break;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
                 e.key.keysym.sym == SDLK_AC_BACK) {
-                director_.queueKeyReleased(engine::kKeyBack);
+                sink_.keyReleased(engine::kKeyBack);
             }
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat != 0) break;
-            if (e.key.keysym.sym == SDLK_p) return Signal::TogglePause;
-            if (e.key.keysym.sym == SDLK_F1) return Signal::ToggleOverlay;
+            switch (e.key.keysym.sym) {
+                case SDLK_p:
+                case SDLK_SPACE:
+                    return Signal::TogglePause;
+                case SDLK_F1:
+                    return Signal::ToggleOverlay;
+                case SDLK_LEFT:
+                    return Signal::PreviousLine;
+                case SDLK_RIGHT:
+                    return Signal::NextLine;
+                case SDLK_UP:
+                    return Signal::ReplayLine;
+                case SDLK_MINUS:
+                case SDLK_KP_MINUS:
+                    return Signal::Slower;
+                case SDLK_EQUALS:
+                case SDLK_PLUS:
+                case SDLK_KP_PLUS:
+                    return Signal::Faster;
+                default:
+                    break;
+            }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:

@@ -1,16 +1,15 @@
 #pragma once
 // The window's input: the mouse is the finger (button down, moves while it is held, button up
-// are touch began, moved and ended), Escape and Backspace release the back key, and the window
-// events that matter to the shell come back as signals. Mouse positions are window points,
-// turned into frame pixels (the drawable may be larger on HiDPI screens, and the window may
-// have been resized) before the director maps them to design units through the exact fit.
+// are touch began, moved and ended; moves with no button are the pointer's), Escape and
+// Backspace release the back key, the reading keys (Space and P pause, Left and Right previous
+// and next line, Up replays the line, - and = slower and faster) and the window events that
+// matter to the shell come back as signals. Mouse positions are window points, turned into frame
+// pixels (the drawable may be larger on HiDPI screens, and the window may have been resized)
+// before the director maps them to design units through the exact fit.
 #include <SDL2/SDL.h>
 
+#include "engine/Reading.h"
 #include "engine/Types.h"
-
-namespace engine {
-class Director;
-}
 
 namespace platform {
 
@@ -24,10 +23,16 @@ class SdlInput {
         Resized,
         Exposed,
         TogglePause,
-        ToggleOverlay
+        ToggleOverlay,
+        PreviousLine,
+        NextLine,
+        ReplayLine,
+        Slower,
+        Faster
     };
 
-    explicit SdlInput(engine::Director& director) : director_(director) {}
+    // Input goes to `sink`: the reading controls, or the director itself.
+    explicit SdlInput(engine::InputSink& sink) : sink_(sink) {}
     // Window size in points and frame size in pixels.
     void setMapping(int windowW, int windowH, int frameW, int frameH);
     Signal handle(const SDL_Event& e);
@@ -38,7 +43,7 @@ class SdlInput {
     engine::Vec2 toFrame(int x, int y) const;
 
   private:
-    engine::Director& director_;
+    engine::InputSink& sink_;
     float sx_ = 1, sy_ = 1;
     bool held_ = false;
     engine::Vec2 last_;

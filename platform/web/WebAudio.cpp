@@ -15,6 +15,8 @@ void ferndrift_audio_stop(int id);
 void ferndrift_audio_stop_effects();
 void ferndrift_audio_music_volume(float v);
 void ferndrift_audio_pause();
+void ferndrift_audio_seek(int id, double seconds);
+void ferndrift_audio_music_rate(double rate, double seconds);
 void ferndrift_audio_resume();
 int ferndrift_audio_take_failure(char* out, int size);
 }
@@ -51,7 +53,10 @@ void WebAudio::playMusic(const std::string& file, bool loop) {
     if (!open_) return;
     // The call replaces what played before, even when the new file is not there.
     ferndrift_audio_stop(kMusic);
-    if (hand(file)) ferndrift_audio_play(kMusic, file.c_str(), loop ? 1 : 0, 1.0f, 0.0f, 1.0f);
+    if (hand(file)) {
+        ferndrift_audio_play(kMusic, file.c_str(), loop ? 1 : 0, static_cast<float>(musicRate_),
+                             0.0f, 1.0f);
+    }
 }
 
 void WebAudio::stopMusic() {
@@ -83,6 +88,20 @@ void WebAudio::pauseAll() {
 
 void WebAudio::resumeAll() {
     if (open_) ferndrift_audio_resume();
+}
+
+void WebAudio::seekMusic(double seconds) {
+    if (open_) ferndrift_audio_seek(kMusic, seconds);
+}
+
+void WebAudio::seekEffect(int id, double seconds) {
+    if (open_ && id > 0) ferndrift_audio_seek(id, seconds);
+}
+
+void WebAudio::setTempo(double speed, double musicSeconds, const std::vector<std::string>&) {
+    if (!open_ || !(speed > 0)) return;
+    musicRate_ = speed;
+    ferndrift_audio_music_rate(speed, musicSeconds);
 }
 
 void WebAudio::poll() {

@@ -6,6 +6,7 @@
 // browser starts sound at the first touch, click or key; what was asked for before then starts
 // at the place it has reached. Without Web Audio one trace line says so and all is silent.
 #include <string>
+#include <vector>
 
 #include "engine/Audio.h"
 
@@ -32,6 +33,12 @@ class WebAudio : public engine::AudioBackend {
     void stopAllEffects() override;
     void pauseAll() override;
     void resumeAll() override;
+    void seekMusic(double seconds) override;
+    void seekEffect(int id, double seconds) override;
+    // The page has no time stretch: the music plays at the reading speed's rate, its pitch with
+    // it, and stays with the story's clock.
+    void setTempo(double speed, double musicSeconds,
+                  const std::vector<std::string>& files) override;
     // Reports the files the browser could not decode since the last call (once per frame).
     void poll();
 
@@ -41,6 +48,7 @@ class WebAudio : public engine::AudioBackend {
 
     engine::AssetCache& assets_;
     bool open_ = false;
+    double musicRate_ = 1;
 };
 
 }  // namespace platform

@@ -93,6 +93,18 @@ var LibraryFerndriftWeb = {
       source.start(0, offset);
     },
 
+    // Starts a playing sound again `seconds` into its file (a seek, a new rate).
+    restartAt: function (entry, seconds) {
+      entry.requestedAt = FerndriftAudio.now() - seconds / entry.pitch;
+      if (entry.source !== null) {
+        entry.source.onended = null;
+        try { entry.source.stop(); } catch (e) {}
+        entry.source.disconnect();
+        entry.source = null;
+      }
+      FerndriftAudio.start(entry);
+    },
+
     stop: function (id) {
       var entry = FerndriftAudio.playing[id];
       if (!entry) return;
@@ -197,6 +209,23 @@ var LibraryFerndriftWeb = {
   ferndrift_audio_stop__deps: ['$FerndriftAudio'],
   ferndrift_audio_stop: function (id) {
     FerndriftAudio.stop(id);
+  },
+
+  // A seek: the sound of `id`, just asked for, goes on `seconds` into its file.
+  ferndrift_audio_seek__deps: ['$FerndriftAudio'],
+  ferndrift_audio_seek: function (id, seconds) {
+    var entry = FerndriftAudio.playing[id];
+    if (entry) FerndriftAudio.restartAt(entry, seconds);
+  },
+
+  // The reading speed: the page has no time stretch, so the music plays at that rate (its pitch
+  // follows) and stays with the story's clock; the music playing goes on `seconds` into its file.
+  ferndrift_audio_music_rate__deps: ['$FerndriftAudio'],
+  ferndrift_audio_music_rate: function (rate, seconds) {
+    var music = FerndriftAudio.playing[0];
+    if (!music) return;
+    music.pitch = rate;
+    FerndriftAudio.restartAt(music, seconds);
   },
 
   // Every effect (the music, id 0, plays on).

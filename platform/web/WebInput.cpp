@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "engine/Director.h"
 #include "engine/Events.h"
 
 extern "C" {
@@ -103,9 +102,9 @@ void WebInput::bind(WebInput* self) {
     ferndrift_back_button(self ? onBackButton : nullptr, self);
 }
 
-WebInput::WebInput(engine::Director& director, std::string canvas, int frameW, int frameH,
+WebInput::WebInput(engine::InputSink& sink, std::string canvas, int frameW, int frameH,
                    Listener& listener)
-    : director_(director),
+    : sink_(sink),
       canvas_(std::move(canvas)),
       frameW_(frameW),
       frameH_(frameH),
@@ -130,14 +129,14 @@ void WebInput::press(double clientX, double clientY) {
     if (held_) return;
     held_ = true;
     last_ = toFrame(clientX, clientY);
-    director_.queueTouchBegan(last_);
+    sink_.touchBegan(last_);
 }
 
 void WebInput::move(double clientX, double clientY, bool stillDown) {
     if (!held_) return;
     last_ = toFrame(clientX, clientY);
     if (stillDown) {
-        director_.queueTouchMoved(last_);
+        sink_.touchMoved(last_);
     } else {
         // The release happened where the page did not see it: the touch ends here.
         cancelTouch();
@@ -149,18 +148,18 @@ void WebInput::release(double clientX, double clientY) {
     held_ = false;
     finger = -1;
     last_ = toFrame(clientX, clientY);
-    director_.queueTouchEnded(last_);
+    sink_.touchEnded(last_);
 }
 
 void WebInput::cancelTouch() {
     if (!held_) return;
     held_ = false;
     finger = -1;
-    director_.queueTouchEnded(last_);
+    sink_.touchEnded(last_);
 }
 
 void WebInput::back() {
-    director_.queueKeyReleased(engine::kKeyBack);
+    sink_.keyReleased(engine::kKeyBack);
 }
 
 void WebInput::visibility(bool hidden) {

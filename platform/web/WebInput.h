@@ -6,11 +6,8 @@
 // whatever the page's layout.
 #include <string>
 
+#include "engine/Reading.h"
 #include "engine/Types.h"
-
-namespace engine {
-class Director;
-}
 
 namespace platform {
 
@@ -23,7 +20,8 @@ class WebInput {
         virtual void pageShown() = 0;
     };
 
-    WebInput(engine::Director& director, std::string canvas, int frameW, int frameH,
+    // Input goes to `sink`: the reading controls, or the director itself.
+    WebInput(engine::InputSink& sink, std::string canvas, int frameW, int frameH,
              Listener& listener);
     ~WebInput();
     WebInput(const WebInput&) = delete;
@@ -47,7 +45,7 @@ class WebInput {
   private:
     void bind(WebInput* self);
 
-    engine::Director& director_;
+    engine::InputSink& sink_;
     std::string canvas_;
     int frameW_, frameH_;
     Listener& listener_;

@@ -1,5 +1,6 @@
 #pragma once
 // An audio backend for tests that records every call as a line ("effect 3 Tap.mp3 0").
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,21 @@ class RecordingAudio : public engine::AudioBackend {
     }
     void stopEffect(int id) override { calls.push_back("effect.stop " + std::to_string(id)); }
     void stopAllEffects() override { calls.push_back("effect.stopall"); }
+    void seekMusic(double seconds) override { calls.push_back("music.seek " + number(seconds)); }
+    void seekEffect(int id, double seconds) override {
+        calls.push_back("effect.seek " + std::to_string(id) + " " + number(seconds));
+    }
+    void setTempo(double speed, double seconds, const std::vector<std::string>&) override {
+        calls.push_back("tempo " + number(speed) + " " + number(seconds));
+    }
     std::vector<std::string> calls;
+
+  private:
+    static std::string number(double v) {
+        std::ostringstream out;
+        out << v;
+        return out.str();
+    }
 };
 
 }  // namespace testsupport

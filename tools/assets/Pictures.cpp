@@ -35,6 +35,16 @@ std::map<std::string, Painter> painters() {
     p["Common_LevelBtn.png"] = [] { return roundButton(100, ButtonSymbol::Level, rgb(0x8e5a2b)); };
     p["Close_Btn.png"] = [] { return roundButton(90, ButtonSymbol::Cross, rgb(0xc0392b)); };
     p["Common_Panel.png"] = [] { return textPanel(); };
+    // The reading bar.
+    const Colour bar = rgb(0x8e5a2b);
+    p["Reading_Bar.png"] = [] { return readingBar(456, 56); };
+    p["Reading_Previous.png"] = [bar] { return roundButton(50, ButtonSymbol::Previous, bar); };
+    p["Reading_Replay.png"] = [bar] { return roundButton(50, ButtonSymbol::Replay, bar); };
+    p["Reading_Pause.png"] = [bar] { return roundButton(50, ButtonSymbol::Pause, bar); };
+    p["Reading_Play.png"] = [bar] { return roundButton(50, ButtonSymbol::Play, bar); };
+    p["Reading_Next.png"] = [bar] { return roundButton(50, ButtonSymbol::Next, bar); };
+    p["Reading_Slower.png"] = [bar] { return roundButton(50, ButtonSymbol::Slower, bar); };
+    p["Reading_Faster.png"] = [bar] { return roundButton(50, ButtonSymbol::Faster, bar); };
     for (int n = 1; n <= 5; ++n)
         p["LS_Unlock_Episode" + std::to_string(n) + ".png"] = [n] { return episodeEntry(n); };
     // Wide and tall enough to dim the whole frame on every profile (the widest shows 1,660 units).

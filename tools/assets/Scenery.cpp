@@ -151,7 +151,44 @@ Canvas roundButton(int size, ButtonSymbol symbol, Colour base) {
             cv.line(c - 20 * u, c - 20 * u, c + 20 * u, c + 20 * u, kWhite, 12 * u);
             cv.line(c + 20 * u, c - 20 * u, c - 20 * u, c + 20 * u, kWhite, 12 * u);
             break;
+        case ButtonSymbol::Pause:
+            cv.fillRect(c - 18 * u, c - 22 * u, 12 * u, 44 * u, kWhite);
+            cv.fillRect(c + 6 * u, c - 22 * u, 12 * u, 44 * u, kWhite);
+            break;
+        case ButtonSymbol::Previous:
+            cv.fillRect(c - 24 * u, c - 22 * u, 9 * u, 44 * u, kWhite);
+            cv.fillPolygon({{c + 22 * u, c - 22 * u}, {c - 14 * u, c}, {c + 22 * u, c + 22 * u}},
+                           kWhite);
+            break;
+        case ButtonSymbol::Next:
+            cv.fillRect(c + 15 * u, c - 22 * u, 9 * u, 44 * u, kWhite);
+            cv.fillPolygon({{c - 22 * u, c - 22 * u}, {c + 14 * u, c}, {c - 22 * u, c + 22 * u}},
+                           kWhite);
+            break;
+        case ButtonSymbol::Replay:
+            cairo_new_path(cv.cr());
+            cairo_arc(cv.cr(), c, c, 20 * u, -M_PI * 0.35, M_PI * 1.45);
+            cv.stroke(kWhite, 9 * u);
+            cv.fillPolygon(
+                {{c + 8 * u, c - 32 * u}, {c + 26 * u, c - 18 * u}, {c + 4 * u, c - 8 * u}},
+                kWhite);
+            break;
+        case ButtonSymbol::Slower:
+            cv.fillRect(c - 22 * u, c - 6 * u, 44 * u, 12 * u, kWhite);
+            break;
+        case ButtonSymbol::Faster:
+            cv.fillRect(c - 22 * u, c - 6 * u, 44 * u, 12 * u, kWhite);
+            cv.fillRect(c - 6 * u, c - 22 * u, 12 * u, 44 * u, kWhite);
+            break;
     }
+    return cv;
+}
+
+Canvas readingBar(int width, int height) {
+    Canvas cv(width, height);
+    cv.fillRoundRect(1, 1, width - 2, height - 2, height / 2.0 - 1, rgb(0x3b2412, 0.8));
+    cv.roundRect(4, 4, width - 8, height - 8, height / 2.0 - 4);
+    cv.stroke(rgb(0xc8a060, 0.9), 2);
     return cv;
 }
 

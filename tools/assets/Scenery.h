@@ -6,13 +6,28 @@
 
 namespace gen {
 
-enum class ButtonSymbol { Play, Cog, Home, Level, Cross };
+enum class ButtonSymbol {
+    Play,
+    Cog,
+    Home,
+    Level,
+    Cross,
+    // The reading bar's.
+    Pause,
+    Previous,
+    Next,
+    Replay,
+    Slower,
+    Faster
+};
 enum class RowMark { Off, On, Star };
 enum class Face { Wolf, Cat, Bear, Boy, Monkey, Snake, Tiger };
 
 Canvas titleBackground();
 Canvas titleBanner();
 Canvas roundButton(int size, ButtonSymbol symbol, Colour base);
+// The reading bar's strip, behind its buttons.
+Canvas readingBar(int width, int height);
 Canvas textPanel();
 Canvas episodeEntry(int episode);
 Canvas dimmer(int w, int h, double alpha);

@@ -110,6 +110,8 @@ void InvariantChecker::onTraceLine(const std::string& line) {
         if (screen == "LevelScreen") ++report_.levelReturns;
     } else if (name == "rating.show") {
         ++report_.ratingPrompts;
+    } else if (name == "seek") {
+        ++report_.seeks;
     } else if (name == "scene.exit") {
         auto it = std::find(liveScreens_.begin(), liveScreens_.end(), screen);
         if (it == liveScreens_.end()) {

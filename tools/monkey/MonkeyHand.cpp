@@ -9,6 +9,7 @@
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "story/ReadingControls.h"
 
 namespace monkey {
 
@@ -110,15 +111,17 @@ void MonkeyHand::reset() {
     down_ = false;
     holdFrames_ = 0;
     typing_.clear();
+    resumeAt_ = -1;
 }
 
-const MonkeyHand::Mood MonkeyHand::kWatch = {"watch", 1e9, 1e9, 1e9};
+const MonkeyHand::Mood MonkeyHand::kWatch = {"watch", 1e9, 1e9, 1e9, 1e9};
 
 void MonkeyHand::pickMood(double now) {
     // Watching lets scenes play to their hand-offs; mashing finds races between presses.
+    // Reading keys come seldom: a line key replays its scene from the start.
     static const Mood kMoods[] = {
-        {"watch", 1e9, 1e9, 1e9}, {"calm", 6.0, 400, 900}, {"normal", 0.9, 90, 300},
-        {"busy", 0.3, 40, 120},   {"mash", 0.05, 15, 60},
+        {"watch", 1e9, 1e9, 1e9, 1e9}, {"calm", 6.0, 400, 900, 120}, {"normal", 0.9, 90, 300, 40},
+        {"busy", 0.3, 40, 120, 20},    {"mash", 0.05, 15, 60, 10},
     };
     static const double kWeights[] = {0.05, 0.15, 0.35, 0.3, 0.15};
     double roll = dice_.unit();
@@ -130,11 +133,22 @@ void MonkeyHand::pickMood(double now) {
     nextTap_ = now + dice_.gap(mood_->tapGap);
     nextBack_ = now + dice_.gap(mood_->backGap);
     nextKey_ = now + dice_.gap(mood_->keyGap);
+    nextReading_ = now + dice_.gap(mood_->readingGap);
 }
 
-engine::Vec2 MonkeyHand::choosePoint(engine::Director& director, bool& onControl) {
+engine::Vec2 MonkeyHand::choosePoint(engine::Director& director,
+                                     const story::ReadingControls& reading, bool& onControl) {
     const engine::Size frame = director.getFrameSize();
-    const std::vector<Target> controls = findControls(director);
+    std::vector<Target> controls = findControls(director);
+    if (reading.bar().shown()) {
+        for (int i = 0; i < story::ReadingBar::kCells; ++i) {
+            const engine::Rect cell = reading.bar().cellBox(i);
+            const engine::Vec2 a = director.designToWindow({cell.minX(), cell.minY()});
+            const engine::Vec2 b = director.designToWindow({cell.maxX(), cell.maxY()});
+            controls.push_back({{(a.x + b.x) / 2, (a.y + b.y) / 2},
+                                {std::abs(b.x - a.x) / 2, std::abs(b.y - a.y) / 2}});
+        }
+    }
     onControl = !controls.empty() && dice_.chance(0.75);
     if (!onControl) {
         return {float(dice_.between(0, frame.width)), float(dice_.between(0, frame.height))};
@@ -169,7 +183,22 @@ void MonkeyHand::planGateAnswer(engine::Director& director, double now) {
     ++report_.gateAnswers;
 }
 
-double MonkeyHand::play(engine::Director& director, double now) {
+void MonkeyHand::pressReadingKey(story::ReadingControls& controls, double now) {
+    using engine::ReadingCommand;
+    static const ReadingCommand kKeys[] = {
+        ReadingCommand::TogglePause, ReadingCommand::PreviousLine, ReadingCommand::ReplayLine,
+        ReadingCommand::NextLine,    ReadingCommand::Slower,       ReadingCommand::Faster,
+    };
+    const ReadingCommand key = kKeys[dice_.index(std::size(kKeys))];
+    controls.command(key);
+    ++report_.readingKeys;
+    // A pause is mostly short; now and then it lasts a while.
+    if (controls.paused() && key == ReadingCommand::TogglePause) {
+        resumeAt_ = now + (dice_.chance(0.8) ? dice_.between(0.2, 5) : dice_.between(5, 60));
+    }
+}
+
+double MonkeyHand::play(engine::Director& director, story::ReadingControls& controls, double now) {
     // A story scene just begun is often watched to its hand-off; watching ends when it does.
     const engine::Scene* running = director.getRunningScene();
     const std::string screen = running ? running->getClassName() : "";
@@ -193,12 +222,12 @@ double MonkeyHand::play(engine::Director& director, double now) {
 
     if (down_) {
         if (--holdFrames_ <= 0) {
-            director.queueTouchEnded(finger_);
+            controls.touchEnded(finger_);
             down_ = false;
         } else if (dice_.chance(0.5)) {
             finger_.x += float(dice_.between(-12, 12));
             finger_.y += float(dice_.between(-12, 12));
-            director.queueTouchMoved(finger_);
+            controls.touchMoved(finger_);
             ++report_.moves;
         }
     }
@@ -215,11 +244,15 @@ double MonkeyHand::play(engine::Director& director, double now) {
             tap = onControl = true;
         } else if (now >= nextTap_) {
             nextTap_ = now + dice_.gap(mood_->tapGap);
-            point = choosePoint(director, onControl);
+            point = choosePoint(director, controls, onControl);
             tap = true;
         }
         if (tap) {
-            director.queueTouchBegan(point);
+            if (controls.bar().shown() &&
+                controls.bar().box().containsPoint(director.windowToDesign(point))) {
+                ++report_.barTaps;
+            }
+            controls.touchBegan(point);
             finger_ = point;
             down_ = true;
             // Mostly quick taps; some long presses and drags.
@@ -231,13 +264,21 @@ double MonkeyHand::play(engine::Director& director, double now) {
 
     if (now >= nextBack_) {
         nextBack_ = now + dice_.gap(mood_->backGap);
-        director.queueKeyReleased(engine::kKeyBack);
+        controls.keyReleased(engine::kKeyBack);
         ++report_.backKeys;
     }
     if (now >= nextKey_) {
         nextKey_ = now + dice_.gap(mood_->keyGap);
-        director.queueKeyReleased(int(dice_.index(200)));  // mostly keys the app ignores
+        controls.keyReleased(int(dice_.index(200)));  // mostly keys the app ignores
         ++report_.otherKeys;
+    }
+    if (resumeAt_ >= 0 && now >= resumeAt_) {
+        resumeAt_ = -1;
+        if (controls.paused()) controls.command(engine::ReadingCommand::TogglePause);
+    }
+    if (now >= nextReading_) {
+        nextReading_ = now + dice_.gap(mood_->readingGap);
+        pressReadingKey(controls, now);
     }
     if (now >= nextBackground_) {
         const bool first = nextBackground_ == 0;

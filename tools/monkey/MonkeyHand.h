@@ -1,7 +1,9 @@
 #pragma once
-// The monkey's hand: random touches (mostly on controls), moves while a finger is down, back
-// keys, other keys and trips to the background, in moods that change every minute or two: from
-// watching a scene play to its end to mashing the screen.
+// The monkey's hand: random touches (mostly on controls, the reading bar's buttons among them
+// when it shows), moves while a finger is down, back keys, other keys, the reading keys (pause
+// and resume, previous, next and replay line, slower and faster) and trips to the background, in
+// moods that change every minute or two: from watching a scene play to its end to mashing the
+// screen. Input goes through the reading controls, as a shell's does.
 #include <deque>
 #include <string>
 #include <vector>
@@ -14,6 +16,10 @@ namespace engine {
 class Director;
 class Node;
 }  // namespace engine
+
+namespace story {
+class ReadingControls;
+}
 
 namespace monkey {
 
@@ -31,20 +37,22 @@ class MonkeyHand {
   public:
     MonkeyHand(Dice& dice, Report& report) : dice_(dice), report_(report) {}
 
-    // Queues this frame's input on the director. Returns the seconds to spend in the
+    // Gives this frame's input to the reading controls. Returns the seconds to spend in the
     // background before this frame (0: stay in the foreground).
-    double play(engine::Director& director, double now);
+    double play(engine::Director& director, story::ReadingControls& controls, double now);
     // A new launch: no finger down, no typing planned.
     void reset();
 
   private:
     struct Mood {
         const char* name;
-        double tapGap, backGap, keyGap;  // mean seconds between events
+        double tapGap, backGap, keyGap, readingGap;  // mean seconds between events
     };
     void pickMood(double now);
     void planGateAnswer(engine::Director& director, double now);
-    engine::Vec2 choosePoint(engine::Director& director, bool& onControl);
+    engine::Vec2 choosePoint(engine::Director& director, const story::ReadingControls& controls,
+                             bool& onControl);
+    void pressReadingKey(story::ReadingControls& controls, double now);
 
     Dice& dice_;
     Report& report_;
@@ -53,7 +61,8 @@ class MonkeyHand {
     std::string screen_;     // the running screen's class at the last frame
     bool watching_ = false;  // watching the current story scene to its end
     double moodEnds_ = 0;
-    double nextTap_ = 0, nextBack_ = 0, nextKey_ = 0, nextBackground_ = 0;
+    double nextTap_ = 0, nextBack_ = 0, nextKey_ = 0, nextBackground_ = 0, nextReading_ = 0;
+    double resumeAt_ = -1;  // a pause the hand made ends then
     // The finger down: where, and for how many more frames.
     bool down_ = false;
     engine::Vec2 finger_;

@@ -20,7 +20,8 @@ struct Report {
     long frames = 0;
     long taps = 0, controlTaps = 0, moves = 0, backKeys = 0, otherKeys = 0;
     long backgrounds = 0, launches = 0, gateAnswers = 0, levelReturns = 0;
-    long ratingPrompts = 0;      // rating prompts shown (the gate passed)
+    long ratingPrompts = 0;  // rating prompts shown (the gate passed)
+    long readingKeys = 0, barTaps = 0, seeks = 0, pausedFrames = 0;
     double longestInputOff = 0;  // the longest stretch of screen time with input off
     std::map<std::string, long> screensEntered;
     long violationCount = 0;

@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "platform/headless/HeadlessRating.h"
 #include "player/PlayerSetup.h"
+#include "story/ReadingControls.h"
 #include "tools/monkey/InvariantChecker.h"
 #include "tools/monkey/MonkeyHand.h"
 
@@ -57,12 +58,13 @@ bool launch(const Options& options, player::PlayerServices& services, Dice& dice
     player::preparePlayer(director, services, player);
     CheckedAudio audio(checker);
     director.audio().setBackend(&audio);
-    const engine::RatingAnswer answers[] = {engine::RatingAnswer::Rate,
-                                              engine::RatingAnswer::Later,
-                                              engine::RatingAnswer::Decline};
+    const engine::RatingAnswer answers[] = {engine::RatingAnswer::Rate, engine::RatingAnswer::Later,
+                                            engine::RatingAnswer::Decline};
     platform::HeadlessRating rating(answers[dice.index(3)]);
     director.setRatingService(&rating);
     hand.reset();
+    story::ReadingControls controls(director);
+    controls.enableBar(true);
 
     app::StoryApplication& application = app::StoryApplication::start();
     application.launchFinished();
@@ -77,7 +79,7 @@ bool launch(const Options& options, player::PlayerServices& services, Dice& dice
         }
         now += kFrameStep;
         director.trace().setTime(now);
-        const double away = hand.play(director, now);
+        const double away = hand.play(director, controls, now);
         if (away > 0) {
             application.enteredBackground();
             now += away;
@@ -86,10 +88,12 @@ bool launch(const Options& options, player::PlayerServices& services, Dice& dice
             application.enteringForeground();
         }
         rating.poll();
-        director.stepFrame(kFrameStep, now);
+        controls.step(kFrameStep, now);
         report.frameSeconds += kFrameStep;
         ++report.frames;
-        checker.afterFrame(kFrameStep, now);
+        if (controls.paused()) ++report.pausedFrames;
+        // Scene time only: a paused frame or a seek is no time with input off.
+        checker.afterFrame(controls.sceneStepped() ? kFrameStep : 0, now);
     }
     checker.detach();
     app::StoryApplication::shutdown();
@@ -174,6 +178,10 @@ void printReport(const Report& r, const Options& options, std::FILE* out) {
                  "input off at most %.2f s at a stretch\n",
                  r.taps, r.controlTaps, r.moves, r.backKeys, r.otherKeys, r.backgrounds, r.launches,
                  r.gateAnswers, r.ratingPrompts, r.longestInputOff);
+    std::fprintf(out,
+                 "monkey: %ld reading keys, %ld taps on the reading bar, %ld seeks, %.0f s "
+                 "paused\n",
+                 r.readingKeys, r.barTaps, r.seeks, static_cast<double>(r.pausedFrames) / 60);
     std::fprintf(out, "monkey: screens entered:");
     for (const auto& [screen, count] : r.screensEntered)
         std::fprintf(out, " %s %ld", screen.c_str(), count);

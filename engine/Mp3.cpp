@@ -1,8 +1,8 @@
-#include "commands/export/Mp3.h"
+#include "engine/Mp3.h"
 
 #include <cmath>
 
-namespace commands {
+namespace engine {
 
 namespace {
 
@@ -70,4 +70,4 @@ std::optional<long long> mp3DurationMs(const std::vector<uint8_t>& d) {
     return static_cast<long long>(std::floor(seconds * 1000));
 }
 
-}  // namespace commands
+}  // namespace engine
