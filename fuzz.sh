@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs one fuzz target over its seed corpus for a while:
 #   ./fuzz.sh NAME SECONDS    e.g. ./fuzz.sh png 60
+#   ./fuzz.sh NAME 0          every seed of fuzz/corpus/NAME once, nothing new (a replay)
 #   ./fuzz.sh --list          the target names
 # The targets live in the sanitizer build (build-sanitize/fuzz, made by ./test.sh --sanitize or
 # here when missing). New inputs go to build-sanitize/fuzz/corpus/NAME (the seeds in
@@ -33,6 +34,19 @@ log="$build/fuzz/$name.log"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 status=0
+if [ "$seconds" -eq 0 ]; then
+    # The replay: each seed once, the sanitizers (float-cast-overflow among them) watching.
+    "$build/fuzz/fuzz_$name" -runs=0 -rss_limit_mb=2048 -timeout=10 \
+        -artifact_prefix="$build/fuzz/crash-$name-" "fuzz/corpus/$name" >"$log" 2>&1 || status=$?
+    seeds="$(find "fuzz/corpus/$name" -type f | wc -l)"
+    if [ "$status" -ne 0 ]; then
+        grep -E 'ERROR|SUMMARY|Test unit written|runtime error' "$log" >&2 || tail -n 30 "$log" >&2
+        echo "fuzz $name: replay of $seeds seeds FAILED (log: $log)"
+        exit 1
+    fi
+    echo "fuzz $name: replay of $seeds seeds, no finding"
+    exit 0
+fi
 # One process, single-threaded; rss_limit keeps a picture that asks for gigabytes a finding.
 "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
     -print_final_stats=1 -artifact_prefix="$build/fuzz/crash-$name-" \

@@ -8,7 +8,8 @@
 # are installed: its unit tests under node, and the page in headless Chromium against the
 # desktop player.
 # The sanitizer build also holds the fuzz targets and the monkey: after its tests, every fuzz
-# target runs for FERNDRIFT_FUZZ_SECONDS (default 60), two at a time, and the monkey plays
+# target replays its seed corpus, then runs for FERNDRIFT_FUZZ_SECONDS (default 60), two at a
+# time, and the monkey plays
 # 30 simulated minutes (seed FERNDRIFT_MONKEY_SEED, default 12).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -60,7 +61,10 @@ if [ "$mode" = "all" ] || [ "$mode" = "--sanitize" ]; then
     fi
     FERNDRIFT_BUILD_DIR=build-sanitize FERNDRIFT_ASSETS_FROM=build/assets \
         scripts/setup.sh -DFERNDRIFT_SANITIZE=ON -DFERNDRIFT_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    # intercept_tls_get_addr=0: LeakSanitizer (clang 14) can read a stale dynamic-TLS range of
+    # the GL driver's threads at exit and crash its tracer ("Tracer caught signal 11"), failing
+    # a GL test that passed; it then skips dynamic TLS, which only the drivers use.
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
     cc -shared -fPIC -O2 -o build-sanitize/libkeeploaded.so scripts/keep_libraries_loaded.c
@@ -68,7 +72,9 @@ if [ "$mode" = "all" ] || [ "$mode" = "--sanitize" ]; then
     # The slow whole-story runs are covered by the normal build.
     run_tests build-sanitize -E 'Slow'
 
-    # Short fuzz runs, two at a time (CI has two cores); each prints its runs and coverage.
+    # Every seed of every fuzz corpus once, then short fuzz runs, two at a time (CI has two
+    # cores); each prints its runs and coverage.
+    ./fuzz.sh --list | xargs -I{} ./fuzz.sh {} 0 || status=1
     ./fuzz.sh --list | xargs -P 2 -I{} ./fuzz.sh {} "${FERNDRIFT_FUZZ_SECONDS:-60}" || status=1
     # The monkey: random input with the invariants checked after every frame, sanitizers on.
     # Its standard error (the system log of every launch, any sanitizer report) is shown when

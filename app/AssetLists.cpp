@@ -388,8 +388,16 @@ bool skeletonHasSlot(const std::string& dataFile, const std::string& slot) {
 }
 
 std::vector<AssetFile> allAssetFiles() {
+    return assetFilesOf({});
+}
+
+std::vector<AssetFile> assetFilesOf(const std::vector<std::string>& screens) {
     std::map<std::string, AssetKind> files;
     for (const auto& s : screenTable()) {
+        if (!screens.empty() &&
+            std::find(screens.begin(), screens.end(), s.screen) == screens.end()) {
+            continue;
+        }
         for (const auto& f : s.pictures) files.emplace(f, AssetKind::Picture);
         for (const auto& f : s.fonts) files.emplace(f, AssetKind::Font);
         for (const auto& f : s.effects) files.emplace(f, AssetKind::Effect);

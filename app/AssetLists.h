@@ -54,6 +54,8 @@ struct AssetFile {
 // Every file of every screen once, sorted by name (skeleton data and atlas both; not the atlas
 // page pictures, which the atlas names itself).
 std::vector<AssetFile> allAssetFiles();
+// The files of the screens named (all screens for an empty list), in the same form.
+std::vector<AssetFile> assetFilesOf(const std::vector<std::string>& screens);
 // True when the name is one of allAssetFiles().
 bool isKnownAsset(const std::string& name);
 

@@ -1,5 +1,6 @@
 #include "commands/CheckAssets.h"
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -8,12 +9,21 @@
 #include "platform/files/FolderFileSource.h"
 #include "platform/io/FreeTypeFontLoader.h"
 #include "platform/io/PngDecoder.h"
+#include "platform/sound/SoundCheck.h"
+#include "player/ExitStatus.h"
 #include "skeleton/Atlas.h"
 #include "skeleton/SkeletonData.h"
 
 namespace commands {
 
 namespace {
+
+// A reason longer than this is cut in the report (a damaged file can hold a line of any length).
+constexpr size_t kMaxReasonLength = 200;
+
+std::string sizeText(int w, int h) {
+    return std::to_string(w) + "x" + std::to_string(h);
+}
 
 class Checker {
   public:
@@ -49,8 +59,9 @@ class Checker {
             fail(name, "missing");
             return std::nullopt;
         }
-        auto data = files_.read(name);
-        if (!data) fail(name, "cannot be read");
+        std::string refusal;
+        auto data = files_.readChecked(name, refusal);
+        if (!data) fail(name, refusal.empty() ? "cannot be read" : refusal);
         return data;
     }
 
@@ -59,16 +70,17 @@ class Checker {
         if (reported_.insert(name).second) problems.push_back({name, reason});
     }
 
-    bool picture(const std::string& name) {
+    // Decodes a picture; its size, or nothing when it does not load.
+    std::optional<std::pair<int, int>> picture(const std::string& name) {
         auto data = read(name);
-        if (!data) return false;
+        if (!data) return std::nullopt;
         engine::Image image;
         std::string error;
         if (!png_.decode(*data, image, error)) {
             fail(name, error);
-            return false;
+            return std::nullopt;
         }
-        return true;
+        return std::make_pair(image.width, image.height);
     }
 
     void font(const std::string& name) {
@@ -81,9 +93,9 @@ class Checker {
     void sound(const std::string& name) {
         auto data = read(name);
         if (!data) return;
+        platform::SoundLength length;
         std::string error;
-        const bool wav = name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0;
-        if (!(wav ? probeWav(*data, error) : probeMp3(*data, error))) fail(name, error);
+        if (!platform::checkSound(name, *data, length, error)) fail(name, error);
     }
 
     void skeleton(const std::string& dataFile) {
@@ -93,10 +105,11 @@ class Checker {
         auto atlasText = read(entry->atlas);
         if (!atlasText) return;
         std::string error, warning;
+        std::map<std::string, std::pair<int, int>> pictureSizes;
         auto atlas = skel::Atlas::parse(
             std::string_view(reinterpret_cast<const char*>(atlasText->data()), atlasText->size()),
             [&](const std::string& page) -> std::shared_ptr<engine::Texture> {
-                picture(page);
+                if (auto size = picture(page)) pictureSizes[page] = *size;
                 return nullptr;
             },
             error, warning);
@@ -105,6 +118,17 @@ class Checker {
             return;
         }
         if (!warning.empty()) fail(entry->atlas, warning);
+        // The regions are cut from the page at its declared size: a picture of another size
+        // draws the wrong parts.
+        for (const skel::AtlasPage& page : atlas->pages()) {
+            auto it = pictureSizes.find(page.name);
+            if (it == pictureSizes.end() || page.width <= 0 || page.height <= 0) continue;
+            if (it->second != std::make_pair(page.width, page.height)) {
+                fail(entry->atlas, "page " + page.name + " is declared " +
+                                       sizeText(page.width, page.height) + " but its picture is " +
+                                       sizeText(it->second.first, it->second.second));
+            }
+        }
         std::string missingRegion;
         auto data = skel::SkeletonData::parse(
             std::string_view(reinterpret_cast<const char*>(json->data()), json->size()), atlas,
@@ -115,13 +139,26 @@ class Checker {
         }
         // An attachment without its region would draw nothing: the pair does not match.
         if (!missingRegion.empty()) fail(dataFile, missingRegion);
-        // The names the screens use must be in the file.
-        std::string lacking;
-        for (const auto& a : entry->animations)
-            if (!data->findAnimation(a.name)) lacking += " animation \"" + a.name + "\"";
+        // The names the screens use must be in the file, with a length that plays.
+        std::string lacking, lengths;
+        for (const auto& a : entry->animations) {
+            const skel::Animation* animation = data->findAnimation(a.name);
+            if (!animation) {
+                lacking += " animation \"" + a.name + "\"";
+            } else if (!(animation->duration > 0) ||
+                       !(animation->duration <= kMaxAnimationSeconds)) {
+                char seconds[32];
+                std::snprintf(seconds, sizeof seconds, "%g", double(animation->duration));
+                lengths += " animation \"" + a.name + "\" lasts " + seconds + " s";
+            }
+        }
         for (const auto& s : entry->hiddenSlots)
             if (data->findSlot(s) < 0) lacking += " slot \"" + s + "\"";
-        if (!lacking.empty()) fail(dataFile, "lacks" + lacking);
+        if (!lacking.empty()) {
+            fail(dataFile, "lacks" + lacking);
+        } else if (!lengths.empty()) {
+            fail(dataFile, "has a length that cannot play:" + lengths);
+        }
     }
 
     platform::FolderFileSource files_;
@@ -132,33 +169,48 @@ class Checker {
 
 }  // namespace
 
-std::vector<AssetProblem> checkAssets(const std::string& folder, int& checked) {
+std::vector<AssetProblem> checkAssets(const std::string& folder,
+                                      const std::vector<std::string>& screens, int& checked) {
     Checker checker(folder);
-    const auto files = app::allAssetFiles();
+    const auto files = app::assetFilesOf(screens);
     for (const auto& f : files) checker.check(f);
     checked = int(files.size());
     return checker.problems;
 }
 
+std::vector<AssetProblem> checkAssets(const std::string& folder, int& checked) {
+    return checkAssets(folder, {}, checked);
+}
+
+std::string describeProblem(const AssetProblem& p) {
+    if (p.reason == "missing") return "missing: " + p.file;
+    std::string reason = p.reason;
+    for (char& c : reason)
+        if (c == '\n' || c == '\r') c = ' ';
+    if (reason.size() > kMaxReasonLength) {
+        // Cut at a character's start, so the line stays valid UTF-8.
+        size_t cut = kMaxReasonLength;
+        while (cut > 0 && (static_cast<unsigned char>(reason[cut]) & 0xC0) == 0x80) --cut;
+        reason = reason.substr(0, cut) + "... (" + std::to_string(p.reason.size()) + " characters)";
+    }
+    return "unreadable: " + p.file + ": " + reason;
+}
+
 int runCheckAssets(int argc, const char* const* argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: ferndrift --check-assets DIR\n");
-        return 2;
+        return player::kExitUsage;
     }
     int checked = 0;
     const auto problems = checkAssets(argv[1], checked);
     int missing = 0;
     for (const auto& p : problems) {
-        if (p.reason == "missing") {
-            ++missing;
-            std::printf("missing: %s\n", p.file.c_str());
-        } else {
-            std::printf("unreadable: %s: %s\n", p.file.c_str(), p.reason.c_str());
-        }
+        if (p.reason == "missing") ++missing;
+        std::printf("%s\n", describeProblem(p).c_str());
     }
     std::printf("check-assets: %d files, %d missing, %d unreadable%s\n", checked, missing,
                 int(problems.size()) - missing, problems.empty() ? ": all load" : "");
-    return problems.empty() ? 0 : 1;
+    return problems.empty() ? player::kExitOk : player::kExitFailed;
 }
 
 }  // namespace commands

@@ -70,10 +70,8 @@ std::shared_ptr<Texture> AssetCache::texture(const std::string& file) {
     auto it = textures_.find(file);
     if (it != textures_.end()) return it->second;
     std::shared_ptr<Texture> tex;
-    auto data = files_ ? files_->read(file) : std::nullopt;
-    if (!data) {
-        reportMissing(file);
-    } else {
+    auto data = read(file);
+    if (data) {
         int w = 0, h = 0;
         std::string error;
         if (images_ && !images_->probe(*data, w, h, error)) {
@@ -96,9 +94,9 @@ std::shared_ptr<Font> AssetCache::font(const std::string& file, float pixelSize)
     auto it = fontCache_.find(key);
     if (it != fontCache_.end()) return it->second;
     std::shared_ptr<Font> font;
-    auto data = files_ ? files_->read(file) : std::nullopt;
+    auto data = read(file);
     if (!data) {
-        reportMissing(file);
+        // Reported by read().
     } else if (!fonts_) {
         reportBad(file, "no font loader");
     } else {
@@ -123,6 +121,18 @@ std::shared_ptr<Font> AssetCache::font(const std::string& file, float pixelSize)
     }
     fontCache_[key] = font;
     return font;
+}
+
+std::optional<std::vector<uint8_t>> AssetCache::read(const std::string& file) {
+    std::string refusal;
+    auto data = files_ ? files_->readChecked(file, refusal) : std::nullopt;
+    if (data) return data;
+    if (refusal.empty()) {
+        reportMissing(file);
+    } else {
+        reportBad(file, refusal);
+    }
+    return std::nullopt;
 }
 
 void AssetCache::reportMissing(const std::string& file) {

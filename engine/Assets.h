@@ -4,8 +4,10 @@
 // or asset.bad "<file>" "<reason>" (present but not loadable).
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Platform.h"
 #include "engine/Render.h"
@@ -46,6 +48,9 @@ class AssetCache {
 
     std::shared_ptr<Texture> texture(const std::string& file);
     std::shared_ptr<Font> font(const std::string& file, float pixelSize);
+    // The bytes of `file`, or nothing with the file reported once (missing, or refused unread:
+    // too large for its kind, not of its kind). Shared with audio and the skeleton loader.
+    std::optional<std::vector<uint8_t>> read(const std::string& file);
     // Reports a file once (shared with audio and the skeleton loader).
     void reportMissing(const std::string& file);
     void reportBad(const std::string& file, const std::string& reason);

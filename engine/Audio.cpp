@@ -4,7 +4,6 @@
 
 #include "engine/Assets.h"
 #include "engine/Director.h"
-#include "engine/Mp3.h"
 #include "engine/Platform.h"
 #include "engine/Trace.h"
 
@@ -21,6 +20,14 @@ bool Audio::checkFile(const std::string& file) {
     FileSource* files = files_ ? files_ : (assets_ ? assets_->files() : nullptr);
     if (!files || files->exists(file)) {
         checked_.insert(file);
+        // A file that is there but does not play to its end (cut short, damaged) is reported
+        // once; what it holds still plays.
+        if (checker_ && assets_) {
+            std::string error;
+            if (auto data = assets_->read(file); data && !checker_->check(file, *data, error)) {
+                assets_->reportBad(file, error);
+            }
+        }
         return true;
     }
     if (assets_) {
@@ -102,10 +109,10 @@ void Audio::forgetPlaying() {
 std::optional<double> Audio::trackSeconds(const std::string& file) {
     auto [it, added] = trackSeconds_.try_emplace(file);
     if (!added) return it->second;
+    if (!checker_) return it->second;
     FileSource* files = files_ ? files_ : (assets_ ? assets_->files() : nullptr);
-    auto bytes = files ? files->read(file) : std::nullopt;
-    if (bytes) {
-        if (auto ms = mp3DurationMs(*bytes)) it->second = static_cast<double>(*ms) / 1000;
+    if (auto bytes = files ? files->read(file) : std::nullopt) {
+        it->second = checker_->lengthSeconds(file, *bytes);
     }
     return it->second;
 }

@@ -20,6 +20,7 @@ namespace engine {
 
 class AssetCache;
 class FileSource;
+class SoundChecker;
 class Trace;
 
 class AudioBackend {
@@ -56,6 +57,8 @@ class Audio {
     void setFiles(FileSource* f) { files_ = f; }
     // Shares the once-per-file asset reports (and, when no file source is set, its files).
     void setAssets(AssetCache* a) { assets_ = a; }
+    // Checks each sound file once, before it first plays (with the assets set).
+    void setSoundChecker(SoundChecker* c) { checker_ = c; }
     AudioBackend* backend() const { return backend_; }
 
     void playBackgroundMusic(const std::string& file, bool loop);
@@ -115,6 +118,7 @@ class Audio {
     Trace* trace_ = nullptr;
     FileSource* files_ = nullptr;
     AssetCache* assets_ = nullptr;
+    SoundChecker* checker_ = nullptr;
     float volume_ = 1.0f;
     float backendVolume_ = 1.0f;  // the volume last given to the backend
     int nextId_ = 1;

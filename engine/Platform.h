@@ -1,6 +1,6 @@
 #pragma once
 // What the engine reads from outside, as small interfaces that platform/ implements (libpng,
-// FreeType, the file system; desktop and headless).
+// FreeType, libmpg123 and libsndfile, the file system; desktop and headless).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +15,14 @@ class FileSource {
     // Whole file by asset name (no folder), or nothing when missing or unreadable.
     virtual std::optional<std::vector<uint8_t>> read(const std::string& name) = 0;
     virtual bool exists(const std::string& name) = 0;
+    // As read(), and when it gives nothing for a file that is there, why in `refusal` (a file
+    // too large for its kind or not of its kind by its first bytes is refused unread); ""
+    // when the file is missing or unreadable.
+    virtual std::optional<std::vector<uint8_t>> readChecked(const std::string& name,
+                                                            std::string& refusal) {
+        refusal.clear();
+        return read(name);
+    }
 };
 
 struct Image {
@@ -56,6 +64,18 @@ class AppLifecycle {
     virtual ~AppLifecycle() = default;
     virtual void enteredBackground() = 0;
     virtual void enteringForeground() = 0;
+};
+
+// Checks a sound file before it first plays: false with a reason (reported once as asset.bad)
+// when it is not a sound the player can play to its end.
+class SoundChecker {
+  public:
+    virtual ~SoundChecker() = default;
+    virtual bool check(const std::string& name, const std::vector<uint8_t>& data,
+                       std::string& error) = 0;
+    // How long the sound plays, in seconds, or nothing when that is not known.
+    virtual std::optional<double> lengthSeconds(const std::string& name,
+                                                const std::vector<uint8_t>& data) = 0;
 };
 
 class FontLoader {

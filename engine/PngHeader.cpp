@@ -20,8 +20,23 @@ bool readPngHeader(const std::vector<uint8_t>& data, int& width, int& height, st
                (uint32_t(data[at + 2]) << 8) | uint32_t(data[at + 3]);
     };
     const uint32_t w = be32(16), h = be32(20);
-    if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
+    if (w == 0 || h == 0) {
         error = "bad PNG size";
+        return false;
+    }
+    if (w > kMaxPictureSide || h > kMaxPictureSide || uint64_t(w) * h > kMaxPicturePixels) {
+        error = "picture " + std::to_string(w) + "x" + std::to_string(h) +
+                " is larger than a picture may be (" + std::to_string(kMaxPicturePixels) +
+                " pixels, " + std::to_string(kMaxPictureSide) + " on a side)";
+        return false;
+    }
+    // deflate packs at most about 1032 bytes into one, and each row takes at least its filter
+    // byte and one bit a pixel: less data than that is cut short or damaged.
+    constexpr uint64_t kMaxDeflateRatio = 1032;
+    const uint64_t leastRaw = uint64_t(h) * (1 + (uint64_t(w) + 7) / 8);
+    if (uint64_t(data.size()) * kMaxDeflateRatio < leastRaw) {
+        error = "PNG data cut short: too little for a " + std::to_string(w) + "x" +
+                std::to_string(h) + " picture";
         return false;
     }
     width = static_cast<int>(w);

@@ -29,10 +29,17 @@ void Trace::write(std::string_view name, std::string_view fields) {
         line += fields;
     }
     if (out_) {
-        std::fputs(line.c_str(), out_);
-        std::fputc('\n', out_);
+        line += '\n';
+        if (std::fwrite(line.data(), 1, line.size(), out_) != line.size()) writeFailed_ = true;
+        line.pop_back();
     }
     if (observer_) observer_(line);
+    if (name == "app.end") ended_ = true;
+}
+
+bool Trace::flush() {
+    if (out_ && (std::fflush(out_) != 0 || std::ferror(out_))) writeFailed_ = true;
+    return !writeFailed_;
 }
 
 std::string Trace::quote(std::string_view s) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "engine/NumberText.h"
 
@@ -124,6 +125,7 @@ bool parseRatingAnswer(const std::string& s, Options& o) {
 
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
     Options o;
+    std::set<std::string> given;  // the single-valued options seen so far
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         // Options without a value.
@@ -158,6 +160,13 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             return false;
         }
         const std::string value = argv[i + 1];
+        const bool repeatable =
+            arg == "--tap" || arg == "--back" || arg == "--background" || arg == "--shot" ||
+            arg == "--pause" || arg == "--seek" || arg == "--line";
+        if (!repeatable && arg.rfind("--", 0) == 0 && !given.insert(arg).second) {
+            error = arg + " is given more than once";
+            return false;
+        }
         bool ok = true;
         if (arg == "--assets") {
             ok = !value.empty();
@@ -215,6 +224,10 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             return false;
         }
         ++i;
+    }
+    if (o.headless && o.window) {
+        error = "--headless and --window exclude each other";
+        return false;
     }
     out = std::move(o);
     return true;

@@ -6,14 +6,17 @@
 #include "app/StoryApplication.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessRating.h"
+#include "player/ExitStatus.h"
 #include "player/ScreenshotTaker.h"
 #include "player/ScriptedRun.h"
+#include "player/StopSignal.h"
 #include "player/TraceFile.h"
 #include "story/ReadingControls.h"
 
 namespace player {
 
 int runHeadless(const Options& options, PlayerServices& services) {
+    catchStopSignals();
     TraceFile traceFile;
     engine::Director director;
     if (const int status = startPlayer(director, traceFile, services, options); status != kExitOk) {
@@ -35,20 +38,21 @@ int runHeadless(const Options& options, PlayerServices& services) {
     for (const Shot& s : options.shots) shotPlan.add(s);
     ScreenshotTaker shots(std::move(shotPlan), static_cast<int>(options.frameWidth),
                           static_cast<int>(options.frameHeight), director.trace());
-    while (run.beginFrame()) {
+    // SIGINT or SIGTERM stops the run at the next frame.
+    while (!stopSignal() && run.beginFrame()) {
         rating.poll();
         controls.step(ScriptedRun::kFrameStep, run.now());
         shots.afterFrame(director, run.now());
         run.endFrame();
     }
 
-    traceFile.flush();
+    const int ran = run.sceneMissed() ? kExitSceneNotEntered : kExitOk;
+    const int status = finishRun(director, traceFile, shots, director.trace().getTime(), ran);
     app::StoryApplication::shutdown();
     // The rating service goes before the director: a popup still open when the screens are
     // released must not reach it.
     director.setRatingService(nullptr);
-    if (run.sceneMissed()) return kExitSceneNotEntered;
-    return kExitOk;
+    return stopSignal() ? stopExitStatus() : status;
 }
 
 }  // namespace player

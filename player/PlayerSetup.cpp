@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "player/ExitStatus.h"
+#include "player/ScreenshotTaker.h"
+#include "player/TraceFile.h"
 
 namespace player {
 
@@ -42,6 +44,16 @@ int startPlayer(engine::Director& director, TraceFile& trace, PlayerServices& se
         return kExitUsage;
     }
     return kExitOk;
+}
+
+int finishRun(engine::Director& director, TraceFile& trace, ScreenshotTaker& shots, double now,
+              int status) {
+    shots.runEnded(now);
+    std::string error;
+    const bool traced = trace.finish(director.trace(), error);
+    if (!traced) std::fprintf(stderr, "ferndrift: %s\n", error.c_str());
+    if (!traced || shots.failures() > 0) return kExitOutputFailed;
+    return status;
 }
 
 }  // namespace player

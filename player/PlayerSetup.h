@@ -1,11 +1,13 @@
 #pragma once
-// The desktop's asset services (folder files, PNG pictures through libpng, FreeType fonts), the
-// asset folder, and the shared set-up of player/StorySetup.h on them.
+// The desktop's asset services (folder files, PNG pictures through libpng, FreeType fonts, the
+// sound check through libmpg123 and libsndfile), the asset folder, the shared set-up of
+// player/StorySetup.h on them, and the end of a desktop run.
 #include <filesystem>
 
 #include "platform/files/FolderFileSource.h"
 #include "platform/io/FreeTypeFontLoader.h"
 #include "platform/io/PngDecoder.h"
+#include "platform/sound/SoundCheck.h"
 #include "player/StorySetup.h"
 #include "player/TraceFile.h"
 
@@ -16,6 +18,7 @@ struct PlayerServices {
     platform::FolderFileSource files;
     platform::PngDecoder images;
     platform::FreeTypeFontLoader fonts;
+    platform::SoundFileChecker sounds;
 };
 
 // The asset folder: --assets, else assets/ next to the executable, else, for an installed
@@ -28,7 +31,8 @@ std::filesystem::path assetsFolderBeside(const Options& options,
 
 inline void preparePlayer(engine::Director& director, PlayerServices& services,
                           const Options& options) {
-    preparePlayer(director, AssetServices{services.files, services.images, services.fonts},
+    preparePlayer(director,
+                  AssetServices{services.files, services.images, services.fonts, &services.sounds},
                   options);
 }
 
@@ -38,5 +42,13 @@ inline void preparePlayer(engine::Director& director, PlayerServices& services,
 // error.
 int startPlayer(engine::Director& director, TraceFile& trace, PlayerServices& services,
                 const Options& options);
+
+class ScreenshotTaker;
+
+// The end of a run in either desktop shell, at trace time `now`: screenshots never reached are
+// reported, the trace is flushed and closed. The exit status: `status` (what the run itself
+// came to), unless an output failed (kExitOutputFailed, with a message on standard error).
+int finishRun(engine::Director& director, TraceFile& trace, ScreenshotTaker& shots, double now,
+              int status);
 
 }  // namespace player

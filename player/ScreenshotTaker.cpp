@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Trace.h"
 #include "platform/io/PngWriter.h"
+#include "platform/io/ReplaceFile.h"
 
 namespace player {
 
@@ -22,7 +23,12 @@ void ScreenshotTaker::write(platform::GlRenderer& renderer, const std::string& f
     std::string error;
     if (!renderer.readPixels(image)) {
         fail(file, "the frame could not be read back");
-    } else if (!platform::writePng(file, image, error)) {
+    } else if (!platform::replaceFile(
+                   file,
+                   [&image](const std::string& path, std::string& why) {
+                       return platform::writePng(path, image, why);
+                   },
+                   error)) {
         fail(file, error);
     }
 }
@@ -40,6 +46,16 @@ void ScreenshotTaker::afterFrame(engine::Director& director, double t) {
 
 void ScreenshotTaker::afterFrame(platform::GlRenderer& renderer, double t) {
     for (const auto& f : plan_.take(t)) write(renderer, f);
+}
+
+void ScreenshotTaker::runEnded(double t) {
+    while (!plan_.empty()) {
+        char reason[96];
+        std::snprintf(reason, sizeof reason, "the run ended at second %.3f, before second %.3f", t,
+                      plan_.nextTime());
+        const auto files = plan_.take(plan_.nextTime());
+        for (const auto& f : files) fail(f, reason);
+    }
 }
 
 }  // namespace player

@@ -2,8 +2,10 @@
 // Takes the screenshots of a run. In the window the renderer has already drawn each frame and
 // the due ones are read back; headless nothing is drawn until a screenshot falls due, and only
 // then is the offscreen GL context made (a trace-only run never makes one).
-// A screenshot that cannot be made is reported once in the trace as shot.failed "<file>"
-// "<reason>" and on standard error; the run goes on.
+// Each file is written beside itself and renamed into place when whole, so a failed write
+// leaves an older picture of that name as it was. A screenshot that cannot be made, or whose
+// time the run never reached, is reported once in the trace as shot.failed "<file>" "<reason>"
+// and on standard error; the run goes on, and ends with a failing status.
 #include <memory>
 #include <string>
 
@@ -35,6 +37,8 @@ class ScreenshotTaker : public platform::FrameObserver {
     void afterFrame(engine::Director& director, double t);
     // In the window, after `renderer` drew the frame of trace time t.
     void afterFrame(platform::GlRenderer& renderer, double t);
+    // The run ended at trace time t: the screenshots still due are reported as failed.
+    void runEnded(double t);
     int failures() const { return failures_; }
     // Whether the offscreen context was made (tests: a trace-only run makes none).
     bool madeContext() const { return offscreen_.madeContext(); }

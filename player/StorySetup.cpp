@@ -14,6 +14,7 @@ void preparePlayer(engine::Director& director, const AssetServices& services,
     assets.setTrace(&director.trace());
     director.audio().setFiles(&services.files);
     director.audio().setAssets(&assets);
+    director.audio().setSoundChecker(services.sounds);
     director.audio().setTrace(&director.trace());
     director.random().setTrace(&director.trace());
     director.random().seed(options.seed);
@@ -26,6 +27,10 @@ bool checkScreenNames(const engine::SceneRegistry& registry, const Options& opti
                       std::string& error) {
     if (!options.start.empty() && !registry.has(options.start)) {
         error = "unknown screen class for --start: " + options.start;
+        return false;
+    }
+    if (!options.untilScene.empty() && !registry.has(options.untilScene)) {
+        error = "unknown screen class for --until-scene: " + options.untilScene;
         return false;
     }
     return true;

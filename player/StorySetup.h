@@ -15,6 +15,8 @@ struct AssetServices {
     engine::FileSource& files;
     engine::ImageDecoder& images;
     engine::FontLoader& fonts;
+    // Checks each sound before it first plays (null: none, as in the web build).
+    engine::SoundChecker* sounds = nullptr;
 };
 
 // Wires the services and the trace into the director, registers every screen, seeds the random
@@ -22,7 +24,8 @@ struct AssetServices {
 void preparePlayer(engine::Director& director, const AssetServices& services,
                    const Options& options);
 
-// The checks that need the registry: --start names a registered screen. False with a reason.
+// The checks that need the registry: --start and --until-scene name registered screens. False
+// with a reason.
 bool checkScreenNames(const engine::SceneRegistry& registry, const Options& options,
                       std::string& error);
 

@@ -244,7 +244,7 @@ class Page {
         if (!gl_) {
             std::fprintf(stderr, "ferndrift: %s\n", error.c_str());
             page_message(("This browser shows no WebGL: " + error).c_str());
-            return kExitNoWindow;
+            return kExitFailed;
         }
         gl_->setDrawingSize(static_cast<int>(options_.frameWidth),
                             static_cast<int>(options_.frameHeight));

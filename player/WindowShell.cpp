@@ -67,7 +67,7 @@ int runWindow(const Options& options, PlayerServices& services) {
         renderer.reset();
         context.reset();
         app::StoryApplication::shutdown();
-        return kExitNoWindow;
+        return kExitFailed;
     }
     if (!context->fallback().empty()) {
         std::fprintf(stderr, "ferndrift: the display gave %s (without %s)\n",
@@ -104,12 +104,14 @@ int runWindow(const Options& options, PlayerServices& services) {
         {director, controls, application, *context, *renderer, audio, rating, shots}, limits);
     loop.run();
 
-    traceFile.flush();
+    const bool missedScene = !options.untilScene.empty() && !loop.sceneEntered();
+    const int status = finishRun(director, traceFile, shots, director.trace().getTime(),
+                                 missedScene ? kExitSceneNotEntered : kExitOk);
     director.setRenderer(nullptr);
     director.audio().setBackend(nullptr);
     director.setRatingService(nullptr);
     app::StoryApplication::shutdown();
-    return kExitOk;
+    return status;
 }
 
 }  // namespace player

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libpng-dev libfreetype-dev libcairo2-dev
   libsdl2-dev libsdl2-mixer-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
-  festival festvox-us-slt-hts espeak-ng lame libmp3lame-dev libmpg123-dev sox
+  festival festvox-us-slt-hts espeak-ng lame libmp3lame-dev libmpg123-dev libsndfile1-dev sox
   fonts-urw-base35 fonts-comfortaa fonts-open-sans python3-fonttools
   xvfb xauth clang-14 libclang-rt-14-dev
   epubcheck libminizip-dev

@@ -6,7 +6,7 @@
 
 namespace skel {
 
-using json = nlohmann::ordered_json;
+using json = Json;
 
 namespace {
 
@@ -213,14 +213,18 @@ bool DataLoader::loadConstraintTimelines(Animation& anim, const json& list, bool
     if (list.is_null()) return true;
     if (!list.is_object()) return read_.fail("constraint timelines are not an object");
     for (auto& [name, keys] : list.items()) {
-        int index = -1;
-        if (ik) {
-            for (size_t i = 0; i < data_.ik.size(); ++i)
-                if (data_.ik[i].name == name) index = int(i);
-        } else {
-            for (size_t i = 0; i < data_.transforms.size(); ++i)
-                if (data_.transforms[i].name == name) index = int(i);
+        auto& names = ik ? ikNames_ : transformNames_;
+        if (names.empty()) {
+            // The last of each name, as a search from the front that keeps going finds it.
+            if (ik) {
+                for (size_t i = 0; i < data_.ik.size(); ++i) names[data_.ik[i].name] = int(i);
+            } else {
+                for (size_t i = 0; i < data_.transforms.size(); ++i)
+                    names[data_.transforms[i].name] = int(i);
+            }
         }
+        auto found = names.find(name);
+        const int index = found == names.end() ? -1 : found->second;
         if (index < 0)
             return read_.fail("animation " + anim.name + " keys unknown constraint " + name);
         Timeline t;
@@ -265,11 +269,11 @@ bool DataLoader::loadDeformTimelines(Animation& anim, const json& skins) {
                     if (keyNumbers_ > kMaxKeyNumbers) return read_.fail("too many deform keys");
                     // Offsets start at number `offset` of the mesh's deformable numbers.
                     std::vector<float> offsets(size_t(a.deformLength), 0.0f);
-                    float offsetValue = read_.number(key, "offset", 0);
-                    int offset = int(offsetValue);
+                    int offset = 0;
+                    const json& given = field(key, "offset");
                     const json& v = field(key, "vertices");
                     size_t count = v.is_array() ? v.size() : 0;
-                    if (offset < 0 || float(offset) != offsetValue ||
+                    if ((!given.is_null() && !JsonRead::whole(given, 0, a.deformLength, offset)) ||
                         size_t(offset) + count > offsets.size())
                         return read_.fail("deform key of " + meshKey + " is out of range");
                     for (size_t i = 0; i < count; ++i)
@@ -305,7 +309,9 @@ bool DataLoader::loadDrawOrder(Animation& anim, const json& keys) {
         for (const json& o : offsets) {
             int slot = data_.findSlot(read_.string(o, "slot", ""));
             if (slot < 0) return read_.fail("drawOrder names an unknown slot");
-            moves.emplace_back(slot, int(read_.number(o, "offset", 0)));
+            // Past the slot count either way is out of range below; the read keeps it an int.
+            moves.emplace_back(slot, read_.integerField(o, "offset", -n - 1, n + 1, 0));
+            if (!read_.ok()) return false;
         }
         std::sort(moves.begin(), moves.end());
         std::vector<int> order(size_t(n), -1), unchanged;

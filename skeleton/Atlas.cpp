@@ -210,13 +210,14 @@ std::shared_ptr<const Atlas> Atlas::parse(std::string_view text, const TexturePr
         kept.push_back(std::move(r));
     }
     atlas->regions_ = std::move(kept);
+    for (size_t i = 0; i < atlas->regions_.size(); ++i)
+        atlas->regionIndex_.emplace(atlas->regions_[i].name, i);
     return atlas;
 }
 
 const AtlasRegion* Atlas::findRegion(std::string_view name) const {
-    for (const AtlasRegion& r : regions_)
-        if (r.name == name) return &r;
-    return nullptr;
+    auto it = regionIndex_.find(std::string(name));
+    return it == regionIndex_.end() ? nullptr : &regions_[it->second];
 }
 
 }  // namespace skel

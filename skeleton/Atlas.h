@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -51,6 +52,8 @@ class Atlas {
   private:
     std::vector<AtlasPage> pages_;
     std::vector<AtlasRegion> regions_;
+    // The first region of each name, so that many attachments find theirs in constant time.
+    std::unordered_map<std::string, size_t> regionIndex_;
 };
 
 }  // namespace skel

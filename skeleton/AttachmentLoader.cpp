@@ -8,7 +8,7 @@
 
 namespace skel {
 
-using json = nlohmann::ordered_json;
+using json = Json;
 
 namespace {
 
@@ -146,15 +146,13 @@ bool DataLoader::loadMesh(Attachment& a, const json& j) {
         size_t i = 0, n = vertices.size();
         for (int vertex = 0; vertex < a.vertexCount; ++vertex) {
             if (i >= n) return read_.fail("mesh " + a.name + " has too few weighted vertices");
-            float countValue = read_.value(vertices[i++], "bone count");
-            int count = int(countValue);
-            if (count < 0 || float(count) != countValue || i + size_t(count) * 4 > n)
+            int count = -1;
+            if (!JsonRead::whole(vertices[i++], 0, int(n), count) || i + size_t(count) * 4 > n)
                 return read_.fail("mesh " + a.name + " has a bad bone count");
             a.bones.push_back(count);
             for (int k = 0; k < count; ++k) {
-                float boneValue = read_.value(vertices[i], "bone");
-                int bone = int(boneValue);
-                if (bone < 0 || float(bone) != boneValue || size_t(bone) >= data_.bones.size())
+                int bone = -1;
+                if (!JsonRead::whole(vertices[i], 0, int(data_.bones.size()) - 1, bone))
                     return read_.fail("mesh " + a.name + " names a bone that does not exist");
                 a.bones.push_back(bone);
                 a.vertices.push_back(read_.value(vertices[i + 1], "vertex") * scale_);

@@ -5,7 +5,7 @@
 
 namespace skel {
 
-using json = nlohmann::ordered_json;
+using json = Json;
 
 namespace {
 
@@ -56,7 +56,7 @@ bool DataLoader::load(const json& root) {
     if (!loadIk(field(root, "ik"))) return false;
     if (!loadTransforms(field(root, "transform"))) return false;
     // Path constraints are not read: nothing the story plays uses them.
-    buildSteps();
+    if (!buildSteps()) return false;
     if (!loadSkins(field(root, "skins"))) return false;
     if (!resolveLinkedMeshes()) return false;
     // Setup attachments of the slots, from the default skin.
@@ -137,7 +137,7 @@ bool DataLoader::loadIk(const json& list) {
     for (const json& c : list) {
         IkData ik;
         ik.name = read_.string(c, "name", "");
-        ik.order = int(read_.number(c, "order", 0));
+        ik.order = read_.integerField(c, "order", kMinOrder, kMaxOrder, 0);
         const json& bones = field(c, "bones");
         if (!bones.is_array() || bones.empty() || bones.size() > 2)
             return read_.fail("ik " + ik.name + " needs one or two bones");
@@ -168,7 +168,7 @@ bool DataLoader::loadTransforms(const json& list) {
     for (const json& c : list) {
         TransformData t;
         t.name = read_.string(c, "name", "");
-        t.order = int(read_.number(c, "order", 0));
+        t.order = read_.integerField(c, "order", kMinOrder, kMaxOrder, 0);
         // Older exports name a single bone.
         json bones = field(c, "bones");
         if (bones.is_null() && field(c, "bone").is_string())
@@ -200,8 +200,10 @@ bool DataLoader::loadTransforms(const json& list) {
     return true;
 }
 
-void DataLoader::buildSteps() {
+bool DataLoader::buildSteps() {
+    size_t followers = 0;
     auto addStep = [&](ConstraintStep::Kind kind, int index, const std::vector<int>& bones) {
+        if (followers > kMaxConstraintFollowers) return;  // refused below
         ConstraintStep step;
         step.kind = kind;
         step.index = index;
@@ -214,12 +216,17 @@ void DataLoader::buildSteps() {
             if (p >= 0 && (moved[p] || below[p])) below[i] = 1;
             if (below[i] && !moved[i]) step.refresh.push_back(int(i));
         }
+        followers += step.refresh.size();
         data_.steps.push_back(std::move(step));
     };
     for (size_t i = 0; i < data_.ik.size(); ++i)
         addStep(ConstraintStep::Kind::Ik, int(i), data_.ik[i].bones);
     for (size_t i = 0; i < data_.transforms.size(); ++i)
         addStep(ConstraintStep::Kind::Transform, int(i), data_.transforms[i].bones);
+    if (followers > kMaxConstraintFollowers) {
+        return read_.fail("the constraints move too many bones (" + std::to_string(followers) +
+                          " updates a frame)");
+    }
     auto orderOf = [&](const ConstraintStep& s) {
         return s.kind == ConstraintStep::Kind::Ik ? data_.ik[s.index].order
                                                   : data_.transforms[s.index].order;
@@ -227,24 +234,33 @@ void DataLoader::buildSteps() {
     std::stable_sort(
         data_.steps.begin(), data_.steps.end(),
         [&](const ConstraintStep& a, const ConstraintStep& b) { return orderOf(a) < orderOf(b); });
+    return true;
+}
+
+template <class List>
+int SkeletonData::findIn(const List& list, NameIndex& index, std::string_view name) {
+    if (index.indexed > list.size()) index = {};  // the list was cut: index it again
+    for (; index.indexed < list.size(); ++index.indexed)
+        index.first.emplace(list[index.indexed].name, int(index.indexed));
+    auto it = index.first.find(std::string(name));
+    if (it == index.first.end()) return -1;
+    if (list[size_t(it->second)].name == name) return it->second;
+    // An entry renamed after it was indexed: the list is indexed again.
+    index = {};
+    return findIn(list, index, name);
 }
 
 int SkeletonData::findBone(std::string_view name) const {
-    for (size_t i = 0; i < bones.size(); ++i)
-        if (bones[i].name == name) return int(i);
-    return -1;
+    return findIn(bones, boneNames_, name);
 }
 
 int SkeletonData::findSlot(std::string_view name) const {
-    for (size_t i = 0; i < slots.size(); ++i)
-        if (slots[i].name == name) return int(i);
-    return -1;
+    return findIn(slots, slotNames_, name);
 }
 
 const Animation* SkeletonData::findAnimation(std::string_view name) const {
-    for (const Animation& a : animations)
-        if (a.name == name) return &a;
-    return nullptr;
+    const int i = findIn(animations, animationNames_, name);
+    return i < 0 ? nullptr : &animations[size_t(i)];
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view text,

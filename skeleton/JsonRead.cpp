@@ -1,6 +1,7 @@
 #include "skeleton/JsonRead.h"
 
 #include <cmath>
+#include <limits>
 
 namespace skel {
 
@@ -9,26 +10,47 @@ bool JsonRead::fail(const std::string& message) {
     return false;
 }
 
-float JsonRead::value(const nlohmann::ordered_json& v, const char* what) {
+float JsonRead::value(const Json& v, const char* what) {
     if (!v.is_number()) {
         fail(std::string(what) + " is not a number");
         return 0;
     }
-    float f = v.get<float>();
-    if (!std::isfinite(f)) {
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) {
         fail(std::string(what) + " is not a finite number");
         return 0;
     }
-    return f;
+    return static_cast<float>(d);
 }
 
-float JsonRead::number(const nlohmann::ordered_json& j, const char* key, float fallback) {
+bool JsonRead::whole(const Json& v, int lo, int hi, int& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    // Compared as doubles first: the conversion to int is defined only inside the range.
+    if (!(d >= double(lo) && d <= double(hi)) || d != std::floor(d)) return false;
+    out = static_cast<int>(d);
+    return true;
+}
+
+int JsonRead::integerField(const Json& j, const char* key, int lo, int hi, int fallback) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return fallback;
+    int out = fallback;
+    if (!whole(*it, lo, hi, out)) {
+        fail(std::string(key) + " is not a whole number from " + std::to_string(lo) + " to " +
+             std::to_string(hi));
+        return fallback;
+    }
+    return out;
+}
+
+float JsonRead::number(const Json& j, const char* key, float fallback) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return fallback;
     return value(*it, key);
 }
 
-bool JsonRead::boolean(const nlohmann::ordered_json& j, const char* key, bool fallback) {
+bool JsonRead::boolean(const Json& j, const char* key, bool fallback) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return fallback;
     if (!it->is_boolean()) {
@@ -38,8 +60,7 @@ bool JsonRead::boolean(const nlohmann::ordered_json& j, const char* key, bool fa
     return it->get<bool>();
 }
 
-std::string JsonRead::string(const nlohmann::ordered_json& j, const char* key,
-                             const std::string& fallback) {
+std::string JsonRead::string(const Json& j, const char* key, const std::string& fallback) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return fallback;
     if (!it->is_string()) {
@@ -74,7 +95,7 @@ Color JsonRead::parseColor(const std::string& hex) {
     return {c[0], c[1], c[2], c[3]};
 }
 
-Color JsonRead::color(const nlohmann::ordered_json& j, const char* key, Color fallback) {
+Color JsonRead::color(const Json& j, const char* key, Color fallback) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return fallback;
     if (!it->is_string()) {

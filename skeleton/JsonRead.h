@@ -1,9 +1,9 @@
 #pragma once
 // Checked reads of optional JSON fields for the skeleton loader: a field of the wrong type, a
 // number that is not finite, or a malformed colour records an error instead of throwing.
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "skeleton/Json.h"
 #include "skeleton/SkeletonData.h"
 
 namespace skel {
@@ -16,15 +16,22 @@ class JsonRead {
     // Records the first error only; returns false so callers can `return fail(...)`.
     bool fail(const std::string& message);
 
-    float number(const nlohmann::ordered_json& j, const char* key, float fallback);
-    bool boolean(const nlohmann::ordered_json& j, const char* key, bool fallback);
-    std::string string(const nlohmann::ordered_json& j, const char* key,
-                       const std::string& fallback);
+    float number(const Json& j, const char* key, float fallback);
+    bool boolean(const Json& j, const char* key, bool fallback);
+    std::string string(const Json& j, const char* key, const std::string& fallback);
     // "rrggbbaa", or "rrggbb" with alpha 1.
-    Color color(const nlohmann::ordered_json& j, const char* key, Color fallback);
+    Color color(const Json& j, const char* key, Color fallback);
     Color parseColor(const std::string& hex);
-    // A JSON number as a finite float.
-    float value(const nlohmann::ordered_json& v, const char* what);
+    // A JSON number as a finite float (a double past the float range is refused, not turned
+    // into infinity).
+    float value(const Json& v, const char* what);
+    // A whole JSON number in [lo, hi] (counts, orders, indices, offsets), checked before it
+    // converts: false for anything else (NaN, fractions, values out of range), recording
+    // nothing, so that the caller names what is wrong.
+    static bool whole(const Json& v, int lo, int hi, int& out);
+    // The field `key` as whole(); a field that is not one records an error and gives
+    // `fallback`, as does a missing one (without an error).
+    int integerField(const Json& j, const char* key, int lo, int hi, int fallback);
 
   private:
     std::string& error_;

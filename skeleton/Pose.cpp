@@ -11,13 +11,14 @@ Pose::Pose(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
     slots.resize(data_->slots.size());
     ik.resize(data_->ik.size());
     transforms.resize(data_->transforms.size());
-    for (size_t i = 0; i < slots.size(); ++i) {
-        // Room for the largest deform of any attachment, so that playing never allocates.
-        size_t most = 0;
-        for (const Attachment& a : data_->attachments)
-            if (a.slot == int(i)) most = std::max(most, size_t(a.deformLength));
-        slots[i].deform.reserve(most);
+    // Room for the largest deform of any attachment of each slot, so that playing never
+    // allocates (one pass over the attachments: a skeleton of many slots stays linear).
+    std::vector<size_t> most(slots.size(), 0);
+    for (const Attachment& a : data_->attachments) {
+        if (a.slot >= 0 && size_t(a.slot) < most.size())
+            most[size_t(a.slot)] = std::max(most[size_t(a.slot)], size_t(a.deformLength));
     }
+    for (size_t i = 0; i < slots.size(); ++i) slots[i].deform.reserve(most[i]);
     setToSetup();
 }
 

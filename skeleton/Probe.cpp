@@ -202,7 +202,11 @@ int runProbe(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     }
     engine::Image image;
-    drawPose(skeleton, box, pages, image);
+    if (!drawPose(skeleton, box, pages, image, error)) {
+        err << "skeleton: cannot draw " << engine::Trace::quote(o.animation) << " of " << o.data
+            << " at " << probeNumber(o.time) << " s: " << error << "\n";
+        return kProbeFailed;
+    }
     if (!services.writePng(o.png, image, error)) {
         err << "skeleton: cannot write " << o.png << ": " << error << "\n";
         return kProbeFailed;

@@ -18,10 +18,21 @@ struct Canvas {
     std::vector<Rgba> pixels;  // premultiplied
 };
 
+// A float as an index in [lo, hi], clamped before it converts (NaN gives lo).
+int clampToInt(float v, int lo, int hi) {
+    if (!(v > float(lo))) return lo;
+    if (!(v < float(hi))) return hi;
+    return int(v);
+}
+
+bool finite(const engine::Vertex& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v);
+}
+
 Rgba sample(const engine::Image* page, float u, float v) {
     if (!page || page->width <= 0 || page->height <= 0) return {1, 1, 1, 1};
-    int x = std::clamp(int(u * page->width), 0, page->width - 1);
-    int y = std::clamp(int(v * page->height), 0, page->height - 1);
+    int x = clampToInt(u * float(page->width), 0, page->width - 1);
+    int y = clampToInt(v * float(page->height), 0, page->height - 1);
     const uint8_t* p = &page->rgba[(size_t(y) * size_t(page->width) + size_t(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
@@ -29,12 +40,14 @@ Rgba sample(const engine::Image* page, float u, float v) {
 void fillTriangle(Canvas& canvas, const engine::Vertex& v0, const engine::Vertex& v1,
                   const engine::Vertex& v2, const engine::Image* page, bool pma,
                   engine::BlendMode mode) {
+    // A triangle thrown to infinity (or NaN) by its pose draws nothing.
+    if (!finite(v0) || !finite(v1) || !finite(v2)) return;
     float area = (v1.x - v0.x) * (v2.y - v0.y) - (v2.x - v0.x) * (v1.y - v0.y);
-    if (std::fabs(area) < 1e-8f) return;
-    int x0 = std::max(0, int(std::floor(std::min({v0.x, v1.x, v2.x}))));
-    int x1 = std::min(canvas.width - 1, int(std::ceil(std::max({v0.x, v1.x, v2.x}))));
-    int y0 = std::max(0, int(std::floor(std::min({v0.y, v1.y, v2.y}))));
-    int y1 = std::min(canvas.height - 1, int(std::ceil(std::max({v0.y, v1.y, v2.y}))));
+    if (!std::isfinite(area) || std::fabs(area) < 1e-8f) return;
+    const int x0 = clampToInt(std::floor(std::min({v0.x, v1.x, v2.x})), 0, canvas.width - 1);
+    const int x1 = clampToInt(std::ceil(std::max({v0.x, v1.x, v2.x})), -1, canvas.width - 1);
+    const int y0 = clampToInt(std::floor(std::min({v0.y, v1.y, v2.y})), 0, canvas.height - 1);
+    const int y1 = clampToInt(std::ceil(std::max({v0.y, v1.y, v2.y})), -1, canvas.height - 1);
     Rgba tint{v0.r / 255.0f, v0.g / 255.0f, v0.b / 255.0f, v0.a / 255.0f};
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
@@ -58,15 +71,20 @@ uint8_t toByte(float v) {
 
 }  // namespace
 
-void drawPose(SkeletonInstance& skeleton, const Bounds& bounds, const PagePixels& pages,
-              engine::Image& out) {
+bool drawPose(SkeletonInstance& skeleton, const Bounds& bounds, const PagePixels& pages,
+              engine::Image& out, std::string& error) {
     float w = bounds.empty ? 0 : bounds.maxX - bounds.minX;
     float h = bounds.empty ? 0 : bounds.maxY - bounds.minY;
+    if (!std::isfinite(w) || !std::isfinite(h) || !std::isfinite(bounds.minX) ||
+        !std::isfinite(bounds.maxY)) {
+        error = "the pose reaches past any picture (its bounds are not finite)";
+        return false;
+    }
     float scale =
         std::max(w, h) > kLargest - 2 * kMargin ? (kLargest - 2 * kMargin) / std::max(w, h) : 1.0f;
     Canvas canvas;
-    canvas.width = int(std::ceil(w * scale)) + 2 * kMargin;
-    canvas.height = int(std::ceil(h * scale)) + 2 * kMargin;
+    canvas.width = clampToInt(std::ceil(w * scale), 0, kLargest) + 2 * kMargin;
+    canvas.height = clampToInt(std::ceil(h * scale), 0, kLargest) + 2 * kMargin;
     canvas.pixels.assign(size_t(canvas.width) * size_t(canvas.height), Rgba{});
     // Skeleton units (y up) to picture pixels (y down).
     engine::Affine m{
@@ -92,6 +110,7 @@ void drawPose(SkeletonInstance& skeleton, const Bounds& bounds, const PagePixels
         out.rgba[i * 4 + 2] = toByte(p.b * k);
         out.rgba[i * 4 + 3] = toByte(a);
     }
+    return true;
 }
 
 }  // namespace skel

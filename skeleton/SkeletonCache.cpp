@@ -6,9 +6,14 @@ namespace skel {
 
 bool SkeletonCache::read(const std::string& file, std::string& text) {
     std::optional<std::vector<uint8_t>> bytes;
-    if (services_.files) bytes = services_.files->read(file);
+    std::string refusal;
+    if (services_.files) bytes = services_.files->readChecked(file, refusal);
     if (!bytes) {
-        if (services_.reportMissing) services_.reportMissing(file);
+        if (!refusal.empty() && services_.reportBad) {
+            services_.reportBad(file, refusal);
+        } else if (services_.reportMissing) {
+            services_.reportMissing(file);
+        }
         return false;
     }
     text.assign(bytes->begin(), bytes->end());

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "skeleton/Animation.h"
@@ -119,12 +120,23 @@ class SkeletonData {
     std::vector<Animation> animations;
     float x = 0, y = 0, width = 0, height = 0;
 
+    // By name, the first of that name; a hash index over the names (built as the lists grow),
+    // so that loading a skeleton of tens of thousands of bones or slots stays linear.
     int findBone(std::string_view name) const;
     int findSlot(std::string_view name) const;
     const Animation* findAnimation(std::string_view name) const;
 
   private:
+    // The names of list[0, indexed) by their first index.
+    struct NameIndex {
+        std::unordered_map<std::string, int> first;
+        size_t indexed = 0;
+    };
+    template <class List>
+    static int findIn(const List& list, NameIndex& index, std::string_view name);
+
     std::shared_ptr<const Atlas> atlas_;  // keeps the regions the attachments point at alive
+    mutable NameIndex boneNames_, slotNames_, animationNames_;
 };
 
 }  // namespace skel

@@ -140,9 +140,13 @@ TEST_F(HeadlessBinaryTest, HelpListsTheOptions) {
 }
 
 TEST_F(HeadlessBinaryTest, UntilSceneNeverEnteredExitsThree) {
-    RunResult r = run("--headless --until 2 --until-scene NoSuchScreen --trace -");
+    RunResult r = run("--headless --until 2 --until-scene AllAnimalsHappy --trace -");
     EXPECT_EQ(r.status, 3) << r.err;
     expectTraceFormat(r.out);
+    // An unknown class is a usage error, as for --start.
+    r = run("--headless --until 2 --until-scene NoSuchScreen --trace -");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("--until-scene: NoSuchScreen"), std::string::npos) << r.err;
 }
 
 TEST_F(HeadlessBinaryTest, UnwritableTraceFileIsAUsageError) {

@@ -131,6 +131,11 @@ TEST(CliOptionsTest, RefusesMalformedCommandLines) {
         {"--reading-speed", "2.5"},
         {"--reading-speed", "fast"},
         {"--headless", "--until"},
+        // A single-valued option given twice, and the two shells at once.
+        {"--until", "3", "--until", "4"},
+        {"--trace", "a", "--trace", "b"},
+        {"--start", "TempleView", "--start", "MowgliMeetKaa"},
+        {"--headless", "--window"},
     };
     for (const auto& args : bad) {
         std::string joined;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 
 #include "engine/Director.h"
 #include "engine/Random.h"
@@ -18,10 +19,35 @@ TEST(TraceFormat, TimeWithThreeDecimalsAndOptionalFields) {
     std::vector<std::string> lines;
     trace.setObserver([&](const std::string& l) { lines.push_back(l); });
     trace.setTime(12.3456);
-    trace.event("app.end");
+    trace.event("scene.exit");
     trace.setTime(1.0 / 60 * 61);
     trace.event("key", "6");
-    EXPECT_EQ(lines, (std::vector<std::string>{"12.346 app.end", "1.017 key 6"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"12.346 scene.exit", "1.017 key 6"}));
+}
+
+// The run is over at app.end: what its teardown does is not traced.
+TEST(TraceFormat, NothingAfterAppEnd) {
+    Trace trace;
+    std::vector<std::string> lines;
+    trace.setObserver([&](const std::string& l) { lines.push_back(l); });
+    trace.event("key", "6");
+    trace.event("app.end");
+    trace.event("anim.clear", "MainScreen.mowgli");
+    EXPECT_EQ(lines, (std::vector<std::string>{"0.000 key 6", "0.000 app.end"}));
+    EXPECT_TRUE(trace.ended());
+    EXPECT_FALSE(trace.enabled());
+}
+
+// Writes that fail (a full disk) are noticed, at the latest when the trace is flushed.
+TEST(TraceFormat, AFailedWriteIsNoticed) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    if (!full) GTEST_SKIP() << "no /dev/full";
+    Trace trace;
+    trace.setOutput(full);
+    trace.event("key", "6");
+    EXPECT_FALSE(trace.flush());
+    EXPECT_TRUE(trace.writeFailed());
+    std::fclose(full);
 }
 
 TEST(TraceFormat, StringsAreQuotedWithEscapes) {

@@ -16,7 +16,7 @@
 #include "app/Narration.h"
 #include "commands/export/EpubBook.h"
 #include "commands/export/ZipWriter.h"
-#include "engine/Mp3.h"
+#include "platform/sound/SoundCheck.h"
 #include "tests/support/export_support.h"
 #include "tests/support/headless_run_support.h"
 #include "tests/support/mp3_support.h"
@@ -136,12 +136,14 @@ TEST(ExportMp3, DurationFromTheFrames) {
         int rate = 0;
         std::string error;
         ASSERT_TRUE(tests::decodeMp3(data, samples, rate, error)) << error;
-        const auto length = engine::mp3DurationMs(data);
-        ASSERT_TRUE(length);
-        EXPECT_NEAR(static_cast<double>(*length), samples.size() * 1000.0 / rate, 150);
+        platform::SoundLength length;
+        ASSERT_TRUE(platform::measureMp3(data, length, error)) << error;
+        EXPECT_NEAR(length.seconds() * 1000, samples.size() * 1000.0 / rate, 150);
     }
-    EXPECT_FALSE(engine::mp3DurationMs({}));
-    EXPECT_FALSE(engine::mp3DurationMs(std::vector<uint8_t>(100, 0)));
+    platform::SoundLength length;
+    std::string error;
+    EXPECT_FALSE(platform::measureMp3({}, length, error));
+    EXPECT_FALSE(platform::measureMp3(std::vector<uint8_t>(100, 0), length, error));
 }
 
 commands::ReadLine makeLine(const std::string& text, double start, double end, float pace,

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "commands/CheckAssets.h"
 #include "platform/files/FolderFileSource.h"
 #include "platform/io/FreeTypeFontLoader.h"
 #include "platform/io/PngDecoder.h"
+#include "platform/sound/SoundCheck.h"
 #include "tests/support/bytes_support.h"
 
 namespace {
@@ -198,10 +198,11 @@ TEST(SoundProbeTest, RefusesBrokenHeaders) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
-        EXPECT_EQ(commands::probeWav(c.data, error), c.wav);
+        platform::SoundLength length;
+        EXPECT_EQ(platform::measureWav(c.data, length, error), c.wav);
         EXPECT_EQ(error.empty(), c.wav);
         error.clear();
-        EXPECT_EQ(commands::probeMp3(c.data, error), c.mp3);
+        EXPECT_EQ(platform::measureMp3(c.data, length, error), c.mp3);
         EXPECT_EQ(error.empty(), c.mp3);
     }
 }

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Mp3.h"
+#include "platform/sound/SoundCheck.h"
 #include "tests/support/bytes_support.h"
 #include "tests/support/files_support.h"
 #include "tests/support/headless_run_support.h"
@@ -87,9 +87,14 @@ Playing playingAt(const Playback& p, long frame) {
 
 // Seconds a voice track lasts, read from the asset pack.
 double trackSeconds(const std::string& file) {
-    const auto ms = engine::mp3DurationMs(
-        testsupport::readBytes(std::string(FERNDRIFT_BINARY_DIR) + "/assets/" + file));
-    return ms ? static_cast<double>(*ms) / 1000 : 1e9;
+    platform::SoundLength length;
+    std::string error;
+    if (!platform::measureMp3(
+            testsupport::readBytes(std::string(FERNDRIFT_BINARY_DIR) + "/assets/" + file), length,
+            error)) {
+        return 1e9;
+    }
+    return length.seconds();
 }
 
 // --- a seek shows and goes on with the straight run ---

@@ -203,3 +203,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// While the story does not run (hidden, paused), its input is dropped, not replayed on return:
+// a back key sent while hidden must not end the app when it comes back. A touch held when the
+// story stops ends there; the pause key still comes back as its signal.
+TEST_F(WindowInput, InputWhileTheStoryDoesNotRunIsDropped) {
+    platform::SdlInput in(h.director());
+    in.setMapping(1024, 768, 1024, 768);
+    in.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 68));
+    in.setStoryRunning(false);
+    EXPECT_FALSE(in.touching());
+    in.handle(mouseButton(SDL_MOUSEBUTTONUP, 100, 68));
+    in.handle(key(SDL_KEYUP, SDLK_ESCAPE));
+    in.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 200, 168));
+    in.handle(motion(210, 178, true));
+    EXPECT_EQ(in.handle(key(SDL_KEYDOWN, SDLK_p)), Signal::TogglePause);
+    in.handle(mouseButton(SDL_MOUSEBUTTONUP, 210, 178));
+    in.setStoryRunning(true);
+    h.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"began 100,700", "ended 100,700"}));
+    in.handle(key(SDL_KEYUP, SDLK_ESCAPE));
+    h.step();
+    EXPECT_EQ(log.back(), "key 6");
+}
+
+}  // namespace

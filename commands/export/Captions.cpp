@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "commands/export/ExportArgs.h"
-#include "commands/export/OutputFile.h"
 #include "commands/export/ExportPlayer.h"
+#include "player/ExitStatus.h"
 
 namespace commands {
 
@@ -59,26 +59,24 @@ int runExportCaptions(int argc, const char* const* argv) {
     std::string error;
     if (!parseExportArgs(argc, argv, false, args, error)) {
         reportExportError(kTool, error, kUsage);
-        return kExportBadInput;
+        return player::kExitUsage;
     }
-    if (!checkStorySceneName(args.subject, error) || !checkOutputPath(args.output, error)) {
+    if (!checkStorySceneName(args.subject, error) ||
+        !platform::checkOutputPath(args.output, error)) {
         reportExportError(kTool, error, nullptr);
-        return kExportBadInput;
+        return player::kExitUsage;
     }
+    startExport();
     ExportPlayer player(args.assetsDir);
-    if (!player.play(args.subject, false, nullptr, error)) {
-        reportExportError(kTool, error, nullptr);
-        return kExportFailed;
+    if (!checkExportAssets(args.assetsDir, {args.subject}, error) ||
+        !player.play(args.subject, false, nullptr, error)) {
+        return exportFailed(kTool, error);
     }
     const std::string vtt = formatWebVtt(player.narration().scenes().front());
     const auto write = [&vtt](const std::string& path, std::string& why) {
-        return writeBytes(path, std::vector<uint8_t>(vtt.begin(), vtt.end()), why);
+        return platform::writeBytes(path, std::vector<uint8_t>(vtt.begin(), vtt.end()), why);
     };
-    if (!writeAtomically(args.output, write, error)) {
-        reportExportError(kTool, error, nullptr);
-        return kExportBadInput;
-    }
-    return kExportOk;
+    return saveExport(kTool, args.output, write);
 }
 
 }  // namespace commands

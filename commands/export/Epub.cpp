@@ -1,6 +1,7 @@
 #include "commands/export/Epub.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -9,15 +10,15 @@
 #include "commands/export/EpubBook.h"
 #include "commands/export/ExportArgs.h"
 #include "commands/export/ExportPlayer.h"
-#include "commands/export/OutputFile.h"
 #include "commands/export/PageContent.h"
 #include "commands/export/PageDescription.h"
 #include "commands/export/TextBand.h"
 #include "commands/export/ZipWriter.h"
-#include "engine/Mp3.h"
 #include "platform/files/FolderFileSource.h"
 #include "platform/io/FreeTypeFontLoader.h"
 #include "platform/io/PngWriter.h"
+#include "platform/sound/SoundCheck.h"
+#include "player/ExitStatus.h"
 #include "skeleton/SkeletonNode.h"
 
 namespace commands {
@@ -85,6 +86,8 @@ class PagePictures {
     }
 
     const std::vector<Shot>& pages() const { return pages_; }
+    // Whether a picture could not be stored (the archive's file failed).
+    bool storeFailed() const { return storeFailed_; }
     const Shot& cover() const { return cover_; }
     // Once the episode is over: each character's showing against its best in the book.
     void compareShowings() {
@@ -135,8 +138,9 @@ class PagePictures {
         content.scene = scene->className;
         out.content = std::move(content);
         out.cover = RowCover::of(mask);
-        return platform::encodePng(frame, platform::kOpaquePng, png, error) &&
-               zip_.add(kContentFolder + href, png, ZipWriter::Method::Stored, error);
+        if (!platform::encodePng(frame, platform::kOpaquePng, png, error)) return false;
+        storeFailed_ = !zip_.add(kContentFolder + href, png, ZipWriter::Method::Stored, error);
+        return !storeFailed_;
     }
 
     ZipWriter& zip_;
@@ -145,13 +149,17 @@ class PagePictures {
     double due_ = 0;
     std::vector<Shot> pages_;
     Shot cover_;
+    bool storeFailed_ = false;
 };
 
 // The narration font of the asset pack, embedded in the book and used to measure its lines.
 constexpr const char* kNarrationFont = "ANTQUAB.TTF";
 
+// Writes the book to `path` while the episode plays; `workFailed` tells a failure of the play
+// or of the assets from one of the file.
 bool writeBook(const std::string& path, int episode, const std::string& firstScene,
-               const std::string& assetsDir, std::string& error) {
+               const std::string& assetsDir, bool& workFailed, std::string& error) {
+    workFailed = true;  // until the archive is open
     platform::FolderFileSource files(assetsDir);
     const auto font = files.read(kNarrationFont);
     if (!font) {
@@ -165,6 +173,7 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
         return false;
     }
     const TextMeasure measure(std::move(face));
+    workFailed = false;
 
     ZipWriter zip;
     if (!zip.open(path, error)) return false;
@@ -179,8 +188,13 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
     const auto hook = [&pictures](ExportPlayer& p, double t, std::string& why) {
         return pictures.onFrame(p, t, why);
     };
-    if (!player.play(firstScene, true, hook, error)) return false;
+    if (!player.play(firstScene, true, hook, error)) {
+        // A picture that could not be stored is the file's failure; anything else the play's.
+        workFailed = !pictures.storeFailed();
+        return false;
+    }
     pictures.compareShowings();
+    workFailed = true;  // until the tracks are in
 
     // The voice tracks the lines are read in, with their lengths.
     std::vector<std::string> tracks;
@@ -193,19 +207,25 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
                 error = "the voice track " + line.track + " is not in " + assetsDir;
                 return false;
             }
-            const auto length = engine::mp3DurationMs(*data);
-            if (!length) {
-                error = "the voice track " + line.track + " holds no MPEG audio";
+            platform::SoundLength length;
+            std::string why;
+            if (!platform::measureMp3(*data, length, why)) {
+                error = "the voice track " + line.track + " is " + why;
                 return false;
             }
-            trackLength[line.track] = *length;
+            // The gapless length, in whole milliseconds.
+            trackLength[line.track] = static_cast<long long>(
+                std::floor(static_cast<double>(length.decodedFrames) * 1000 / length.rate));
             tracks.push_back(line.track);
+            workFailed = false;
             if (!zip.add(kContentFolder + trackHref(line.track), *data, ZipWriter::Method::Stored,
                          error)) {
                 return false;
             }
+            workFailed = true;
         }
     }
+    workFailed = false;
     if (!zip.add(kContentFolder + std::string(kFontHref), *font, kText, error)) return false;
 
     Book book;
@@ -218,6 +238,7 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
         for (const ReadLine& line : scene.lines) {
             if (shots.empty()) {
                 error = "no picture was taken";
+                workFailed = true;
                 return false;
             }
             BookPage page;
@@ -259,29 +280,28 @@ int runExportEpub(int argc, const char* const* argv) {
     std::string error;
     if (!parseExportArgs(argc, argv, false, args, error)) {
         reportExportError(kTool, error, kUsage);
-        return kExportBadInput;
+        return player::kExitUsage;
     }
     const std::string firstScene = episodeFirstScene(args.subject);
     if (firstScene.empty()) {
         reportExportError(kTool, "unknown episode: " + args.subject + " (the episodes are 1 to 5)",
                           nullptr);
-        return kExportBadInput;
+        return player::kExitUsage;
     }
-    if (!checkOutputPath(args.output, error)) {
+    if (!platform::checkOutputPath(args.output, error)) {
         reportExportError(kTool, error, nullptr);
-        return kExportBadInput;
+        return player::kExitUsage;
+    }
+    startExport();
+    if (!checkExportAssets(args.assetsDir, episodeScenes(firstScene), error)) {
+        return exportFailed(kTool, error);
     }
     const int episode = std::atoi(args.subject.c_str());
+    bool workFailed = false;
     const auto write = [&](const std::string& path, std::string& why) {
-        return writeBook(path, episode, firstScene, args.assetsDir, why);
+        return writeBook(path, episode, firstScene, args.assetsDir, workFailed, why);
     };
-    if (!writeAtomically(args.output, write, error)) {
-        // Only the final rename names the target itself: the path turned out unusable.
-        const bool badOutput = error.rfind("cannot write " + args.output + ":", 0) == 0;
-        reportExportError(kTool, error, nullptr);
-        return badOutput ? kExportBadInput : kExportFailed;
-    }
-    return kExportOk;
+    return saveExport(kTool, args.output, write, &workFailed);
 }
 
 }  // namespace commands

@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "commands/CheckAssets.h"
 #include "commands/export/ExportPlayer.h"
+#include "player/ExitStatus.h"
+#include "player/StopSignal.h"
 #include "story/HandOff.h"
 
 namespace commands {
@@ -59,6 +62,52 @@ bool checkStorySceneName(const std::string& scene, std::string& error) {
     for (const std::string& name : story::storyScenes()) error += " " + name;
     error += ")";
     return false;
+}
+
+void startExport() {
+    player::catchStopSignals();
+}
+
+bool checkExportAssets(const std::string& assetsDir, const std::vector<std::string>& screens,
+                       std::string& error) {
+    int checked = 0;
+    // The scenes' own files and those of the frame every story scene shares.
+    std::vector<std::string> withFrame = screens;
+    withFrame.push_back("StoryScene");
+    const std::vector<AssetProblem> problems = checkAssets(assetsDir, withFrame, checked);
+    if (problems.empty()) return true;
+    error = "the asset files it uses are missing or bad in " + assetsDir + ":";
+    for (const AssetProblem& p : problems) error += "\n  " + describeProblem(p);
+    return false;
+}
+
+int exportFailed(const char* tool, const std::string& error) {
+    if (player::stopSignal()) {
+        reportExportError(tool,
+                          "stopped by signal " + std::to_string(player::stopSignal()) +
+                              "; the output was not made",
+                          nullptr);
+        return player::stopExitStatus();
+    }
+    reportExportError(tool, error, nullptr);
+    return player::kExitFailed;
+}
+
+int saveExport(const char* tool, const std::string& target, const platform::WriteFile& write,
+               const bool* workFailed) {
+    const auto writeUnlessStopped = [&write](const std::string& path, std::string& why) {
+        if (!write(path, why)) return false;
+        if (player::stopSignal()) {
+            why = "stopped";
+            return false;
+        }
+        return true;
+    };
+    std::string error;
+    if (platform::replaceFile(target, writeUnlessStopped, error)) return player::kExitOk;
+    if (player::stopSignal() || (workFailed && *workFailed)) return exportFailed(tool, error);
+    reportExportError(tool, error, nullptr);
+    return player::kExitOutputFailed;
 }
 
 }  // namespace commands

@@ -1,7 +1,13 @@
 #pragma once
 // The command line the export tools share: "<tool> SUBJECT OUT [--assets DIR] [--every S]",
-// and the checks of their subject and output made before anything is played.
+// the checks of their subject, assets and output made before anything is played, and the end of
+// an export. Exit statuses are the player's (player/ExitStatus.h): 2 for bad input found before
+// any work, 1 when the export cannot be made (missing or bad assets, no GL), 4 when its file
+// cannot be written, 130 / 143 when stopped by SIGINT / SIGTERM.
 #include <string>
+#include <vector>
+
+#include "platform/io/ReplaceFile.h"
 
 namespace commands {
 
@@ -22,5 +28,21 @@ void reportExportError(const char* tool, const std::string& message, const char*
 
 // Checks a scene name: a story scene, else false with a message listing them.
 bool checkStorySceneName(const std::string& scene, std::string& error);
+
+// The start of every export, after its arguments are checked: SIGINT and SIGTERM stop it at
+// the next frame from now on.
+void startExport();
+// Checks the files the screens named use, with the checks of --check-assets. False with a
+// message naming each bad file.
+bool checkExportAssets(const std::string& assetsDir, const std::vector<std::string>& screens,
+                       std::string& error);
+// A failure while exporting: reported, and its exit status (the stop's when a signal came).
+int exportFailed(const char* tool, const std::string& error);
+// Writes the output through platform::replaceFile; a signal caught by the end of `write`
+// removes the temporary file and leaves the target as it was. The exit status, reported.
+// `workFailed`, when given and set by `write`, marks a failure of the work rather than of the
+// file (an e-book is written while its episode plays).
+int saveExport(const char* tool, const std::string& target, const platform::WriteFile& write,
+               const bool* workFailed = nullptr);
 
 }  // namespace commands

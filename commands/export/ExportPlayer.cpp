@@ -10,6 +10,7 @@
 #include "menus/LevelScreen.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessRating.h"
+#include "player/StopSignal.h"
 #include "story/HandOff.h"
 #include "story/StoryScene.h"
 
@@ -30,6 +31,17 @@ std::string episodeFirstScene(const std::string& episode) {
         if (episode == std::to_string(i + 1)) return scenes[i];
     }
     return "";
+}
+
+std::vector<std::string> episodeScenes(const std::string& firstScene) {
+    std::vector<std::string> scenes;
+    for (std::string scene = firstScene; story::isStoryScene(scene) && scenes.size() < 16;) {
+        scenes.push_back(scene);
+        const story::HandOffRow* row = story::handOffRow(scene);
+        if (!row || !row->withoutContinue) break;
+        scene = row->withoutContinue;
+    }
+    return scenes;
 }
 
 ExportPlayer::ExportPlayer(const std::string& assetsDir)
@@ -123,6 +135,11 @@ bool ExportPlayer::play(const std::string& firstScene, bool wholeEpisode, const 
         if (!recorder_.current()) break;
         if (!wholeEpisode && recorder_.scenes().size() > 1) break;
         if (hook && !hook(*this, now, error)) {
+            ok = false;
+            break;
+        }
+        if (player::stopSignal()) {
+            error = "stopped";
             ok = false;
             break;
         }

@@ -23,6 +23,9 @@ namespace commands {
 
 // The first scene of episode "1" to "5", or "" for anything else.
 std::string episodeFirstScene(const std::string& episode);
+// The story scenes an episode plays from its first one, in order (the hand-off road without
+// continue mode, while it stays on story scenes).
+std::vector<std::string> episodeScenes(const std::string& firstScene);
 
 class ExportPlayer {
   public:
@@ -33,7 +36,8 @@ class ExportPlayer {
     explicit ExportPlayer(const std::string& assetsDir);
 
     // Plays from story scene `firstScene` until it is replaced, or, with `wholeEpisode`, until
-    // the screen that follows is not a story scene (the end of the episode). False with a reason.
+    // the screen that follows is not a story scene (the end of the episode). False with a reason,
+    // also when SIGINT or SIGTERM came (it stops at the next frame).
     bool play(const std::string& firstScene, bool wholeEpisode, const FrameHook& hook,
               std::string& error);
 

@@ -8,11 +8,11 @@
 #include "commands/export/Drawing.h"
 #include "commands/export/ExportArgs.h"
 #include "commands/export/ExportPlayer.h"
-#include "commands/export/OutputFile.h"
 #include "commands/export/StampFont.h"
 #include "engine/Utf8.h"
 #include "platform/files/FolderFileSource.h"
 #include "platform/io/PngWriter.h"
+#include "player/ExitStatus.h"
 
 namespace commands {
 
@@ -126,17 +126,19 @@ int runStoryboard(int argc, const char* const* argv) {
     std::string error;
     if (!parseExportArgs(argc, argv, true, args, error)) {
         reportExportError(kTool, error, kUsage);
-        return kExportBadInput;
+        return player::kExitUsage;
     }
-    if (!checkStorySceneName(args.subject, error) || !checkOutputPath(args.output, error)) {
+    if (!checkStorySceneName(args.subject, error) ||
+        !platform::checkOutputPath(args.output, error)) {
         reportExportError(kTool, error, nullptr);
-        return kExportBadInput;
+        return player::kExitUsage;
     }
+    startExport();
     StampFont font, titleFont;
-    if (!loadFont(args.assetsDir, 15, font, error) ||
+    if (!checkExportAssets(args.assetsDir, {args.subject}, error) ||
+        !loadFont(args.assetsDir, 15, font, error) ||
         !loadFont(args.assetsDir, 20, titleFont, error)) {
-        reportExportError(kTool, error, nullptr);
-        return kExportFailed;
+        return exportFailed(kTool, error);
     }
 
     // One picture at scene times 0, every, 2 x every, ... while the scene plays.
@@ -156,19 +158,12 @@ int runStoryboard(int argc, const char* const* argv) {
         cells.push_back(std::move(cell));
         return true;
     };
-    if (!player.play(args.subject, false, takeFrames, error)) {
-        reportExportError(kTool, error, nullptr);
-        return kExportFailed;
-    }
+    if (!player.play(args.subject, false, takeFrames, error)) return exportFailed(kTool, error);
     const engine::Image sheet = composeSheet(args.subject, args.every, cells, titleFont, font);
     const auto write = [&sheet](const std::string& path, std::string& why) {
         return platform::writePng(path, sheet, why);
     };
-    if (!writeAtomically(args.output, write, error)) {
-        reportExportError(kTool, error, nullptr);
-        return kExportBadInput;
-    }
-    return kExportOk;
+    return saveExport(kTool, args.output, write);
 }
 
 }  // namespace commands

@@ -1,5 +1,6 @@
 #pragma once
-// Asset files read from one folder by bare name.
+// Asset files read from one folder by bare name, within the size and signature of their kind
+// (FileLimits.h): a file refused there is not read whole.
 #include <filesystem>
 
 #include "engine/Platform.h"
@@ -11,6 +12,8 @@ class FolderFileSource : public engine::FileSource {
     explicit FolderFileSource(std::filesystem::path folder) : folder_(std::move(folder)) {}
     // Names with a folder part ("a/b.png", "..") are refused: assets are asked for by name only.
     std::optional<std::vector<uint8_t>> read(const std::string& name) override;
+    std::optional<std::vector<uint8_t>> readChecked(const std::string& name,
+                                                    std::string& refusal) override;
     bool exists(const std::string& name) override;
     const std::filesystem::path& folder() const { return folder_; }
 

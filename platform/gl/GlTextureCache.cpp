@@ -35,18 +35,20 @@ GLuint GlTextureCache::get(engine::Texture& texture, bool premultipliedSource, b
 }
 
 bool GlTextureCache::upload(engine::Texture& texture, bool premultipliedSource, Entry& e) {
-    const engine::Image* img = texture.pixels();
     e.version = texture.version;
-    if (img == nullptr || img->width <= 0 || img->height <= 0 ||
-        img->rgba.size() < static_cast<size_t>(img->width) * img->height * 4) {
+    // The size from the picture's header: one the driver cannot take is not even decoded.
+    if (texture.width > maxSize_ || texture.height > maxSize_) {
+        if (bad_) {
+            bad_(texture.name, "picture " + std::to_string(texture.width) + "x" +
+                                   std::to_string(texture.height) +
+                                   " is larger than the driver's " + std::to_string(maxSize_));
+        }
         return false;
     }
-    if (img->width > maxSize_ || img->height > maxSize_) {
-        if (bad_) {
-            bad_(texture.name, "picture " + std::to_string(img->width) + "x" +
-                                   std::to_string(img->height) + " is larger than the driver's " +
-                                   std::to_string(maxSize_));
-        }
+    const engine::Image* img = texture.pixels();
+    if (img == nullptr || img->width <= 0 || img->height <= 0 || img->width > maxSize_ ||
+        img->height > maxSize_ ||
+        img->rgba.size() < static_cast<size_t>(img->width) * img->height * 4) {
         return false;
     }
     const uint8_t* data = img->rgba.data();

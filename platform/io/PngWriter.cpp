@@ -5,12 +5,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/io/ReplaceFile.h"
+
 namespace platform {
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 struct WriteStruct {
     png_structp png = nullptr;
@@ -91,17 +89,8 @@ bool encodePng(const engine::Image& image, const PngFormat& format, std::vector<
 bool writePng(const std::string& path, const engine::Image& image, std::string& error) {
     std::vector<uint8_t> bytes;
     if (!encodePng(image, kFramePng, bytes, error)) return false;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        error = "cannot open for writing";
-        return false;
-    }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
-        std::fflush(file.get()) != 0) {
-        error = "write failed";
-        return false;
-    }
-    return true;
+    // Every write and the close checked, the message naming the file.
+    return writeBytes(path, bytes, error);
 }
 
 }  // namespace platform

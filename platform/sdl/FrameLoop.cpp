@@ -57,10 +57,23 @@ void FrameLoop::remap() {
     input_.setMapping(ww, wh, p_.renderer.frameWidth(), p_.renderer.frameHeight());
 }
 
+void FrameLoop::storyRunningChanged() {
+    input_.setStoryRunning(!background_);
+}
+
+void FrameLoop::flushTrace(bool now) {
+    const Uint64 t = SDL_GetPerformanceCounter();
+    const void* scene = p_.director.getRunningScene();
+    if (!now && scene == flushedScene_ && seconds(lastFlush_, t) < 1.0) return;
+    p_.director.trace().flush();
+    flushedScene_ = scene;
+    lastFlush_ = t;
+}
+
 void FrameLoop::enterBackground() {
     if (background_) return;
     background_ = true;
-    input_.cancelTouch();
+    storyRunningChanged();
     p_.application.enteredBackground();
     p_.audio.pauseAll();
     backgroundSince_ = SDL_GetPerformanceCounter();
@@ -69,6 +82,7 @@ void FrameLoop::enterBackground() {
 void FrameLoop::enterForeground() {
     if (!background_) return;
     background_ = false;
+    storyRunningChanged();
     const Uint64 t = SDL_GetPerformanceCounter();
     backgroundTime_ += seconds(backgroundSince_, t);
     p_.director.trace().setTime(static_cast<double>(frame_) / 60 + backgroundTime_);
@@ -130,6 +144,7 @@ bool FrameLoop::step(int steps) {
             last_ = SDL_GetPerformanceCounter();
         }
         p_.reading.step(engine::FrameClock::kStep, now_);
+        flushTrace(false);
         if (p_.shots.wantsFrame(now_)) {
             // The frame of the screenshot's time, even inside a catch-up.
             p_.director.drawFrame();
@@ -162,6 +177,7 @@ void FrameLoop::run() {
         SDL_Event e;
         if (background_) {
             // The frame loop stops: nothing runs until an event brings the window back.
+            flushTrace(true);
             if (SDL_WaitEvent(&e)) handle(e);
             continue;
         }
@@ -195,6 +211,7 @@ void FrameLoop::run() {
         exposed_ = false;
     }
     if (quit_ && !p_.director.hasEnded()) p_.director.end();
+    p_.director.trace().flush();
 }
 
 }  // namespace platform

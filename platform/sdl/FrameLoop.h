@@ -2,8 +2,10 @@
 // The window's frame loop: events, fixed 1/60 s steps on the window clock (at the reading speed),
 // drawing and presenting, background and foreground, the reading keys, the rating box between
 // frames, screenshots at their frames. Input and steps go through the reading controls, which
-// also hold the pause. The trace clock is the step count over 60 plus the time spent in the
-// background.
+// also hold the pause (and drop the story's input while paused); input that arrives in the
+// background is dropped by SdlInput (see setStoryRunning). The trace clock is the step count over
+// 60 plus the time spent in the background. The trace is flushed at every scene change and at
+// least once a second of wall time, so that a crash or a kill keeps what led to it.
 #include <SDL2/SDL.h>
 
 #include <string>
@@ -55,6 +57,8 @@ class FrameLoop {
     // Runs until the window closes (app.end), the application ends, the time limit or the
     // --until-scene screen.
     void run();
+    // Whether the --until-scene screen was entered.
+    bool sceneEntered() const { return sceneEntered_; }
 
   private:
     void handle(const SDL_Event& e);
@@ -65,6 +69,10 @@ class FrameLoop {
     bool step(int steps);
     void present();
     bool over() const;
+    // Flushes the trace when the running scene changed or a second has passed since the last.
+    void flushTrace(bool now);
+    // Tells the input whether the story runs (not in the background, not paused).
+    void storyRunningChanged();
 
     Parts p_;
     Limits limits_;
@@ -76,7 +84,8 @@ class FrameLoop {
     bool background_ = false, quit_ = false, limitReached_ = false;
     bool sceneEntered_ = false;
     bool exposed_ = false;  // the window needs its picture again (paused, or between steps)
-    Uint64 last_ = 0, backgroundSince_ = 0;
+    Uint64 last_ = 0, backgroundSince_ = 0, lastFlush_ = 0;
+    const void* flushedScene_ = nullptr;  // the running scene at the last flush
 };
 
 }  // namespace platform

@@ -10,6 +10,13 @@
 
 namespace platform {
 
+namespace {
+
+// The mixer's own messages name its decoders; the report says what the file is not.
+constexpr const char* kNotASound = "not a sound the player can play (a WAV or MP3 file)";
+
+}  // namespace
+
 SdlAudio::MusicTrack::~MusicTrack() {
     if (music != nullptr) Mix_FreeMusic(music);
 }
@@ -61,12 +68,11 @@ Mix_Chunk* SdlAudio::chunk(const std::string& file) {
     auto it = chunks_.find(file);
     if (it != chunks_.end()) return it->second.get();
     auto& slot = chunks_[file];
-    engine::FileSource* files = assets_.files();
-    auto bytes = files ? files->read(file) : std::nullopt;
-    if (!bytes) return nullptr;  // the audio front reports a missing file
+    auto bytes = assets_.read(file);
+    if (!bytes) return nullptr;  // reported as missing or refused
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     slot.reset(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr);
-    if (!slot) assets_.reportBad(file, Mix_GetError());
+    if (!slot) assets_.reportBad(file, kNotASound);
     return slot.get();
 }
 
@@ -74,15 +80,14 @@ Mix_Music* SdlAudio::music(const std::string& file) {
     auto it = tracks_.find(file);
     if (it != tracks_.end()) return it->second ? it->second->music : nullptr;
     auto& slot = tracks_[file];
-    engine::FileSource* files = assets_.files();
-    auto bytes = files ? files->read(file) : std::nullopt;
+    auto bytes = assets_.read(file);
     if (!bytes) return nullptr;
     auto track = std::make_unique<MusicTrack>();
     track->bytes = std::move(*bytes);
     SDL_RWops* rw = SDL_RWFromConstMem(track->bytes.data(), static_cast<int>(track->bytes.size()));
     track->music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (track->music == nullptr) {
-        assets_.reportBad(file, Mix_GetError());
+        assets_.reportBad(file, kNotASound);
         return nullptr;
     }
     slot = std::move(track);

@@ -19,19 +19,24 @@ void SdlInput::cancelTouch() {
     sink_.touchEnded(last_);
 }
 
+void SdlInput::setStoryRunning(bool running) {
+    if (!running) cancelTouch();
+    storyRunning_ = running;
+}
+
 SdlInput::Signal SdlInput::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             return Signal::Quit;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button != SDL_BUTTON_LEFT || held_) break;
+            if (e.button.button != SDL_BUTTON_LEFT || held_ || !toStory()) break;
             held_ = true;
             last_ = toFrame(e.button.x, e.button.y);
             sink_.touchBegan(last_);
             break;
         case SDL_MOUSEMOTION:
             if (!held_) {
-                sink_.pointerMoved(toFrame(e.motion.x, e.motion.y));
+                if (toStory()) sink_.pointerMoved(toFrame(e.motion.x, e.motion.y));
                 break;
             }
             last_ = toFrame(e.motion.x, e.motion.y);
@@ -50,8 +55,9 @@ SdlInput::Signal SdlInput::handle(const SDL_Event& e) {
             sink_.touchEnded(last_);
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                e.key.keysym.sym == SDLK_AC_BACK) {
+            if (toStory() &&
+                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                 e.key.keysym.sym == SDLK_AC_BACK)) {
                 sink_.keyReleased(engine::kKeyBack);
             }
             break;

@@ -39,11 +39,20 @@ class SdlInput {
     bool touching() const { return held_; }
     // Ends a touch still held (the window lost the mouse, or goes to the background).
     void cancelTouch();
+    // Whether the story runs. While it does not (the window in the background, or paused), its
+    // input (touches, the back key) is dropped, not kept for the return, and a touch held is
+    // ended first; the signals (quit, background, the pause key, ...) still come back. Input
+    // meant to work while paused is a signal.
+    void setStoryRunning(bool running);
     // Frame pixel of a window point.
     engine::Vec2 toFrame(int x, int y) const;
 
   private:
+    // The one place input reaches the story, or is dropped while it does not run.
+    bool toStory() const { return storyRunning_; }
+
     engine::InputSink& sink_;
+    bool storyRunning_ = true;
     float sx_ = 1, sy_ = 1;
     bool held_ = false;
     engine::Vec2 last_;
