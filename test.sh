@@ -29,6 +29,11 @@ if [ "$mode" != "--sanitize" ]; then
     if [ -x build/ferndrift ] && build/ferndrift --help 2>&1 | grep -q -- --check-assets; then
         build/ferndrift --check-assets build/assets || status=1
     fi
+    # The install tree, its menu entry and metadata, and the Debian package (lintian, and the
+    # unpacked package plays the build's own trace).
+    scripts/check-install.sh build || status=1
+    # The e-book of episode 1 through the accessibility checker Ace, where it installs.
+    scripts/check-ace.sh build || status=1
 fi
 
 if [ "$mode" = "all" ] || [ "$mode" = "--web" ]; then

@@ -16,7 +16,8 @@ const std::vector<Subcommand>& subcommands() {
     // Add one entry per tool: {"name", "usage line", &runFunction}.
     static const std::vector<Subcommand> table = {
         {"skeleton",
-         "skeleton DATA.json ATLAS.atlas (--animation NAME --time T [--png OUT.png] | --list)",
+         "skeleton DATA.json ATLAS.atlas (--animation NAME --time T [--png OUT.png] | --list)   "
+         "a skeleton posed at a time, or its animations",
          &runSkeletonProbe},
         {"--check-assets",
          "--check-assets DIR   load every asset file the screens use; 0 when all do",

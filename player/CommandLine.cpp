@@ -133,6 +133,10 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             o.help = true;
             continue;
         }
+        if (arg == "--version") {
+            o.version = true;
+            continue;
+        }
         if (arg == "--headless") {
             o.headless = true;
             continue;
@@ -234,16 +238,14 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
 }
 
 std::string usageText() {
-    return "usage: ferndrift [--headless] [--assets DIR] [--frame-size WxH] [--start CLASS]\n"
-           "                 [--continue-mode] [--seed N] [--until SECONDS] [--until-scene CLASS]\n"
-           "                 [--trace FILE|-] [--tap T:X,Y]... [--back T]... [--background "
-           "T:D]...\n"
-           "                 [--rating-answer rate|later|decline]\n"
-           "                 [--window] [--shot T:FILE.png]... [--speed F]\n"
-           "                 [--pause T:D]... [--seek T:S]... [--line T:prev|next|replay]...\n"
-           "                 [--reading-speed F] [--bar] [--full-redraw]\n"
+    return "Usage: ferndrift [OPTION]...\n"
+           "  or:  ferndrift TOOL ARGUMENT...\n"
+           "Plays the picture book in its window, or headless with --headless.\n"
+           "\n"
+           "Options:\n"
            "  --headless        no window: fixed 1/60 s steps of simulated time, no sleeping\n"
-           "  --assets DIR      asset folder (default: assets/ next to the executable)\n"
+           "  --assets DIR      asset folder (default: assets/ next to the executable, else\n"
+           "                    ../share/ferndrift/assets from the executable's folder)\n"
            "  --frame-size WxH  device frame size in pixels (default 1024x768)\n"
            "  --start CLASS     first screen instead of the title screen\n"
            "  --continue-mode   start with continue mode on\n"
@@ -254,20 +256,30 @@ std::string usageText() {
            "  --tap T:X,Y       touch at second T at window pixel (X, Y), origin top-left\n"
            "  --back T          release the back key at second T\n"
            "  --background T:D  go to the background at second T for D seconds\n"
-           "  --rating-answer A what the rating prompt answers (default later; in the window\n"
+           "  --rating-answer rate|later|decline\n"
+           "                    what the rating prompt answers (default later; in the window\n"
            "                    it answers without showing the prompt)\n"
            "  --window          play in a window (the default without --headless)\n"
-           "  --shot T:FILE.png write the frame drawn at second T as a PNG of the frame size\n"
+           "  --shot T:FILE.png\n"
+           "                    write the frame drawn at second T as a PNG of the frame size\n"
+           "                    (repeatable)\n"
            "  --speed F         window only: play F times as fast (0.05 to 100)\n"
            "  --pause T:D       headless: pause the story at second T for D seconds\n"
            "  --seek T:S        headless: at second T, take the story scene to its scene time S\n"
            "  --line T:L        headless: at second T, go to the prev, next or replay line's "
            "start\n"
-           "  --reading-speed F read F times as fast (0.5 to 2; the window's clock and voice\n"
+           "  --reading-speed F\n"
+           "                    read F times as fast (0.5 to 2; the window's clock and voice\n"
            "                    follow it, times --speed; headless it is traced only)\n"
            "  --bar             headless: draw the reading bar and let it take touches\n"
            "  --full-redraw     draw every frame whole instead of only what changed (the same\n"
-           "                    pixels; for tests and comparison)\n";
+           "                    pixels; for tests and comparison)\n"
+           "  --help            this text, then the built-in tools\n"
+           "  --version         the program's name and version\n";
+}
+
+std::string versionText() {
+    return std::string("ferndrift ") + FERNDRIFT_VERSION + "\n";
 }
 
 }  // namespace player

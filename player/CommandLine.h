@@ -7,6 +7,7 @@
 //             [--window] [--shot T:FILE.png]... [--speed F]
 //             [--pause T:D]... [--seek T:S]... [--line T:prev|next|replay]...
 //             [--reading-speed F] [--bar] [--full-redraw]
+//   ferndrift --help | --version
 // Times are simulated seconds on the trace clock; tap points are window pixels, origin top-left.
 #include <cstdint>
 #include <optional>
@@ -40,6 +41,7 @@ struct ReadingEvent {
 
 struct Options {
     bool help = false;
+    bool version = false;  // --version: the name and version on standard output
     bool headless = false;
     std::string assetsDir;  // "" = assets/ next to the executable
     float frameWidth = 1024, frameHeight = 768;
@@ -67,5 +69,7 @@ struct Options {
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
 // The usage text (several lines, ending with a line break).
 std::string usageText();
+// "ferndrift 0.1.0": what --version prints (with a line break).
+std::string versionText();
 
 }  // namespace player

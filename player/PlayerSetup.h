@@ -21,8 +21,13 @@ struct PlayerServices {
     platform::SoundFileChecker sounds;
 };
 
-// The asset folder: --assets, else assets/ next to the executable.
+// The asset folder: --assets, else assets/ next to the executable, else, for an installed
+// program, ../share/ferndrift/assets from the executable's folder when that exists (so an install
+// under any prefix finds its pack); with neither, assets/ next to the executable.
 std::filesystem::path assetsFolder(const Options& options, const char* argv0);
+// The same choice for an executable in `exeFolder`.
+std::filesystem::path assetsFolderBeside(const Options& options,
+                                         const std::filesystem::path& exeFolder);
 
 inline void preparePlayer(engine::Director& director, PlayerServices& services,
                           const Options& options) {

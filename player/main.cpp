@@ -20,10 +20,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ferndrift: %s\n%s", error.c_str(), player::usageText().c_str());
         return player::kExitUsage;
     }
+    if (options.version) {
+        std::fputs(player::versionText().c_str(), stdout);
+        return player::kExitOk;
+    }
     if (options.help) {
         std::fputs(player::usageText().c_str(), stdout);
+        std::printf("\nBuilt-in tools (the first argument names one):\n");
         for (const commands::Subcommand& tool : commands::subcommands()) {
-            std::printf("       ferndrift %s\n", tool.usage);
+            std::printf("  ferndrift %s\n", tool.usage);
         }
         std::puts(
             "       (each tool also takes --verbose: the player's start-up log on standard error)");

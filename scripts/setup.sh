@@ -13,7 +13,8 @@ packages=(
   festival festvox-us-slt-hts espeak-ng lame libmp3lame-dev libmpg123-dev libsndfile1-dev sox
   fonts-urw-base35 fonts-comfortaa fonts-open-sans python3-fonttools
   xvfb xauth clang-14 libclang-rt-14-dev
-  epubcheck
+  epubcheck libminizip-dev
+  help2man desktop-file-utils appstream lintian dpkg-dev
   emscripten chromium chromium-driver python3-selenium libstb-dev
 )
 

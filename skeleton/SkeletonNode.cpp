@@ -26,6 +26,7 @@ SkeletonNode::~SkeletonNode() = default;
 std::shared_ptr<SkeletonNode> SkeletonNode::create(const std::string& dataFile,
                                                    const std::string& atlasFile, float scale) {
     auto node = std::make_shared<SkeletonNode>();
+    node->dataFile_ = dataFile;
     std::shared_ptr<const SkeletonData> data = sharedCache().data(dataFile, atlasFile, scale);
     if (data) {
         node->instance_ = std::make_unique<SkeletonInstance>(std::move(data));

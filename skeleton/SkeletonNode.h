@@ -32,6 +32,8 @@ class SkeletonNode : public engine::Node {
     // Sets the named slot's attachment to none; an unknown slot changes nothing.
     void hideSlot(const std::string& slotName);
     bool isLoaded() const;
+    // The data file it was made from ("Mowgli.json"), loaded or not.
+    const std::string& dataFile() const { return dataFile_; }
     // The current animation name on track 0 ("" when none).
     std::string currentAnimation() const;
 
@@ -50,6 +52,7 @@ class SkeletonNode : public engine::Node {
     engine::Affine withFlip(const engine::Affine& m) const;
 
     std::unique_ptr<SkeletonInstance> instance_;
+    std::string dataFile_;
     std::set<std::string> missingReported_;
 };
 

@@ -166,8 +166,10 @@ TEST_F(SdlAudioTest, ASeekStartsTheMusicAndALoopAtTheirPositionsAndAPauseKeepsTh
     platform::SdlAudio audio(assets, trace);
     ASSERT_TRUE(audio.isOpen());
     audio.playMusic("audio_tone.mp3", true);
-    audio.seekMusic(0.2);
+    // Paused first, so that the mixer's own thread cannot move the music on between the seek
+    // and the reading of its position, however busy the machine is.
     audio.pauseAll();
+    audio.seekMusic(0.2);
     const double at = Mix_GetMusicPosition(nullptr);  // the music playing
     EXPECT_NEAR(at, 0.2, 0.05);
     SDL_Delay(120);

@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "engine/SceneRegistry.h"
+#include "player/CommandLine.h"
+#include "player/PlayerSetup.h"
 #include "player/Screens.h"
 #include "story/HandOff.h"
 #include "tests/support/files_support.h"
@@ -122,7 +124,7 @@ TEST_F(HeadlessBinaryTest, BadCommandLinesExitWithUsage) {
         SCOPED_TRACE(args);
         RunResult r = run(args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find("usage:"), std::string::npos);
+        EXPECT_NE(r.err.find("Usage: ferndrift"), std::string::npos);
         EXPECT_EQ(r.out, "");
     }
 }
@@ -131,6 +133,10 @@ TEST_F(HeadlessBinaryTest, HelpListsTheOptions) {
     RunResult r = run("--help", false);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("--until-scene"), std::string::npos);
+    EXPECT_NE(r.out.find("--version"), std::string::npos);
+    RunResult v = run("--version", false);
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out, player::versionText());
 }
 
 TEST_F(HeadlessBinaryTest, UntilSceneNeverEnteredExitsThree) {
@@ -283,6 +289,36 @@ TEST_F(HeadlessBinaryTest, StartsAnyRegisteredScreenAndStopsAfterItsSetUp) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), "0.000 scene.enter " + name);
         EXPECT_EQ(r.out.find("scene.replace"), std::string::npos);
+    }
+}
+
+// Where the player looks for its pack: --assets, else assets/ beside the executable (the build
+// folder), else ../share/ferndrift/assets (an install under any prefix), else assets/ beside it
+// again, so that the message about missing files names the usual place.
+TEST(PlayerAssets, FolderBesideOrInstalled) {
+    namespace fs = std::filesystem;
+    testsupport::ScratchFolder root("assets-folder");
+    const fs::path build = root.path() / "build", prefix = root.path() / "prefix";
+    fs::create_directories(build / "assets");
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "ferndrift" / "assets");
+    fs::create_directories(root.path() / "bare" / "bin");
+    player::Options none, given;
+    given.assetsDir = "/elsewhere/pack";
+    struct Case {
+        const player::Options& options;
+        fs::path exeFolder, expected;
+    };
+    const std::vector<Case> cases = {
+        {none, build, build / "assets"},
+        {none, prefix / "bin", prefix / "bin" / ".." / "share" / "ferndrift" / "assets"},
+        {none, root.path() / "bare" / "bin", root.path() / "bare" / "bin" / "assets"},
+        {given, prefix / "bin", "/elsewhere/pack"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exeFolder.string());
+        EXPECT_EQ(fs::weakly_canonical(player::assetsFolderBeside(c.options, c.exeFolder)),
+                  fs::weakly_canonical(c.expected));
     }
 }
 

@@ -159,4 +159,14 @@ TEST(CliOptionsTest, UsageNamesEveryOption) {
     }
 }
 
+TEST(CliOptionsTest, VersionAndHelpNeedNoOtherOption) {
+    player::Options o;
+    std::string error;
+    ASSERT_TRUE(parse({"--version"}, o, error)) << error;
+    EXPECT_TRUE(o.version);
+    EXPECT_FALSE(o.help);
+    EXPECT_EQ(player::versionText().rfind("ferndrift ", 0), 0u);
+    EXPECT_EQ(player::versionText().back(), '\n');
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // E-book export: the zip container, the word clips and the book's files; episode 1 exported once
 // and checked against the player's own trace and, when it is installed, epubcheck.
 #include <gtest/gtest.h>
+#include <unzip.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -24,8 +26,8 @@ namespace {
 struct ZipEntry {
     std::string name;
     int method = -1;
-    int extraLength = 0;
-    uint32_t crc = 0;
+    int extraLength = 0;  // in the central directory
+    bool crcChecked = false;
     std::string data;
 };
 
@@ -35,54 +37,88 @@ uint32_t le(const std::string& s, size_t at, int bytes) {
     return v;
 }
 
-// The entries of a stored-only archive, read by their local headers in file order.
-std::vector<ZipEntry> readZip(const std::string& bytes) {
+// The entries of an archive in the order of its directory, read back with minizip's reader,
+// which inflates them and checks each one's CRC as it closes it.
+std::vector<ZipEntry> readZip(const std::filesystem::path& path) {
     std::vector<ZipEntry> out;
-    size_t at = 0;
-    while (at + 30 <= bytes.size() && le(bytes, at, 4) == 0x04034b50) {
+    unzFile zip = unzOpen64(path.c_str());
+    if (!zip) return out;
+    for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
+        unz_file_info64 info{};
+        char name[512] = {};
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
+                UNZ_OK ||
+            unzOpenCurrentFile(zip) != UNZ_OK) {
+            break;
+        }
         ZipEntry e;
-        e.method = static_cast<int>(le(bytes, at + 8, 2));
-        e.crc = le(bytes, at + 14, 4);
-        const uint32_t size = le(bytes, at + 18, 4);
-        const uint32_t nameLength = le(bytes, at + 26, 2);
-        e.extraLength = static_cast<int>(le(bytes, at + 28, 2));
-        e.name = bytes.substr(at + 30, nameLength);
-        const size_t data = at + 30 + nameLength + e.extraLength;
-        e.data = bytes.substr(data, size);
-        at = data + size;
+        e.name = name;
+        e.method = static_cast<int>(info.compression_method);
+        e.extraLength = static_cast<int>(info.size_file_extra);
+        char buf[65536];
+        for (int n; (n = unzReadCurrentFile(zip, buf, sizeof buf)) > 0;) e.data.append(buf, n);
+        e.crcChecked = unzCloseCurrentFile(zip) == UNZ_OK;
         out.push_back(std::move(e));
     }
+    unzClose(zip);
     return out;
 }
 
-TEST(ExportZip, CrcAndStoredEntriesWithADirectory) {
-    const std::string check = "123456789";
-    EXPECT_EQ(commands::crc32Of(reinterpret_cast<const uint8_t*>(check.data()), check.size()),
-              0xCBF43926u);
+// The first entry as a reading system finds it: "mimetype" stored at offset 30, right after a
+// local header without an extra field.
+void expectSignature(const std::string& bytes) {
+    ASSERT_GE(bytes.size(), 58u);
+    EXPECT_EQ(le(bytes, 0, 4), 0x04034b50u);
+    EXPECT_EQ(le(bytes, 8, 2), 0u);   // stored
+    EXPECT_EQ(le(bytes, 28, 2), 0u);  // no extra field
+    EXPECT_EQ(bytes.substr(30, 28), "mimetypeapplication/epub+zip");
+}
+
+TEST(ExportZip, StoredAndDeflatedEntriesReadBack) {
     exporttest::ScratchFolder folder("zip");
-    const std::string path = (folder.path() / "a.zip").string();
+    const auto path = folder.path() / "a.zip";
+    const std::string text(5000, 'a');
+    {
+        commands::ZipWriter zip;
+        std::string error;
+        using Method = commands::ZipWriter::Method;
+        ASSERT_TRUE(zip.open(path.string(), error)) << error;
+        ASSERT_TRUE(
+            zip.add("mimetype", std::string("application/epub+zip"), Method::Stored, error));
+        ASSERT_TRUE(zip.add("dir/empty.txt", std::string(), Method::Deflated, error));
+        ASSERT_TRUE(
+            zip.add("dir/b.bin", std::vector<uint8_t>{0, 1, 2, 255}, Method::Stored, error));
+        ASSERT_TRUE(zip.add("dir/text.txt", text, Method::Deflated, error));
+        ASSERT_TRUE(zip.finish(error)) << error;
+    }
+    const std::string bytes = exporttest::readFile(path);
+    expectSignature(bytes);
+    EXPECT_LT(bytes.size(), text.size());  // the text was deflated
+    const auto entries = readZip(path);
+    ASSERT_EQ(entries.size(), 4u);
+    const std::vector<std::tuple<std::string, int, std::string>> expected = {
+        {"mimetype", 0, "application/epub+zip"},
+        {"dir/empty.txt", Z_DEFLATED, ""},
+        {"dir/b.bin", 0, std::string("\0\1\2\xff", 4)},
+        {"dir/text.txt", Z_DEFLATED, text}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(entries[i].name);
+        EXPECT_EQ(entries[i].name, std::get<0>(expected[i]));
+        EXPECT_EQ(entries[i].method, std::get<1>(expected[i]));
+        EXPECT_EQ(entries[i].data, std::get<2>(expected[i]));
+        EXPECT_EQ(entries[i].extraLength, 0);
+        EXPECT_TRUE(entries[i].crcChecked);
+    }
+}
+
+// A write that cannot be made is reported, not taken for a book.
+TEST(ExportZip, UnwritablePathIsReported) {
     commands::ZipWriter zip;
     std::string error;
-    ASSERT_TRUE(zip.open(path, error)) << error;
-    ASSERT_TRUE(zip.add("mimetype", std::string("application/epub+zip"), error));
-    ASSERT_TRUE(zip.add("dir/empty.txt", std::string(), error));
-    ASSERT_TRUE(zip.add("dir/b.bin", std::vector<uint8_t>{0, 1, 2, 255}, error));
-    ASSERT_TRUE(zip.finish(error)) << error;
-    const std::string bytes = exporttest::readFile(path);
-    // The signature an e-book reader looks for: at offset 30, right after the first header.
-    EXPECT_EQ(bytes.substr(30, 28), "mimetypeapplication/epub+zip");
-    const auto entries = readZip(bytes);
-    ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[0].method, 0);
-    EXPECT_EQ(entries[0].extraLength, 0);
-    EXPECT_EQ(entries[1].data, "");
-    EXPECT_EQ(entries[2].data, std::string("\0\1\2\xff", 4));
-    EXPECT_EQ(entries[2].crc, commands::crc32Of(reinterpret_cast<const uint8_t*>("\0\1\2\xff"), 4));
-    // End of central directory: three entries, directory right after the last entry.
-    const size_t end = bytes.size() - 22;
-    EXPECT_EQ(le(bytes, end, 4), 0x06054b50u);
-    EXPECT_EQ(le(bytes, end + 10, 2), 3u);
-    EXPECT_EQ(le(bytes, le(bytes, end + 16, 4), 4), 0x02014b50u);
+    EXPECT_FALSE(zip.open("/nonexistent-folder/a.zip", error));
+    EXPECT_NE(error.find("/nonexistent-folder/a.zip"), std::string::npos) << error;
+    EXPECT_FALSE(zip.add("x", std::string("y"), commands::ZipWriter::Method::Stored, error));
+    EXPECT_FALSE(zip.finish(error));
 }
 
 // The length counted from the frame headers agrees with the decoded samples (the decoder drops
@@ -168,6 +204,8 @@ TEST(ExportEpubBook, PagesOverlaysAndPackageAgree) {
         page.line = makeLine(i == 0 ? "Baloo & <Mowgli>" : "He\u2019s a friend.", 1 + 5 * i,
                              4 + 5 * i, 0.1f, 0);
         page.picture = commands::pictureName(1);  // both share one picture
+        page.alt = i == 0 ? "Baloo the bear sits & eats." : "Bagheera walks.";
+        page.band = i == 0 ? "top: 18px" : "bottom: 18px";
         book.pages.push_back(page);
     }
     const std::string page = commands::pageXhtml(book, 1);
@@ -176,6 +214,10 @@ TEST(ExportEpubBook, PagesOverlaysAndPackageAgree) {
               std::string::npos)
         << page;
     EXPECT_NE(page.find("content=\"width=1024, height=768\""), std::string::npos);
+    EXPECT_NE(page.find("alt=\"Baloo the bear sits &amp; eats.\""), std::string::npos) << page;
+    EXPECT_NE(page.find("<p class=\"line\" id=\"line\" style=\"top: 18px\">"), std::string::npos);
+    EXPECT_NE(page.find("<title>Ferndrift, Episode 3: Mowgli Helps Baloo, page 1</title>"),
+              std::string::npos);
     const std::string smil = commands::overlaySmil(book, 1);
     EXPECT_NE(smil.find("epub:textref=\"page-001.xhtml#line\""), std::string::npos);
     EXPECT_NE(smil.find("<text src=\"page-001.xhtml#w3\"/><audio src=\"audio/Episode1.mp3\" "
@@ -189,8 +231,79 @@ TEST(ExportEpubBook, PagesOverlaysAndPackageAgree) {
     EXPECT_NE(opf.find("<meta property=\"rendition:layout\">pre-paginated</meta>"),
               std::string::npos);
     EXPECT_NE(opf.find("media-overlay=\"overlay-002\""), std::string::npos);
-    // The shared picture is listed once.
+    // The shared picture is listed once; without a cover picture, the first page's is the cover.
     EXPECT_EQ(opf.find("images/page-001.png"), opf.rfind("images/page-001.png"));
+    EXPECT_NE(opf.find("href=\"images/page-001.png\" media-type=\"image/png\" "
+                       "properties=\"cover-image\""),
+              std::string::npos);
+    EXPECT_EQ(opf.find("cover.xhtml"), std::string::npos);
+    EXPECT_EQ(opf.find("font/otf"), std::string::npos);
+    EXPECT_EQ(commands::styleCss(book).find("@font-face"), std::string::npos);
+}
+
+// The cover, the narration font, the navigation (contents under the episode's name, a page
+// list, landmarks) and what the package tells reading systems about the book's accessibility.
+TEST(ExportEpubBook, CoverFontNavigationAndAccessibility) {
+    commands::Book book;
+    book.episode = 1;
+    book.modified = "2026-12-23T10:00:00Z";
+    book.tracks = {"Episode1.mp3"};
+    book.embedsFont = true;
+    book.cover = {commands::kCoverPicture, "In the jungle at night. Two walk.", "top: 18px"};
+    for (int i = 0; i < 3; ++i) {
+        commands::BookPage page;
+        page.scene = "MowgliWithFather";
+        page.line =
+            makeLine("Line " + std::to_string(i + 1) + " of three", 1 + 5 * i, 4 + 5 * i, 0.1f, 0);
+        page.picture = commands::pictureName(i + 1);
+        page.alt = "A picture.";
+        book.pages.push_back(page);
+    }
+    const std::string cover = commands::coverXhtml(book);
+    EXPECT_NE(cover.find("<body epub:type=\"cover\">"), std::string::npos);
+    EXPECT_NE(cover.find("src=\"images/cover.png\" alt=\"In the jungle at night. Two walk.\""),
+              std::string::npos);
+    EXPECT_NE(cover.find(">Ferndrift</h1>"), std::string::npos);
+    EXPECT_NE(cover.find(">Episode 1: Mowgli and His Father</p>"), std::string::npos);
+
+    const std::string css = commands::styleCss(book);
+    EXPECT_NE(css.find("@font-face { font-family: \"Ferndrift Narration\""), std::string::npos);
+    EXPECT_NE(css.find("src: url(\"fonts/narration.otf\")"), std::string::npos);
+    EXPECT_NE(css.find("font-family: \"Ferndrift Narration\", serif"), std::string::npos);
+
+    const std::string nav = commands::navXhtml(book);
+    EXPECT_NE(nav.find("<h1>Ferndrift</h1>\n<ol>\n<li><a href=\"cover.xhtml\">Episode 1: Mowgli "
+                       "and His Father</a>"),
+              std::string::npos)
+        << nav;
+    const size_t pageList = nav.find("<nav epub:type=\"page-list\"");
+    ASSERT_NE(pageList, std::string::npos);
+    EXPECT_NE(nav.find("<li><a href=\"page-003.xhtml\">3</a></li>", pageList), std::string::npos);
+    EXPECT_NE(nav.find("<a epub:type=\"cover\" href=\"cover.xhtml\">"), std::string::npos);
+    EXPECT_NE(nav.find("role=\"doc-toc\""), std::string::npos);
+
+    const std::string opf = commands::packageOpf(book);
+    for (const char* meta :
+         {"<dc:title id=\"title\">Ferndrift, Episode 1: Mowgli and His Father</dc:title>",
+          "<meta property=\"belongs-to-collection\" id=\"series\">Ferndrift</meta>",
+          "<meta refines=\"#series\" property=\"group-position\">1</meta>",
+          "<meta property=\"schema:accessMode\">textual</meta>",
+          "<meta property=\"schema:accessMode\">visual</meta>",
+          "<meta property=\"schema:accessMode\">auditory</meta>",
+          "<meta property=\"schema:accessModeSufficient\">textual</meta>",
+          "<meta property=\"schema:accessibilityFeature\">alternativeText</meta>",
+          "<meta property=\"schema:accessibilityFeature\">synchronizedAudioText</meta>",
+          "<meta property=\"schema:accessibilityFeature\">pageNavigation</meta>",
+          "<meta property=\"schema:accessibilityHazard\">none</meta>",
+          "<meta property=\"schema:accessibilitySummary\">",
+          "<item id=\"font\" href=\"fonts/narration.otf\" media-type=\"font/otf\"/>",
+          "<item id=\"cover-picture\" href=\"images/cover.png\" media-type=\"image/png\" "
+          "properties=\"cover-image\"/>",
+          "<spine>\n    <itemref idref=\"cover\"/>\n    <itemref idref=\"page-001\"/>"}) {
+        EXPECT_NE(opf.find(meta), std::string::npos) << meta;
+    }
+    // The cover picture is the only cover image.
+    EXPECT_EQ(opf.find("properties=\"cover-image\""), opf.rfind("properties=\"cover-image\""));
 }
 
 // The episode 1 book, made once (each test runs in a process of its own, so one test checks it
@@ -204,7 +317,7 @@ struct EpisodeOneBook {
 
     EpisodeOneBook() {
         run = exporttest::runTool("export-epub 1 " + book.string());
-        entries = readZip(exporttest::readFile(book));
+        entries = readZip(book);
         for (const ZipEntry& e : entries) byName[e.name] = &e;
     }
     const std::string& entry(const std::string& name) const {
@@ -217,10 +330,9 @@ struct EpisodeOneBook {
 void checkContainer(const EpisodeOneBook& b) {
     EXPECT_EQ(b.folder.entries(), 1);  // the book, no temporary file
     ASSERT_FALSE(b.entries.empty());
+    expectSignature(exporttest::readFile(b.book));
     EXPECT_EQ(b.entries[0].name, "mimetype");
-    EXPECT_EQ(b.entries[0].method, 0);
-    EXPECT_EQ(b.entries[0].extraLength, 0);
-    EXPECT_EQ(b.entries[0].data, "application/epub+zip");
+    for (const ZipEntry& e : b.entries) EXPECT_TRUE(e.crcChecked) << e.name;
     EXPECT_NE(b.entry("META-INF/container.xml").find("OEBPS/package.opf"), std::string::npos);
     EXPECT_FALSE(b.entry("OEBPS/audio/Episode1.mp3").empty());
 }
@@ -278,6 +390,47 @@ void checkOverlays(const EpisodeOneBook& b) {
     }
 }
 
+// What a reader who cannot see the pictures meets: a description on every picture, the cover's
+// too, that says who is there (not the line again); the narration font inside the book; a band
+// placed on every page; the accessibility metadata and the page list.
+void checkReaderAids(const EpisodeOneBook& b) {
+    const auto& lines = app::narrationFor("MowgliWithFather")->lines;
+    static const std::regex alt(R"re(<img class="picture" src="[^"]+" alt="([^"]+)"/>)re");
+    static const std::regex band(R"re(<p class="line" id="line" style="(top|bottom): \d+px">)re");
+    std::smatch m;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        const std::string& page = b.entry("OEBPS/" + commands::pageName(static_cast<int>(i) + 1));
+        ASSERT_TRUE(std::regex_search(page, m, alt)) << page;
+        EXPECT_EQ(m[1].str().find(lines[i].text), std::string::npos);
+        EXPECT_NE(m[1].str().find("In the jungle"), std::string::npos) << m[1];
+        EXPECT_TRUE(std::regex_search(page, band)) << page;
+    }
+    // The first page: the boy and his father walk in at night.
+    const std::string& first = b.entry("OEBPS/" + commands::pageName(1));
+    EXPECT_NE(first.find("alt=\"In the jungle at night. Mowgli's father and little Mowgli walk.\""),
+              std::string::npos)
+        << first;
+    const std::string& cover = b.entry("OEBPS/cover.xhtml");
+    ASSERT_TRUE(std::regex_search(cover, m, alt)) << cover;
+    EXPECT_NE(cover.find("Episode 1: Mowgli and His Father"), std::string::npos);
+    EXPECT_EQ(b.entry("OEBPS/images/cover.png").substr(1, 3), "PNG");
+    EXPECT_EQ(b.entry("OEBPS/fonts/narration.otf"),
+              exporttest::readFile(std::string(FERNDRIFT_BINARY_DIR) + "/assets/ANTQUAB.TTF"));
+    EXPECT_NE(b.entry("OEBPS/style.css").find("url(\"fonts/narration.otf\")"), std::string::npos);
+    const std::string& opf = b.entry("OEBPS/package.opf");
+    for (const char* property :
+         {"schema:accessMode", "schema:accessModeSufficient", "schema:accessibilityFeature",
+          "schema:accessibilityHazard", "schema:accessibilitySummary"}) {
+        EXPECT_NE(opf.find(std::string("<meta property=\"") + property + "\">"), std::string::npos)
+            << property;
+    }
+    const std::string& nav = b.entry("OEBPS/nav.xhtml");
+    const size_t pageList = nav.find("epub:type=\"page-list\"");
+    ASSERT_NE(pageList, std::string::npos);
+    EXPECT_NE(nav.find(">" + std::to_string(lines.size()) + "</a>", pageList), std::string::npos);
+}
+
 // epubcheck from Debian, when installed (a Java program: its jar is run directly).
 void checkWithEpubcheck(const EpisodeOneBook& b) {
     const std::filesystem::path jar = "/usr/share/java/epubcheck.jar";
@@ -312,6 +465,10 @@ TEST(ExportEpubSlow, EpisodeOneBook) {
         checkOverlays(book);
     }
     {
+        SCOPED_TRACE("reader aids");
+        checkReaderAids(book);
+    }
+    {
         SCOPED_TRACE("epubcheck");
         checkWithEpubcheck(book);
     }
@@ -331,17 +488,24 @@ TEST(ExportEpub, BadInput) {
     exporttest::expectRefused(folder, cases);
 }
 
-// A book that fails half-way (an asset folder without the voice track) leaves nothing behind,
-// not even a previous file's replacement.
+// A book that fails, before it starts (no narration font) or half-way (the pack holds the font
+// but not the voice track), leaves nothing behind, not even a previous file's replacement.
 TEST(ExportEpubSlow, FailureLeavesNoPartialBook) {
     exporttest::ScratchFolder folder("epub-fail");
-    exporttest::ScratchFolder emptyAssets("epub-noassets");
+    exporttest::ScratchFolder noFont("epub-noassets");
+    exporttest::ScratchFolder onlyFont("epub-onlyfont");
+    std::filesystem::copy_file(std::string(FERNDRIFT_BINARY_DIR) + "/assets/ANTQUAB.TTF",
+                               onlyFont.path() / "ANTQUAB.TTF");
     const auto out = folder.path() / "book.epub";
-    const auto run = exporttest::runTool("export-epub 1 " + out.string() + " --assets " +
-                                         emptyAssets.path().string());
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("Episode1.mp3"), std::string::npos) << run.errors;
-    EXPECT_EQ(folder.entries(), 0);
+    for (const auto& [assets, missing] :
+         {std::pair{noFont.path(), "ANTQUAB.TTF"}, std::pair{onlyFont.path(), "Episode1.mp3"}}) {
+        SCOPED_TRACE(missing);
+        const auto run =
+            exporttest::runTool("export-epub 1 " + out.string() + " --assets " + assets.string());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find(missing), std::string::npos) << run.errors;
+        EXPECT_EQ(folder.entries(), 0);
+    }
 }
 
 }  // namespace

@@ -56,25 +56,41 @@ story::StoryScene* ExportPlayer::runningStoryScene() const {
     return nullptr;
 }
 
+engine::Node* ExportPlayer::runningRoot() const {
+    return director_ ? director_->getRunningScene() : nullptr;
+}
+
 bool ExportPlayer::picture(engine::Image& out, bool withControls, std::string& error) {
+    return grabHiding({}, !withControls, out, error);
+}
+
+bool ExportPlayer::pictureWithout(const std::vector<engine::Node*>& nodes, engine::Image& out,
+                                  std::string& error) {
+    return grabHiding(nodes, true, out, error);
+}
+
+bool ExportPlayer::grabHiding(std::vector<engine::Node*> nodes, bool hideControls,
+                              engine::Image& out, std::string& error) {
     if (!director_) {
         error = "no scene is playing";
         return false;
     }
     story::StoryScene* scene = runningStoryScene();
-    std::vector<std::pair<engine::Node*, bool>> hidden;  // node, its visibility before
-    if (scene && !withControls) {
-        for (engine::Node* node : {static_cast<engine::Node*>(scene->levelButton),
+    if (scene && hideControls) {
+        nodes.insert(nodes.end(), {static_cast<engine::Node*>(scene->levelButton),
                                    static_cast<engine::Node*>(scene->textPanel),
                                    static_cast<engine::Node*>(scene->narratorPortrait),
-                                   static_cast<engine::Node*>(scene->narrationLabel)}) {
-            if (!node) continue;
-            hidden.emplace_back(node, node->isVisible());
-            node->setVisible(false);
-        }
+                                   static_cast<engine::Node*>(scene->narrationLabel)});
+    }
+    std::vector<std::pair<engine::Node*, bool>> hidden;  // node, its visibility before
+    for (engine::Node* node : nodes) {
+        if (!node) continue;
+        hidden.emplace_back(node, node->isVisible());
+        node->setVisible(false);
     }
     const bool ok = frame_.grab(*director_, out, error);
-    for (const auto& [node, visible] : hidden) node->setVisible(visible);
+    // Put back in reverse, so a node listed twice ends as it was.
+    for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) it->first->setVisible(it->second);
     return ok;
 }
 

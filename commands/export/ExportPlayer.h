@@ -13,7 +13,8 @@
 
 namespace engine {
 class Director;
-}
+class Node;
+}  // namespace engine
 namespace story {
 class StoryScene;
 }
@@ -45,9 +46,16 @@ class ExportPlayer {
     // level button, the narration area: text panel, narrator portrait, narration label) the
     // picture is the story's alone, for an export that sets the line as text itself.
     bool picture(engine::Image& out, bool withControls, std::string& error);
+    // Inside the hook: the frame without its controls and without the given nodes as well.
+    bool pictureWithout(const std::vector<engine::Node*>& nodes, engine::Image& out,
+                        std::string& error);
+    // Inside the hook: the running screen's root node (null when none).
+    engine::Node* runningRoot() const;
 
   private:
     story::StoryScene* runningStoryScene() const;
+    bool grabHiding(std::vector<engine::Node*> nodes, bool hideControls, engine::Image& out,
+                    std::string& error);
 
     player::PlayerServices services_;
     platform::OffscreenFrame frame_;

@@ -1,41 +1,38 @@
 #pragma once
-// A zip archive written entry by entry, every entry stored (the pictures and voice tracks are
-// compressed already), as the e-book container needs: the first entry can be "mimetype",
-// uncompressed and without extra fields. Entries carry a fixed date so that the same book gives
-// the same bytes.
+// A zip archive written entry by entry through zlib's minizip, as the e-book container needs:
+// the first entry can be "mimetype", stored and without extra fields; the pictures and voice
+// tracks, compressed already, are stored too, and the text files deflated. Entries carry a fixed
+// date so that the same book gives the same bytes.
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace commands {
 
-uint32_t crc32Of(const uint8_t* data, size_t size, uint32_t crc = 0);
-
 class ZipWriter {
   public:
+    enum class Method { Stored, Deflated };
+
+    ZipWriter() = default;
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+    // An archive never finished is closed here (its file is incomplete).
+    ~ZipWriter();
+
     // Creates (truncates) the archive file. False with a reason.
     bool open(const std::string& path, std::string& error);
-    bool add(const std::string& name, const std::vector<uint8_t>& data, std::string& error);
-    bool add(const std::string& name, const std::string& text, std::string& error);
+    bool add(const std::string& name, const std::vector<uint8_t>& data, Method method,
+             std::string& error);
+    bool add(const std::string& name, const std::string& text, Method method, std::string& error);
     // Writes the central directory and closes the file.
     bool finish(std::string& error);
 
   private:
-    struct Entry {
-        std::string name;
-        uint32_t crc = 0, size = 0, offset = 0;
-    };
-    bool put(const std::vector<uint8_t>& bytes, std::string& error);
+    bool fail(const std::string& what, int code, std::string& error);
 
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
+    void* zip_ = nullptr;  // minizip's zipFile
     std::string path_;
-    std::vector<Entry> entries_;
-    uint64_t written_ = 0;
+    uint64_t written_ = 0;  // bytes handed to the archive, headers aside
 };
 
 }  // namespace commands
