@@ -23,6 +23,22 @@ bool finite(const engine::Vertex& v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+// The box around points (design units).
+struct Extent {
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    void add(float x, float y) {
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    }
+};
+
+// A frame coordinate kept near the frame (0 to `hi`), so that far corners convert to int safely.
+float nearFrame(float v, int hi) {
+    return std::clamp(v, -2.0f, static_cast<float>(hi) + 2.0f);
+}
+
 }  // namespace
 
 void FrameTracker::setFrame(int frameW, int frameH, float designW, float designH) {
@@ -35,13 +51,10 @@ void FrameTracker::setFrame(int frameW, int frameH, float designW, float designH
 
 PixelRect FrameTracker::toPixels(float minX, float minY, float maxX, float maxY) const {
     // One pixel more on every side: rasterising snaps corners to a sub-pixel grid.
-    auto clampTo = [](float v, int hi) {
-        return std::clamp(v, -2.0f, static_cast<float>(hi) + 2.0f);
-    };
-    const int x0 = static_cast<int>(std::floor(clampTo(minX * sx_, frameW_))) - 1;
-    const int y0 = static_cast<int>(std::floor(clampTo(minY * sy_, frameH_))) - 1;
-    const int x1 = static_cast<int>(std::ceil(clampTo(maxX * sx_, frameW_))) + 1;
-    const int y1 = static_cast<int>(std::ceil(clampTo(maxY * sy_, frameH_))) + 1;
+    const int x0 = static_cast<int>(std::floor(nearFrame(minX * sx_, frameW_))) - 1;
+    const int y0 = static_cast<int>(std::floor(nearFrame(minY * sy_, frameH_))) - 1;
+    const int x1 = static_cast<int>(std::ceil(nearFrame(maxX * sx_, frameW_))) + 1;
+    const int y1 = static_cast<int>(std::ceil(nearFrame(maxY * sy_, frameH_))) + 1;
     return intersect({x0, y0, x1, y1}, frame());
 }
 
@@ -59,7 +72,7 @@ bool FrameTracker::bounds(const engine::RenderQueue& queue, const engine::Render
     const auto& indices = queue.indices();
     const uint32_t end = std::min<uint32_t>(item.firstIndex + item.indexCount,
                                             static_cast<uint32_t>(indices.size()));
-    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    Extent e;
     bool any = false;
     for (uint32_t i = item.firstIndex; i + 3 <= end; i += 3) {
         if (!shows(verts, indices, i)) continue;
@@ -71,14 +84,11 @@ bool FrameTracker::bounds(const engine::RenderQueue& queue, const engine::Render
                 out = frame();
                 return true;
             }
-            minX = std::min(minX, v.x);
-            minY = std::min(minY, v.y);
-            maxX = std::max(maxX, v.x);
-            maxY = std::max(maxY, v.y);
+            e.add(v.x, v.y);
         }
     }
     if (!any) return false;
-    out = toPixels(minX, minY, maxX, maxY);
+    out = toPixels(e.minX, e.minY, e.maxX, e.maxY);
     return !out.empty();
 }
 
@@ -117,14 +127,9 @@ bool FrameTracker::quadCover(const engine::Vertex* quad, const engine::Texture& 
         const float v0 = std::max(box.y0 / h, vMin), v1 = std::min(box.y1 / h, vMax);
         if (!(u0 < u1 && v0 < v1)) return;
         const engine::Vec2 c[4] = {at(u0, v0), at(u1, v0), at(u0, v1), at(u1, v1)};
-        float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-        for (const engine::Vec2& p : c) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
-        addDisjoint(covers_, intersect(toPixels(minX, minY, maxX, maxY), bounds), first);
+        Extent e;
+        for (const engine::Vec2& p : c) e.add(p.x, p.y);
+        addDisjoint(covers_, intersect(toPixels(e.minX, e.minY, e.maxX, e.maxY), bounds), first);
     };
     // Turned boxes overlap a little on the screen: each adds only what the others leave.
     for (const engine::TexelBox& box : shape.boxes) add(box);
@@ -140,13 +145,10 @@ PixelRect FrameTracker::solidPixels(const engine::Vertex* quad) const {
     const float minX = std::min(bl.x, br.x) * sx_, maxX = std::max(bl.x, br.x) * sx_;
     const float minY = std::min(bl.y, tl.y) * sy_, maxY = std::max(bl.y, tl.y) * sy_;
     // Pixels whose centres are well inside (a pixel more on every side than needed).
-    auto inward = [](float v, int hi) {
-        return std::clamp(v, -2.0f, static_cast<float>(hi) + 2.0f);
-    };
-    const PixelRect r{static_cast<int>(std::ceil(inward(minX, frameW_))) + 1,
-                      static_cast<int>(std::ceil(inward(minY, frameH_))) + 1,
-                      static_cast<int>(std::floor(inward(maxX, frameW_))) - 1,
-                      static_cast<int>(std::floor(inward(maxY, frameH_))) - 1};
+    const PixelRect r{static_cast<int>(std::ceil(nearFrame(minX, frameW_))) + 1,
+                      static_cast<int>(std::ceil(nearFrame(minY, frameH_))) + 1,
+                      static_cast<int>(std::floor(nearFrame(maxX, frameW_))) - 1,
+                      static_cast<int>(std::floor(nearFrame(maxY, frameH_))) - 1};
     return intersect(r, frame());
 }
 
