@@ -34,12 +34,6 @@ bool blendFromName(const std::string& s, SlotBlend& out) {
     return false;
 }
 
-const json& field(const json& j, const char* key) {
-    static const json kNull;
-    auto it = j.find(key);
-    return it == j.end() ? kNull : *it;
-}
-
 }  // namespace
 
 bool DataLoader::load(const json& root) {
