@@ -244,11 +244,9 @@ void MowgliWithFather::FightWithSherkhan() {
     audio.stopEffect(effects[0]);
     effects[1] = audio.playEffect("FireAttack.mp3", true);
     effects[2] = audio.playEffect("lion_roar.mp3", true);
-    sequenceCarrier->runAction(act::sequence({
-        act::wait(9.4),
-        act::call([this]() { FatherFalls(); }),
-        act::wait(5.2),
-        act::call([this]() { StopEffectSlots(); }),
+    sequenceCarrier->runAction(act::moments({
+        {9.4, [this]() { FatherFalls(); }},
+        {5.2, [this]() { StopEffectSlots(); }},
     }));
 
     // The boy is hidden in the cave meanwhile; his node carries the night and the morning. The

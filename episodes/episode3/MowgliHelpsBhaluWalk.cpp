@@ -146,8 +146,10 @@ void MowgliHelpsBhalu::BreakHoneyComb() {
     mowgli.node->addAnimation(0, "Stick_Idle", false);
     mowgli.node->addAnimation(0, "Walk_With_Stick", true);
 
-    narrationLabel->runAction(
-        act::sequence({act::wait(0.5), LineAt(10), act::wait(6.5), LineAt(11)}));
+    narrationLabel->runAction(act::moments({
+        {0.5, [this]() { ShowLine(10); }},
+        {6.5, [this]() { ShowLine(11); }},
+    }));
     mowgli.node->runAction(act::sequence({
         act::wait(3.6),
         act::moveTo(2, {345, 108}),
@@ -162,13 +164,10 @@ void MowgliHelpsBhalu::BreakHoneyComb() {
     fallingComb->setAnimation(0, "Idle_1", false);
     fallingComb->addAnimation(0, "Idle_2", false);
     fallingComb->addAnimation(0, "Idle_3", true);
-    fallingComb->runAction(act::sequence({
-        act::wait(9),
-        act::call([this]() { CombFalls(); }),
-        act::wait(3),
-        act::call([this]() { CombBreaks(); }),
-        act::wait(3),
-        act::call([this]() { BhaluEatsHoney(); }),
+    fallingComb->runAction(act::moments({
+        {9, [this]() { CombFalls(); }},
+        {3, [this]() { CombBreaks(); }},
+        {3, [this]() { BhaluEatsHoney(); }},
     }));
 }
 
@@ -176,15 +175,11 @@ void MowgliHelpsBhalu::MowgliHitsComb() {
     mowgli.node->clearTracks();
     mowgli.node->setAnimation(0, "Stick_Hit", true);
     auto hit = [this]() { PlayEffect("Hitting.mp3"); };
-    soundTimer->runAction(act::sequence({
-        act::wait(1),
-        act::call(hit),
-        act::wait(1.4),
-        act::call(hit),
-        act::wait(1.8),
-        act::call(hit),
-        act::wait(2),
-        act::call(hit),
+    soundTimer->runAction(act::moments({
+        {1, hit},
+        {1.4, hit},
+        {1.8, hit},
+        {2, hit},
     }));
 }
 

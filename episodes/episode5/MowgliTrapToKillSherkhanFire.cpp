@@ -62,15 +62,11 @@ void MowgliTrapToKillSherkhan::MowgliStrikesSparks() {
     mowgli->addAnimation(0, "Ep_5_Stone_Spark_Flambeau", false, 0);
     pickStones[0]->runAction(act::sequence({act::wait(0.6), act::hide()}));
     auto rub = [this]() { PlayEffect("StoneRub.mp3"); };
-    soundTimer->runAction(act::sequence({
-        act::wait(2),
-        act::call(rub),
-        act::wait(2),
-        act::call(rub),
-        act::wait(1.8),
-        act::call(rub),
-        act::wait(1),
-        act::call([]() { Director::get()->audio().playEffect("Fire.mp3", true); }),
+    soundTimer->runAction(act::moments({
+        {2, rub},
+        {2, rub},
+        {1.8, rub},
+        {1, []() { Director::get()->audio().playEffect("Fire.mp3", true); }},
     }));
 }
 
@@ -93,11 +89,9 @@ void MowgliTrapToKillSherkhan::MowgliWalkWithFalmbeau() {
         act::call([this]() { MowgliHoldsTheTorch(); }),
     }));
     FireIsHis();
-    narrationLabel->runAction(act::sequence({
-        act::wait(4.5),
-        act::call([this]() { MowgliWaitsForTheTiger(); }),
-        act::wait(7),
-        act::call([this]() { SherkhanCome(); }),
+    narrationLabel->runAction(act::moments({
+        {4.5, [this]() { MowgliWaitsForTheTiger(); }},
+        {7, [this]() { SherkhanCome(); }},
     }));
 }
 
@@ -143,17 +137,12 @@ void MowgliTrapToKillSherkhan::SherkhanRoars() {
     PlayEffect("lion_roar.mp3");
     // Each threat's line may end before the next begins (its end hides the portrait), so every
     // threat shows the portrait again.
-    narrationLabel->runAction(act::sequence({
-        act::wait(1.8),
-        act::call([this]() { SherkhanHasWaited(); }),
-        act::wait(5),
-        act::call([this]() { SherkhanSaysHeIsAlone(); }),
-        act::wait(2.8),
-        act::call([this]() { SherkhanMocks(); }),
-        act::wait(2.3),
-        act::call([this]() { SherkhanSaysNobodyComes(); }),
-        act::wait(2.6),
-        act::call([this]() { SherkhanThreatens(); }),
+    narrationLabel->runAction(act::moments({
+        {1.8, [this]() { SherkhanHasWaited(); }},
+        {5, [this]() { SherkhanSaysHeIsAlone(); }},
+        {2.8, [this]() { SherkhanMocks(); }},
+        {2.3, [this]() { SherkhanSaysNobodyComes(); }},
+        {2.6, [this]() { SherkhanThreatens(); }},
     }));
 }
 
