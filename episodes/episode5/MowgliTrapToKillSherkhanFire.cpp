@@ -15,18 +15,14 @@ void MowgliTrapToKillSherkhan::MowgliWalk() {
     mowgli->runAction(act::sequence({
         act::moveTo(9.1, {674, 100}),
         act::call([this]() { MowgliDigsThePit(); }),
-        act::wait(2),
-        act::call([this]() { MowgliGetsReady(); }),
-        act::wait(5.3),
-        act::call([this]() { MowgliMakesATorch(); }),
-        act::wait(7.8),
-        act::call([this]() { MowgliNeedsASpark(); }),
-        act::wait(1.1),
-        act::call([this]() { MowgliStrikesSparks(); }),
-        act::wait(4.7),
-        act::call([this]() { TorchCatches(); }),
-        act::wait(4.7),
-        act::call([this]() { MowgliWalkWithFalmbeau(); }),
+        act::moments({
+            {2, [this]() { MowgliGetsReady(); }},
+            {5.3, [this]() { MowgliMakesATorch(); }},
+            {7.8, [this]() { MowgliNeedsASpark(); }},
+            {1.1, [this]() { MowgliStrikesSparks(); }},
+            {4.7, [this]() { TorchCatches(); }},
+            {4.7, [this]() { MowgliWalkWithFalmbeau(); }},
+        }),
     }));
 }
 
@@ -116,12 +112,11 @@ void MowgliTrapToKillSherkhan::SherkhanCome() {
     sherkhan.node->runAction(act::sequence({
         act::moveTo(5, {1100, 84}),
         act::call([this]() { SherkhanRoars(); }),
-        act::wait(20.4),
-        act::call([this]() { MowgliAnswers(); }),
-        act::wait(4),
-        act::call([this]() { MowgliStartsToClimb(); }),
-        act::wait(1.5),
-        act::call([this]() { SherkhanProwls(); }),
+        act::moments({
+            {20.4, [this]() { MowgliAnswers(); }},
+            {4, [this]() { MowgliStartsToClimb(); }},
+            {1.5, [this]() { SherkhanProwls(); }},
+        }),
         act::moveTo(11, {600, 112}),
         act::call([this]() { SherkhanRests(); }),
     }));
