@@ -65,6 +65,13 @@ ActionPtr hide();
 ActionPtr wait(double duration);
 ActionPtr call(std::function<void()> fn);
 ActionPtr sequence(std::vector<ActionPtr> steps);
+// A moment of a timeline: `what` runs `after` seconds past the moment before it (or the start).
+struct Moment {
+    double after;
+    std::function<void()> what;
+};
+// The moments one after the other: the sequence wait, call, wait, call ...
+ActionPtr moments(std::vector<Moment> steps);
 // Runs all at once; lasts as long as the longest.
 ActionPtr spawn(std::vector<ActionPtr> parts);
 // Runs `inner` `times` times in a row (a 32-bit count; 4294967295 runs for ~forever).

@@ -244,6 +244,15 @@ ActionPtr call(std::function<void()> fn) {
 ActionPtr sequence(std::vector<ActionPtr> steps) {
     return std::make_shared<Sequence>(std::move(steps));
 }
+ActionPtr moments(std::vector<Moment> steps) {
+    std::vector<ActionPtr> timeline;
+    timeline.reserve(steps.size() * 2);
+    for (Moment& m : steps) {
+        timeline.push_back(wait(m.after));
+        timeline.push_back(call(std::move(m.what)));
+    }
+    return sequence(std::move(timeline));
+}
 ActionPtr spawn(std::vector<ActionPtr> parts) {
     return std::make_shared<Spawn>(std::move(parts));
 }

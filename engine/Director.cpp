@@ -27,6 +27,23 @@ bool timerDue(const TimerEntry& e, uint64_t frame, std::shared_ptr<Node>& keep) 
 bool timerGone(const std::shared_ptr<TimerEntry>& e) {
     return e->dead || (e->owned && e->ref.expired());
 }
+
+// Steps the timers of `list` due in `frame` (those added meanwhile wait for the next frame), each
+// with its node's scene acting, then drops the gone ones.
+template <class Step>
+void stepTimers(Director& director, std::vector<std::shared_ptr<TimerEntry>>& list,
+                const uint64_t& frame, Step step) {
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        // A copy: the list may grow, and move its entries, during the step.
+        auto e = list[i];
+        std::shared_ptr<Node> keep;
+        if (!timerDue(*e, frame, keep)) continue;
+        ActingScope acting(director, e->node->getScene());
+        step(*e);
+    }
+    std::erase_if(list, timerGone);
+}
 }  // namespace
 
 Director::Director()
@@ -296,41 +313,26 @@ void Director::stepActions(double dt) {
 }
 
 void Director::stepUpdates(double dt) {
-    auto& list = impl_->updates;
-    const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        auto e = list[i];
-        std::shared_ptr<Node> keep;
-        if (!timerDue(*e, impl_->frame, keep)) continue;
-        ActingScope acting(*this, e->node->getScene());
-        e->node->update(static_cast<float>(dt));
-    }
-    std::erase_if(list, timerGone);
+    stepTimers(*this, impl_->updates, impl_->frame,
+               [dt](TimerEntry& e) { e.node->update(static_cast<float>(dt)); });
 }
 
 void Director::stepCalls(double dt) {
-    auto& list = impl_->calls;
-    const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        auto e = list[i];
-        std::shared_ptr<Node> keep;
-        if (!timerDue(*e, impl_->frame, keep)) continue;
-        ActingScope acting(*this, e->node->getScene());
-        e->elapsed += dt;
-        if (e->interval <= kTimeEpsilon) {
-            e->elapsed = 0;
-            e->fn(static_cast<float>(dt));
-            continue;
+    stepTimers(*this, impl_->calls, impl_->frame, [dt](TimerEntry& e) {
+        e.elapsed += dt;
+        if (e.interval <= kTimeEpsilon) {
+            e.elapsed = 0;
+            e.fn(static_cast<float>(dt));
+            return;
         }
         // Repeats carry the time left over, so the calls never drift.
-        for (int guard = 0; guard < 10000 && !e->dead && e->elapsed >= e->interval - kTimeEpsilon;
+        for (int guard = 0; guard < 10000 && !e.dead && e.elapsed >= e.interval - kTimeEpsilon;
              ++guard) {
-            e->elapsed = std::max(0.0, e->elapsed - e->interval);
-            auto fn = e->fn;  // the call may replace or cancel itself
-            fn(static_cast<float>(e->interval));
+            e.elapsed = std::max(0.0, e.elapsed - e.interval);
+            auto fn = e.fn;  // the call may replace or cancel itself
+            fn(static_cast<float>(e.interval));
         }
-    }
-    std::erase_if(list, timerGone);
+    });
 }
 
 void Director::stopAnimation() {

@@ -15,7 +15,6 @@ using namespace engine;
 namespace {
 constexpr int kFrontZ = 50;
 constexpr float kFade = 1.0f;
-constexpr float kPopTime = 0.3f;
 constexpr float kWrongHold = 0.5f;
 constexpr float kShakeStep = 0.07f;
 constexpr float kShakeAngle = 3;
@@ -35,10 +34,6 @@ const std::array<Vec2, PermissionPopup::kKeyCount> kKeyPositions{
     Vec2{511, 110}, {396, 368}, {511, 368}, {628, 368}, {396, 282},
     {511, 282},     {628, 282}, {396, 196}, {511, 196}, {628, 196}};
 
-bool hits(const Node* node, Vec2 point) {
-    return node->getBoundingBox().containsPoint(point) && node->getNumberOfRunningActions() == 0;
-}
-
 std::shared_ptr<Label> gateText(const std::string& text, float size, Color4B colour) {
     auto label = Label::create(text, kFont, size);
     label->setTextColor(colour);
@@ -52,7 +47,7 @@ std::string formatKey(int key) {
 }
 }  // namespace
 
-PermissionPopup::PermissionPopup() : app::Screen("PermissionPopup") {}
+PermissionPopup::PermissionPopup() : Popup("PermissionPopup") {}
 
 PermissionPopup::~PermissionPopup() {
     // A wrong answer's hold that went with the gate would have switched input back on.
@@ -166,22 +161,9 @@ bool PermissionPopup::onTouchBegan(const Touch& touch) {
     return true;
 }
 
-void PermissionPopup::onTouchMoved(const Touch& touch) {
-    touchPoint = contentLayer->convertToNodeSpace(touch.location);
-}
-
-void PermissionPopup::onTouchEnded(const Touch& touch) {
-    touchPoint = contentLayer->convertToNodeSpace(touch.location);
-}
-
 void PermissionPopup::PressClose() {
-    closing_ = true;
-    Director::get()->audio().stopAllEffects();
-    app::TapSound();
     // isVerify stays as it is: closing is no answer.
-    closeButton->runAction(act::sequence({act::scaleTo(0.3, 1.1f), act::scaleTo(0.3, 1.0f),
-                                          act::on(contentLayer, act::scaleTo(kPopTime, 0.0f)),
-                                          act::call([this]() { Closed(); })}));
+    CloseByButton();
 }
 
 void PermissionPopup::Closed() {

@@ -5,13 +5,13 @@
 #include <array>
 #include <memory>
 
-#include "app/Screen.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "menus/Popup.h"
 
 namespace menus {
 
-class PermissionPopup : public app::Screen {
+class PermissionPopup : public Popup {
   public:
     static constexpr int kDigitCount = 4;
     static constexpr int kKeyCount = 10;
@@ -26,14 +26,9 @@ class PermissionPopup : public app::Screen {
     // sets isVerify, a wrong one shakes the answer box and empties the slots.
     void CheckNumbers();
 
-    // True once the close button has been pressed: from then on no control reacts.
-    bool isClosing() const { return closing_; }
-
-    // Never scaled up; scaled down when the gate closes.
-    engine::Layer* contentLayer = nullptr;
+    // The content layer is never scaled up; it is scaled down when the gate closes.
     engine::Sprite* backdrop = nullptr;
     engine::Sprite* gatePicture = nullptr;
-    engine::Sprite* closeButton = nullptr;
     engine::Label* heading = nullptr;
     engine::Label* instruction = nullptr;
     // Each word's tag is its digit.
@@ -49,8 +44,6 @@ class PermissionPopup : public app::Screen {
 
   protected:
     bool onTouchBegan(const engine::Touch& touch) override;
-    void onTouchMoved(const engine::Touch& touch) override;
-    void onTouchEnded(const engine::Touch& touch) override;
     void onKeyReleased(int keyCode) override;
 
   private:
@@ -60,15 +53,12 @@ class PermissionPopup : public app::Screen {
     void addAnswerBox();
     void addNumberKeys();
     void PressClose();
-    // The close button's pulse and the pop-out have ended: the gate goes.
-    void Closed();
+    void Closed() override;
     void PressKey(int key);
     // A right answer, 1.3 s after it was typed: the gate goes and the popup below may rate.
     void Passed();
     // After the wrong answer's shake: every slot is empty again.
     void ClearAnswer();
-
-    bool closing_ = false;
 };
 
 }  // namespace menus

@@ -13,19 +13,14 @@ using namespace engine;
 namespace {
 constexpr int kCloseButtonZ = 50;
 constexpr int kGateZ = 50;
-constexpr float kPopTime = 0.3f;
 constexpr float kToggleHold = 0.7f;
 constexpr float kGateDelay = 0.6f;
 
 const char* const kContinueOff = "Setting_Text1.png";
 const char* const kContinueOn = "Setting_Text1_1.png";
-
-bool hits(const Node* node, Vec2 point) {
-    return node->getBoundingBox().containsPoint(point) && node->getNumberOfRunningActions() == 0;
-}
 }  // namespace
 
-SettingPopup::SettingPopup() : app::Screen("SettingPopup") {}
+SettingPopup::SettingPopup() : Popup("SettingPopup") {}
 
 SettingPopup::~SettingPopup() {
     // Gone without closing itself (its screen released under it, or taken away by the back key):
@@ -123,23 +118,9 @@ bool SettingPopup::onTouchBegan(const Touch& touch) {
     return true;
 }
 
-void SettingPopup::onTouchMoved(const Touch& touch) {
-    touchPoint = contentLayer->convertToNodeSpace(touch.location);
-}
-
-void SettingPopup::onTouchEnded(const Touch& touch) {
-    touchPoint = contentLayer->convertToNodeSpace(touch.location);
-}
-
 void SettingPopup::PressClose() {
-    closing_ = true;
     app::settingOpen = false;
-    Director::get()->audio().stopAllEffects();
-    app::TapSound();
-    // The pop-out starts when the pulse ends; the popup goes when the pop-out ends.
-    closeButton->runAction(act::sequence({act::scaleTo(0.3, 1.1f), act::scaleTo(0.3, 1.0f),
-                                          act::on(contentLayer, act::scaleTo(kPopTime, 0.0f)),
-                                          act::call([this]() { Closed(); })}));
+    CloseByButton();
 }
 
 void SettingPopup::Closed() {

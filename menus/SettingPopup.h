@@ -8,13 +8,13 @@
 // it, and input that it switched off comes back on.
 #include <memory>
 
-#include "app/Screen.h"
 #include "engine/Rating.h"
 #include "engine/Sprite.h"
+#include "menus/Popup.h"
 
 namespace menus {
 
-class SettingPopup : public app::Screen, public engine::RatingListener {
+class SettingPopup : public Popup, public engine::RatingListener {
   public:
     SettingPopup();
     ~SettingPopup() override;
@@ -31,14 +31,9 @@ class SettingPopup : public app::Screen, public engine::RatingListener {
     void onRemindLater() override {}
     void onUserDeclined() override {}
 
-    // True once the close button has been pressed: from then on no control reacts.
-    bool isClosing() const { return closing_; }
-
     engine::Sprite* backdrop = nullptr;
-    // Holds the picture, the close button and the rows; scaled for the pop-in and pop-out.
-    engine::Layer* contentLayer = nullptr;
+    // On the content layer with the close button and the rows.
     engine::Sprite* popupPicture = nullptr;
-    engine::Sprite* closeButton = nullptr;
     engine::Sprite* continueRow = nullptr;
     engine::Sprite* rateRow = nullptr;
     // The rate row opened the gate and no prompt has been shown for it yet.
@@ -46,22 +41,18 @@ class SettingPopup : public app::Screen, public engine::RatingListener {
 
   protected:
     bool onTouchBegan(const engine::Touch& touch) override;
-    void onTouchMoved(const engine::Touch& touch) override;
-    void onTouchEnded(const engine::Touch& touch) override;
 
   private:
     void addPopupPicture();
     void addRows();
     void PopIn();
     void PressClose();
-    // The close button's pulse and the pop-out have ended: the popup goes.
-    void Closed();
+    void Closed() override;
     void PressContinue();
     void PressRate();
     // 0.6 s after the rate row's press: the parental gate opens over the popup.
     void OpenGate();
 
-    bool closing_ = false;
     // Input is off since the rate row's press and the gate has not been made yet.
     bool awaitingGate_ = false;
 };

@@ -10,12 +10,6 @@ using json = Json;
 
 namespace {
 
-const json& field(const json& j, const char* key) {
-    static const json kNull;
-    auto it = j.find(key);
-    return it == j.end() ? kNull : *it;
-}
-
 // Older exports use other names for some timelines.
 const json& fieldEither(const json& j, const char* key, const char* older) {
     const json& f = field(j, key);

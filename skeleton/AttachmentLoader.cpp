@@ -10,16 +10,6 @@ namespace skel {
 
 using json = Json;
 
-namespace {
-
-const json& field(const json& j, const char* key) {
-    static const json kNull;
-    auto it = j.find(key);
-    return it == j.end() ? kNull : *it;
-}
-
-}  // namespace
-
 bool DataLoader::loadSkins(const json& skins) {
     if (skins.is_null()) return true;
     if (skins.is_object()) {

@@ -34,12 +34,6 @@ bool blendFromName(const std::string& s, SlotBlend& out) {
     return false;
 }
 
-const json& field(const json& j, const char* key) {
-    static const json kNull;
-    auto it = j.find(key);
-    return it == j.end() ? kNull : *it;
-}
-
 }  // namespace
 
 bool DataLoader::load(const json& root) {
@@ -141,11 +135,7 @@ bool DataLoader::loadIk(const json& list) {
         const json& bones = field(c, "bones");
         if (!bones.is_array() || bones.empty() || bones.size() > 2)
             return read_.fail("ik " + ik.name + " needs one or two bones");
-        for (const json& b : bones) {
-            int index = b.is_string() ? data_.findBone(b.get<std::string>()) : -1;
-            if (index < 0) return read_.fail("ik " + ik.name + " names an unknown bone");
-            ik.bones.push_back(index);
-        }
+        if (!findBones(bones, "ik " + ik.name, ik.bones)) return false;
         if (ik.bones.size() == 2 && data_.bones[ik.bones[1]].parent != ik.bones[0])
             return read_.fail("ik " + ik.name + ": the second bone is not a child of the first");
         ik.target = data_.findBone(read_.string(c, "target", ""));
@@ -158,6 +148,16 @@ bool DataLoader::loadIk(const json& list) {
         // Softness is read by later exports only and is not applied here.
         if (!read_.ok()) return false;
         data_.ik.push_back(std::move(ik));
+    }
+    return true;
+}
+
+bool DataLoader::findBones(const json& names, const std::string& constraint,
+                           std::vector<int>& bones) {
+    for (const json& b : names) {
+        int index = b.is_string() ? data_.findBone(b.get<std::string>()) : -1;
+        if (index < 0) return read_.fail(constraint + " names an unknown bone");
+        bones.push_back(index);
     }
     return true;
 }
@@ -175,11 +175,7 @@ bool DataLoader::loadTransforms(const json& list) {
             bones = json::array({field(c, "bone")});
         if (!bones.is_array() || bones.empty())
             return read_.fail("transform " + t.name + " has no bones");
-        for (const json& b : bones) {
-            int index = b.is_string() ? data_.findBone(b.get<std::string>()) : -1;
-            if (index < 0) return read_.fail("transform " + t.name + " names an unknown bone");
-            t.bones.push_back(index);
-        }
+        if (!findBones(bones, "transform " + t.name, t.bones)) return false;
         t.target = data_.findBone(read_.string(c, "target", ""));
         if (t.target < 0) return read_.fail("transform " + t.name + " has an unknown target");
         t.rotation = read_.number(c, "rotation", 0);

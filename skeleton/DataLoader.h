@@ -25,6 +25,9 @@ class DataLoader {
     bool loadSlots(const Json& slots);
     bool loadIk(const Json& list);
     bool loadTransforms(const Json& list);
+    // The bones a constraint names (`names`, a list), as indices into `bones`; false, recorded
+    // with the constraint's name, when one is not a bone's name.
+    bool findBones(const Json& names, const std::string& constraint, std::vector<int>& bones);
     bool buildSteps();
     bool loadSkins(const Json& skins);
     bool loadSkin(const std::string& skin, const Json& slots);

@@ -5,6 +5,12 @@
 
 namespace skel {
 
+const Json& field(const Json& j, const char* key) {
+    static const Json kNull;
+    auto it = j.find(key);
+    return it == j.end() ? kNull : *it;
+}
+
 bool JsonRead::fail(const std::string& message) {
     if (error_.empty()) error_ = message;
     return false;
@@ -33,10 +39,10 @@ bool JsonRead::whole(const Json& v, int lo, int hi, int& out) {
 }
 
 int JsonRead::integerField(const Json& j, const char* key, int lo, int hi, int fallback) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return fallback;
+    const Json& f = field(j, key);
+    if (f.is_null()) return fallback;
     int out = fallback;
-    if (!whole(*it, lo, hi, out)) {
+    if (!whole(f, lo, hi, out)) {
         fail(std::string(key) + " is not a whole number from " + std::to_string(lo) + " to " +
              std::to_string(hi));
         return fallback;
@@ -45,29 +51,30 @@ int JsonRead::integerField(const Json& j, const char* key, int lo, int hi, int f
 }
 
 float JsonRead::number(const Json& j, const char* key, float fallback) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return fallback;
-    return value(*it, key);
+    const Json& f = field(j, key);
+    if (f.is_null()) return fallback;
+    return value(f, key);
+}
+
+const Json* JsonRead::ofKind(const Json& j, const char* key, bool (Json::*is)() const noexcept,
+                             const char* kind) {
+    const Json& f = field(j, key);
+    if (f.is_null()) return nullptr;
+    if (!(f.*is)()) {
+        fail(std::string(key) + " is not " + kind);
+        return nullptr;
+    }
+    return &f;
 }
 
 bool JsonRead::boolean(const Json& j, const char* key, bool fallback) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return fallback;
-    if (!it->is_boolean()) {
-        fail(std::string(key) + " is not true or false");
-        return fallback;
-    }
-    return it->get<bool>();
+    const Json* f = ofKind(j, key, &Json::is_boolean, "true or false");
+    return f ? f->get<bool>() : fallback;
 }
 
 std::string JsonRead::string(const Json& j, const char* key, const std::string& fallback) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return fallback;
-    if (!it->is_string()) {
-        fail(std::string(key) + " is not a string");
-        return fallback;
-    }
-    return it->get<std::string>();
+    const Json* f = ofKind(j, key, &Json::is_string, "a string");
+    return f ? f->get<std::string>() : fallback;
 }
 
 Color JsonRead::parseColor(const std::string& hex) {
@@ -96,13 +103,8 @@ Color JsonRead::parseColor(const std::string& hex) {
 }
 
 Color JsonRead::color(const Json& j, const char* key, Color fallback) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return fallback;
-    if (!it->is_string()) {
-        fail(std::string(key) + " is not a colour");
-        return fallback;
-    }
-    return parseColor(it->get<std::string>());
+    const Json* f = ofKind(j, key, &Json::is_string, "a colour");
+    return f ? parseColor(f->get<std::string>()) : fallback;
 }
 
 }  // namespace skel

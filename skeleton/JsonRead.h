@@ -8,6 +8,10 @@
 
 namespace skel {
 
+// The field `key` of an object, or a null value when it has none (a null field reads the same as
+// a missing one everywhere in the loader).
+const Json& field(const Json& j, const char* key);
+
 class JsonRead {
   public:
     explicit JsonRead(std::string& error) : error_(error) {}
@@ -34,6 +38,11 @@ class JsonRead {
     int integerField(const Json& j, const char* key, int lo, int hi, int fallback);
 
   private:
+    // The field `key` when it is there and `is` holds for it; null when it is missing (nothing
+    // recorded) or of another kind (the error "<key> is not <kind>").
+    const Json* ofKind(const Json& j, const char* key, bool (Json::*is)() const noexcept,
+                       const char* kind);
+
     std::string& error_;
 };
 

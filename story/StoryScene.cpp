@@ -241,11 +241,9 @@ void StoryScene::TextShow(const std::string& text) {
         if (!letter) continue;
         letter->setVisible(true);
         letter->setColor(kTextNormal);
-        letter->runAction(act::sequence({
-            act::wait(i * static_cast<double>(step)),
-            act::call([this, i, text]() { HighlightStep(i, text); }),
-            act::wait(config_.endGap),
-            act::call([this, i]() { EndCheck(i); }),
+        letter->runAction(act::moments({
+            {i * static_cast<double>(step), [this, i, text]() { HighlightStep(i, text); }},
+            {config_.endGap, [this, i]() { EndCheck(i); }},
         }));
     }
 }

@@ -56,17 +56,9 @@ std::string formatWebVtt(const PlayedScene& scene) {
 
 int runExportCaptions(int argc, const char* const* argv) {
     ExportArgs args;
+    if (!openExport(kTool, kUsage, argc, argv, false, checkStorySceneName, args))
+        return player::kExitUsage;
     std::string error;
-    if (!parseExportArgs(argc, argv, false, args, error)) {
-        reportExportError(kTool, error, kUsage);
-        return player::kExitUsage;
-    }
-    if (!checkStorySceneName(args.subject, error) ||
-        !platform::checkOutputPath(args.output, error)) {
-        reportExportError(kTool, error, nullptr);
-        return player::kExitUsage;
-    }
-    startExport();
     ExportPlayer player(args.assetsDir);
     if (!checkExportAssets(args.assetsDir, {args.subject}, error) ||
         !player.play(args.subject, false, nullptr, error)) {

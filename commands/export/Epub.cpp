@@ -276,23 +276,17 @@ bool writeBook(const std::string& path, int episode, const std::string& firstSce
 }  // namespace
 
 int runExportEpub(int argc, const char* const* argv) {
+    std::string firstScene;
+    const auto checkEpisode = [&firstScene](const std::string& episode, std::string& why) {
+        firstScene = episodeFirstScene(episode);
+        if (!firstScene.empty()) return true;
+        why = "unknown episode: " + episode + " (the episodes are 1 to 5)";
+        return false;
+    };
     ExportArgs args;
+    if (!openExport(kTool, kUsage, argc, argv, false, checkEpisode, args))
+        return player::kExitUsage;
     std::string error;
-    if (!parseExportArgs(argc, argv, false, args, error)) {
-        reportExportError(kTool, error, kUsage);
-        return player::kExitUsage;
-    }
-    const std::string firstScene = episodeFirstScene(args.subject);
-    if (firstScene.empty()) {
-        reportExportError(kTool, "unknown episode: " + args.subject + " (the episodes are 1 to 5)",
-                          nullptr);
-        return player::kExitUsage;
-    }
-    if (!platform::checkOutputPath(args.output, error)) {
-        reportExportError(kTool, error, nullptr);
-        return player::kExitUsage;
-    }
-    startExport();
     if (!checkExportAssets(args.assetsDir, episodeScenes(firstScene), error)) {
         return exportFailed(kTool, error);
     }

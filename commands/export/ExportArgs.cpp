@@ -68,6 +68,21 @@ void startExport() {
     player::catchStopSignals();
 }
 
+bool openExport(const char* tool, const char* usage, int argc, const char* const* argv,
+                bool allowEvery, const SubjectCheck& checkSubject, ExportArgs& args) {
+    std::string error;
+    if (!parseExportArgs(argc, argv, allowEvery, args, error)) {
+        reportExportError(tool, error, usage);
+        return false;
+    }
+    if (!checkSubject(args.subject, error) || !platform::checkOutputPath(args.output, error)) {
+        reportExportError(tool, error, nullptr);
+        return false;
+    }
+    startExport();
+    return true;
+}
+
 bool checkExportAssets(const std::string& assetsDir, const std::vector<std::string>& screens,
                        std::string& error) {
     int checked = 0;

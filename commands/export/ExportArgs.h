@@ -4,6 +4,7 @@
 // an export. Exit statuses are the player's (player/ExitStatus.h): 2 for bad input found before
 // any work, 1 when the export cannot be made (missing or bad assets, no GL), 4 when its file
 // cannot be written, 130 / 143 when stopped by SIGINT / SIGTERM.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,14 @@ bool checkStorySceneName(const std::string& scene, std::string& error);
 // The start of every export, after its arguments are checked: SIGINT and SIGTERM stop it at
 // the next frame from now on.
 void startExport();
+
+// Checks an export's subject: false with a message naming what is wrong.
+using SubjectCheck = std::function<bool(const std::string& subject, std::string& error)>;
+// The opening of every export tool: parses its command line into `args`, checks the subject with
+// `checkSubject` and then the output path, and starts the export. False when any of that fails,
+// reported (a malformed command line with the usage line): the tool exits with kExitUsage.
+bool openExport(const char* tool, const char* usage, int argc, const char* const* argv,
+                bool allowEvery, const SubjectCheck& checkSubject, ExportArgs& args);
 // Checks the files the screens named use, with the checks of --check-assets. False with a
 // message naming each bad file.
 bool checkExportAssets(const std::string& assetsDir, const std::vector<std::string>& screens,

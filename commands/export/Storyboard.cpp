@@ -123,17 +123,9 @@ std::string storyboardTime(double seconds, double every) {
 
 int runStoryboard(int argc, const char* const* argv) {
     ExportArgs args;
+    if (!openExport(kTool, kUsage, argc, argv, true, checkStorySceneName, args))
+        return player::kExitUsage;
     std::string error;
-    if (!parseExportArgs(argc, argv, true, args, error)) {
-        reportExportError(kTool, error, kUsage);
-        return player::kExitUsage;
-    }
-    if (!checkStorySceneName(args.subject, error) ||
-        !platform::checkOutputPath(args.output, error)) {
-        reportExportError(kTool, error, nullptr);
-        return player::kExitUsage;
-    }
-    startExport();
     StampFont font, titleFont;
     if (!checkExportAssets(args.assetsDir, {args.subject}, error) ||
         !loadFont(args.assetsDir, 15, font, error) ||

@@ -221,14 +221,12 @@ void MowgliWithFather::SherkhanRoars() {
 void MowgliWithFather::FightWithSherkhan() {
     narrationLabel->runAction(act::sequence({
         LineAt(4),
-        act::wait(9.4),
-        LineAt(5),
-        act::wait(5.1),
-        LineAt(6),
-        act::wait(7.1),
-        LineAt(7),
-        act::wait(8),
-        LineAt(8),
+        act::moments({
+            {9.4, [this]() { ShowLine(5); }},
+            {5.1, [this]() { ShowLine(6); }},
+            {7.1, [this]() { ShowLine(7); }},
+            {8, [this]() { ShowLine(8); }},
+        }),
     }));
 
     sherkhan.node->setVisible(false);
@@ -244,24 +242,20 @@ void MowgliWithFather::FightWithSherkhan() {
     audio.stopEffect(effects[0]);
     effects[1] = audio.playEffect("FireAttack.mp3", true);
     effects[2] = audio.playEffect("lion_roar.mp3", true);
-    sequenceCarrier->runAction(act::sequence({
-        act::wait(9.4),
-        act::call([this]() { FatherFalls(); }),
-        act::wait(5.2),
-        act::call([this]() { StopEffectSlots(); }),
+    sequenceCarrier->runAction(act::moments({
+        {9.4, [this]() { FatherFalls(); }},
+        {5.2, [this]() { StopEffectSlots(); }},
     }));
 
     // The boy is hidden in the cave meanwhile; his node carries the night and the morning. The
     // fades run on their own nodes and do not hold this sequence up.
     mowgli.node->runAction(act::sequence({
-        act::wait(27.5),
-        act::call([this]() { FightPairFades(); }),
-        act::wait(11.2),
-        LineAt(9),
-        act::wait(6),
-        act::call([this]() { NightTurnsToDay(); }),
-        act::wait(0),
-        act::call([this]() { MowgliComesOut(); }),
+        act::moments({
+            {27.5, [this]() { FightPairFades(); }},
+            {11.2, [this]() { ShowLine(9); }},
+            {6, [this]() { NightTurnsToDay(); }},
+            {0, [this]() { MowgliComesOut(); }},
+        }),
         act::moveTo(0.2, {380, 200}),
         act::call([this]() { MowgliTurnsRight(); }),
         act::moveTo(2, {585, 200}),

@@ -328,7 +328,10 @@ void MowgliMeetWolfFamily::addCast() {
 }
 
 void MowgliMeetWolfFamily::StartOpeningLines() {
-    narrationLabel->runAction(act::sequence({act::wait(1), LineAt(1), act::wait(9.5), LineAt(2)}));
+    narrationLabel->runAction(act::moments({
+        {1, [this]() { ShowLine(1); }},
+        {9.5, [this]() { ShowLine(2); }},
+    }));
 }
 
 }  // namespace episodes

@@ -36,14 +36,18 @@ void MowgliMeetWolfFamily::BagheeraTellsOfTheCub() {
     ShowPortrait("Narrator_Bagheera.png");
     mowgliOnBack->setVisible(false);
     ShowLine(3);
-    narrationLabel->runAction(act::sequence({act::wait(3.5), act::call([this] {
-                                                 ShowPortraitAgain();
-                                                 ShowLine(4);
-                                             }),
-                                             act::wait(4.1), act::call([this] {
-                                                 ShowPortraitAgain();
-                                                 ShowLine(5);
-                                             })}));
+    narrationLabel->runAction(act::moments({
+        {3.5,
+         [this] {
+             ShowPortraitAgain();
+             ShowLine(4);
+         }},
+        {4.1,
+         [this] {
+             ShowPortraitAgain();
+             ShowLine(5);
+         }},
+    }));
 }
 
 // t = 34.5: the wolf parents gladly take the cub in (line 6).
@@ -75,9 +79,10 @@ void MowgliMeetWolfFamily::RakshaTalks() {
     raksha.blink->stopAllActions();
     raksha.node->setAnimation(0, "Talk_1", true);
     ShowLine(7);
-    narrationLabel->runAction(
-        act::sequence({act::wait(3.25), act::call([this] { RakshaSaysHeStays(); }), act::wait(4.95),
-                       act::call([this] { RakshaNamesMowgli(); })}));
+    narrationLabel->runAction(act::moments({
+        {3.25, [this] { RakshaSaysHeStays(); }},
+        {4.95, [this] { RakshaNamesMowgli(); }},
+    }));
 }
 
 // t = 47.75: he is to grow up among the wolves (line 8, while line 7's last letters still run).
@@ -175,14 +180,15 @@ void MowgliMeetWolfFamily::CubsClap() {
     tabaquie.node->setAnimation(0, "Yes", true);
     mowgliChild.node->clearTracks();
     mowgliChild.node->setAnimation(0, "Clap", true);
-    soundTimer->runAction(act::sequence(
-        {act::wait(0.5), act::call([this] {
+    soundTimer->runAction(act::moments({
+        {0.5,
+         [this] {
              loopEffectId = static_cast<unsigned>(
                  engine::Director::get()->audio().playEffect("NEW_clap-single.mp3", true));
-         }),
-         act::wait(1.5), act::call([this] {
-             engine::Director::get()->audio().stopEffect(static_cast<int>(loopEffectId));
-         })}));
+         }},
+        {1.5,
+         [this] { engine::Director::get()->audio().stopEffect(static_cast<int>(loopEffectId)); }},
+    }));
 }
 
 // t = 98.5: both cubs idle again before they run off into the dusk.

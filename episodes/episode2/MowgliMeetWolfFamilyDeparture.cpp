@@ -13,8 +13,10 @@ namespace act = engine::act;
 // and leaps (lines 22-24).
 void MowgliMeetWolfFamily::SherkhanCome() {
     ShowLine(22);
-    narrationLabel->runAction(
-        act::sequence({act::wait(8.1), LineAt(23), act::wait(8.2), LineAt(24)}));
+    narrationLabel->runAction(act::moments({
+        {8.1, [this]() { ShowLine(23); }},
+        {8.2, [this]() { ShowLine(24); }},
+    }));
     caveFront->runAction(
         act::sequence({act::wait(7), act::call([this] { CompanionsTakeTheirPlaces(); })}));
     // The two layers pan together, so the set and the companions stay in step.
@@ -115,14 +117,18 @@ void MowgliMeetWolfFamily::WaterSplashes() {
 void MowgliMeetWolfFamily::AkelaSpeaks() {
     ShowPortrait("Narrator_Akela.png");
     ShowLine(27);
-    narrationLabel->runAction(act::sequence({act::wait(2.6), act::call([this] {
-                                                 ShowPortraitAgain();
-                                                 ShowLine(28);
-                                             }),
-                                             act::wait(6.5), act::call([this] {
-                                                 ShowPortraitAgain();
-                                                 ShowLine(29);
-                                             })}));
+    narrationLabel->runAction(act::moments({
+        {2.6,
+         [this] {
+             ShowPortraitAgain();
+             ShowLine(28);
+         }},
+        {6.5,
+         [this] {
+             ShowPortraitAgain();
+             ShowLine(29);
+         }},
+    }));
 }
 
 // t = 257.1.

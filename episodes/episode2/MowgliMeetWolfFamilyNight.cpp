@@ -150,8 +150,10 @@ void MowgliMeetWolfFamily::MowgliGrownup() {
 void MowgliMeetWolfFamily::BagheeraCome() {
     const float S = strip.step;
     PlayVoice("Episode2_Part6.mp3");
-    narrationLabel->runAction(
-        act::sequence({act::wait(0.5), LineAt(16), act::wait(12), LineAt(17)}));
+    narrationLabel->runAction(act::moments({
+        {0.5, [this]() { ShowLine(16); }},
+        {12, [this]() { ShowLine(17); }},
+    }));
     // He comes from where he left, still facing left in his walk cycle; Raksha, still walking
     // too, comes back to her place by the cave.
     app::WalkIn(bagheera, 0, {870, 163}, 10, "Idle", "Idle_EB", 1.7f);

@@ -88,11 +88,9 @@ bool MowgliHelpsBhalu::init() {
     buildCast();
 
     addNarrationArea();
-    narrationLabel->runAction(act::sequence({
-        act::wait(1.5),
-        LineAt(1),
-        act::wait(8.5),
-        act::call([this]() { OpeningLineEnds(); }),
+    narrationLabel->runAction(act::moments({
+        {1.5, [this]() { ShowLine(1); }},
+        {8.5, [this]() { OpeningLineEnds(); }},
     }));
     PlayVoice("Episode3_Part1.mp3");
     soundTimer = app::addTimer(this);

@@ -21,11 +21,9 @@ void MowgliHelpsBhalu::BhaluEatsHoney() {
     bhalu.node->clearTracks();
     bhalu.node->setAnimation(0, "Eating", true);
 
-    soundTimer->runAction(act::sequence({
-        act::wait(1),
-        act::call([this]() { EatingSoundStarts(); }),
-        act::wait(10.5),
-        act::call([this]() { EatingSoundStops(); }),
+    soundTimer->runAction(act::moments({
+        {1, [this]() { EatingSoundStarts(); }},
+        {10.5, [this]() { EatingSoundStops(); }},
     }));
     mowgli.node->runAction(act::sequence({
         act::wait(6.1),
@@ -84,13 +82,10 @@ void MowgliHelpsBhalu::BagheeraReturns() {
     app::EyeBlink(bagheera, "Walk", "Walk_EB", 1.4f);
     PlayVoice("Episode3_Part2.mp3");
     ShowLine(14);
-    narrationLabel->runAction(act::sequence({
-        act::wait(11),
-        act::call([]() {}),
-        act::wait(2.5),
-        act::call([this]() { HidePortrait(); }),
-        act::wait(1.5),
-        act::call([this]() { BagheeraAsksForMowgli(); }),
+    narrationLabel->runAction(act::moments({
+        {11, []() {}},
+        {2.5, [this]() { HidePortrait(); }},
+        {1.5, [this]() { BagheeraAsksForMowgli(); }},
     }));
 }
 
@@ -146,13 +141,10 @@ void MowgliHelpsBhalu::MonkeyThrowMowgli() {
     }));
     hangingMonkey->runAction(
         act::sequence({act::wait(3.54), act::call([this]() { HangingMonkeyThrows(); })}));
-    narrationLabel->runAction(act::sequence({
-        act::wait(6.5),
-        LineAt(18),
-        act::wait(10.8),
-        LineAt(19),
-        act::wait(4),
-        act::call([this]() { PairRunsAfterMonkeys(); }),
+    narrationLabel->runAction(act::moments({
+        {6.5, [this]() { ShowLine(18); }},
+        {10.8, [this]() { ShowLine(19); }},
+        {4, [this]() { PairRunsAfterMonkeys(); }},
     }));
     monkeys[0]->runAction(
         act::sequence({act::wait(6.9), act::call([this]() { MonkeyCatchMowgli(); })}));

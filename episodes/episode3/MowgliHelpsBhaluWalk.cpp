@@ -34,16 +34,13 @@ void MowgliHelpsBhalu::MowgliBagheeraWalk() {
     mowgli.node->runAction(act::sequence({
         act::moveTo(15, {530, 90}),
         act::call([this]() { MowgliStops(); }),
-        act::wait(15),
-        act::call([this]() { BalooAgrees(); }),
-        act::wait(7.5),
-        act::call([this]() { BalooComplains(); }),
-        act::wait(14),
-        act::call([this]() { MowgliPromises(); }),
-        act::wait(4.4),
-        act::call([this]() { MowgliLooksForStick(); }),
-        act::wait(1),
-        act::call([this]() { MowgliWalksToStick(); }),
+        act::moments({
+            {15, [this]() { BalooAgrees(); }},
+            {7.5, [this]() { BalooComplains(); }},
+            {14, [this]() { MowgliPromises(); }},
+            {4.4, [this]() { MowgliLooksForStick(); }},
+            {1, [this]() { MowgliWalksToStick(); }},
+        }),
         act::moveTo(1, {491, 95}),
         act::call([this]() { MowgliReachesStick(); }),
         act::wait(2),
@@ -146,8 +143,10 @@ void MowgliHelpsBhalu::BreakHoneyComb() {
     mowgli.node->addAnimation(0, "Stick_Idle", false);
     mowgli.node->addAnimation(0, "Walk_With_Stick", true);
 
-    narrationLabel->runAction(
-        act::sequence({act::wait(0.5), LineAt(10), act::wait(6.5), LineAt(11)}));
+    narrationLabel->runAction(act::moments({
+        {0.5, [this]() { ShowLine(10); }},
+        {6.5, [this]() { ShowLine(11); }},
+    }));
     mowgli.node->runAction(act::sequence({
         act::wait(3.6),
         act::moveTo(2, {345, 108}),
@@ -162,13 +161,10 @@ void MowgliHelpsBhalu::BreakHoneyComb() {
     fallingComb->setAnimation(0, "Idle_1", false);
     fallingComb->addAnimation(0, "Idle_2", false);
     fallingComb->addAnimation(0, "Idle_3", true);
-    fallingComb->runAction(act::sequence({
-        act::wait(9),
-        act::call([this]() { CombFalls(); }),
-        act::wait(3),
-        act::call([this]() { CombBreaks(); }),
-        act::wait(3),
-        act::call([this]() { BhaluEatsHoney(); }),
+    fallingComb->runAction(act::moments({
+        {9, [this]() { CombFalls(); }},
+        {3, [this]() { CombBreaks(); }},
+        {3, [this]() { BhaluEatsHoney(); }},
     }));
 }
 
@@ -176,15 +172,11 @@ void MowgliHelpsBhalu::MowgliHitsComb() {
     mowgli.node->clearTracks();
     mowgli.node->setAnimation(0, "Stick_Hit", true);
     auto hit = [this]() { PlayEffect("Hitting.mp3"); };
-    soundTimer->runAction(act::sequence({
-        act::wait(1),
-        act::call(hit),
-        act::wait(1.4),
-        act::call(hit),
-        act::wait(1.8),
-        act::call(hit),
-        act::wait(2),
-        act::call(hit),
+    soundTimer->runAction(act::moments({
+        {1, hit},
+        {1.4, hit},
+        {1.8, hit},
+        {2, hit},
     }));
 }
 

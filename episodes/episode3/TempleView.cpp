@@ -66,25 +66,16 @@ bool TempleView::init() {
     buildCast();
 
     addNarrationArea();
-    narrationLabel->runAction(act::sequence({
-        act::wait(1),
-        act::call([this]() { MonkeysBringMowgli(); }),
-        act::wait(9.4),
-        act::call([this]() { MowgliIsTrapped(); }),
-        act::wait(2.2),
-        act::call([this]() { MowgliMeetsTheKing(); }),
-        act::wait(5),
-        act::call([this]() { KingSpeaks(); }),
-        act::wait(7),
-        act::call([this]() { MowgliAnswers(); }),
-        act::wait(4),
-        act::call([this]() { MowgliCannotTell(); }),
-        act::wait(6.9),
-        act::call([this]() { MowgliGrewUpWithWolves(); }),
-        act::wait(4.3),
-        act::call([this]() { FriendsMakeAPlan(); }),
-        act::wait(7.6),
-        act::call([this]() { BhaluCome(); }),
+    narrationLabel->runAction(act::moments({
+        {1, [this]() { MonkeysBringMowgli(); }},
+        {9.4, [this]() { MowgliIsTrapped(); }},
+        {2.2, [this]() { MowgliMeetsTheKing(); }},
+        {5, [this]() { KingSpeaks(); }},
+        {7, [this]() { MowgliAnswers(); }},
+        {4, [this]() { MowgliCannotTell(); }},
+        {6.9, [this]() { MowgliGrewUpWithWolves(); }},
+        {4.3, [this]() { FriendsMakeAPlan(); }},
+        {7.6, [this]() { BhaluCome(); }},
     }));
     StartMonkeyLoops();
     finishSetup({background, floor});

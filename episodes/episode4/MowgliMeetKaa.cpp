@@ -150,11 +150,9 @@ void MowgliMeetKaa::buildCast() {
 }
 
 void MowgliMeetKaa::StartOpening() {
-    narrationLabel->runAction(act::sequence({
-        act::wait(1),
-        act::call([this]() { FriendsRest(); }),
-        act::wait(11),
-        act::call([this]() { MowgliStrollsOff(); }),
+    narrationLabel->runAction(act::moments({
+        {1, [this]() { FriendsRest(); }},
+        {11, [this]() { MowgliStrollsOff(); }},
     }));
 }
 
@@ -181,23 +179,15 @@ void MowgliMeetKaa::MowgliStrollsOff() {
 // Beat 1 (0 s): the walk to Kaa and her tale.
 
 void MowgliMeetKaa::MowgliWalk() {
-    narrationLabel->runAction(act::sequence({
-        act::wait(20),
-        act::call([this]() { MowgliFindsKaa(); }),
-        act::wait(6.9),
-        act::call([this]() { KaaStirs(); }),
-        act::wait(10),
-        act::call([this]() { KaaKnowsTheJungle(); }),
-        act::wait(4.5),
-        act::call([this]() { KaaCastsHerSpell(); }),
-        act::wait(8.5),
-        act::call([this]() { KaaShowsThePast(); }),
-        act::wait(8),
-        act::call([this]() { KaaTellsOfTheFather(); }),
-        act::wait(6.7),
-        act::call([this]() { KaaTellsOfTheRevenge(); }),
-        act::wait(13),
-        act::call([this]() { KaaFallsSilent(); }),
+    narrationLabel->runAction(act::moments({
+        {20, [this]() { MowgliFindsKaa(); }},
+        {6.9, [this]() { KaaStirs(); }},
+        {10, [this]() { KaaKnowsTheJungle(); }},
+        {4.5, [this]() { KaaCastsHerSpell(); }},
+        {8.5, [this]() { KaaShowsThePast(); }},
+        {8, [this]() { KaaTellsOfTheFather(); }},
+        {6.7, [this]() { KaaTellsOfTheRevenge(); }},
+        {13, [this]() { KaaFallsSilent(); }},
     }));
     // He stops a while, then walks on to stand before Kaa at 26 s.
     mowgli.node->runAction(act::sequence({
@@ -304,23 +294,15 @@ void MowgliMeetKaa::CompanionsSettle() {
 // Beat 3 (90.7 s): Mowgli walks on; the stone; the plan; the hand-off at 140.6 s.
 
 void MowgliMeetKaa::MowgliLeftThatPlace() {
-    narrationLabel->runAction(act::sequence({
-        act::wait(2.1),
-        act::call([this]() { MowgliThinksOfFire(); }),
-        act::wait(3.4),
-        act::call([this]() { FireHurtTheTiger(); }),
-        act::wait(9.3),
-        act::call([this]() { FireIsAWeapon(); }),
-        act::wait(4.1),
-        act::call([this]() { MowgliCannotMakeFire(); }),
-        act::wait(8),
-        act::call([this]() { MowgliIsCross(); }),
-        act::wait(7),
-        act::call([this]() { SparksFly(); }),
-        act::wait(4),
-        act::call([this]() { MowgliMakesHisPlan(); }),
-        act::wait(12),
-        act::call([this]() { HandOff(); }),
+    narrationLabel->runAction(act::moments({
+        {2.1, [this]() { MowgliThinksOfFire(); }},
+        {3.4, [this]() { FireHurtTheTiger(); }},
+        {9.3, [this]() { FireIsAWeapon(); }},
+        {4.1, [this]() { MowgliCannotMakeFire(); }},
+        {8, [this]() { MowgliIsCross(); }},
+        {7, [this]() { SparksFly(); }},
+        {4, [this]() { MowgliMakesHisPlan(); }},
+        {12, [this]() { HandOff(); }},
     }));
     app::EyeBlink(mowgli, "Walk", "Walk_EB", 1.0f);
     mowgli.node->runAction(act::sequence({

@@ -231,13 +231,10 @@ void AllAnimalsHappy::addCast() {
 
 void AllAnimalsHappy::StartNarration() {
     MowgliTellsTheTale();
-    narrationLabel->runAction(act::sequence({
-        act::wait(6.4),
-        act::call([this]() { FamilyWelcomesThem(); }),
-        act::wait(9.5),
-        act::call([this]() { JungleLivesInPeace(); }),
-        act::wait(8.3),
-        act::call([this]() { HandOff(); }),
+    narrationLabel->runAction(act::moments({
+        {6.4, [this]() { FamilyWelcomesThem(); }},
+        {9.5, [this]() { JungleLivesInPeace(); }},
+        {8.3, [this]() { HandOff(); }},
     }));
 }
 

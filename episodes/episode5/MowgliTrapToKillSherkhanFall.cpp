@@ -13,21 +13,14 @@ using namespace engine;
 // Beat 4 (75.6 s): the climb.
 
 void MowgliTrapToKillSherkhan::MowgliClimbOnTree() {
-    narrationLabel->runAction(act::sequence({
-        act::wait(2),
-        act::call([this]() { MowgliLeadsTheTiger(); }),
-        act::wait(7.8),
-        act::call([this]() { MowgliClimbsTheTrunk(); }),
-        act::wait(7),
-        act::call([this]() { MowgliDaresTheTiger(); }),
-        act::wait(6.5),
-        act::call([this]() { SherkhanGrowls(); }),
-        act::wait(6),
-        act::call([this]() { MowgliThrowFlambeau(); }),
-        act::wait(11.3),
-        act::call([this]() { MowgliJump(); }),
-        act::wait(0.5),
-        act::call([this]() { SherkhanJumpToKill(); }),
+    narrationLabel->runAction(act::moments({
+        {2, [this]() { MowgliLeadsTheTiger(); }},
+        {7.8, [this]() { MowgliClimbsTheTrunk(); }},
+        {7, [this]() { MowgliDaresTheTiger(); }},
+        {6.5, [this]() { SherkhanGrowls(); }},
+        {6, [this]() { MowgliThrowFlambeau(); }},
+        {11.3, [this]() { MowgliJump(); }},
+        {0.5, [this]() { SherkhanJumpToKill(); }},
     }));
 
     // Facing left again, he walks to the trunk and climbs it while he grows smaller (further up
@@ -124,23 +117,16 @@ void MowgliTrapToKillSherkhan::RoarEnds() {
 
 void MowgliTrapToKillSherkhan::MowgliThrowFlambeau() {
     ShowLine(19);
-    narrationLabel->runAction(act::sequence({
-        act::wait(10.5),
-        act::call([this]() { TigerSprings(); }),
-        act::wait(2.4),
-        act::call([this]() { MowgliGrabsTheVine(); }),
-        act::wait(5.3),
-        act::call([this]() { BranchBreaksUnderTheTiger(); }),
-        act::wait(10.7),
-        act::call([this]() { MowgliGetsAway(); }),
-        act::wait(4.7),
-        act::call([this]() { HandOff(); }),
+    narrationLabel->runAction(act::moments({
+        {10.5, [this]() { TigerSprings(); }},
+        {2.4, [this]() { MowgliGrabsTheVine(); }},
+        {5.3, [this]() { BranchBreaksUnderTheTiger(); }},
+        {10.7, [this]() { MowgliGetsAway(); }},
+        {4.7, [this]() { HandOff(); }},
     }));
-    mowgli->runAction(act::sequence({
-        act::wait(4.7),
-        act::call([this]() { MowgliDropsTheTorch(); }),
-        act::wait(1.5),
-        act::call([this]() { PitCatchesFire(); }),
+    mowgli->runAction(act::moments({
+        {4.7, [this]() { MowgliDropsTheTorch(); }},
+        {1.5, [this]() { PitCatchesFire(); }},
     }));
 }
 

@@ -15,18 +15,14 @@ void MowgliTrapToKillSherkhan::MowgliWalk() {
     mowgli->runAction(act::sequence({
         act::moveTo(9.1, {674, 100}),
         act::call([this]() { MowgliDigsThePit(); }),
-        act::wait(2),
-        act::call([this]() { MowgliGetsReady(); }),
-        act::wait(5.3),
-        act::call([this]() { MowgliMakesATorch(); }),
-        act::wait(7.8),
-        act::call([this]() { MowgliNeedsASpark(); }),
-        act::wait(1.1),
-        act::call([this]() { MowgliStrikesSparks(); }),
-        act::wait(4.7),
-        act::call([this]() { TorchCatches(); }),
-        act::wait(4.7),
-        act::call([this]() { MowgliWalkWithFalmbeau(); }),
+        act::moments({
+            {2, [this]() { MowgliGetsReady(); }},
+            {5.3, [this]() { MowgliMakesATorch(); }},
+            {7.8, [this]() { MowgliNeedsASpark(); }},
+            {1.1, [this]() { MowgliStrikesSparks(); }},
+            {4.7, [this]() { TorchCatches(); }},
+            {4.7, [this]() { MowgliWalkWithFalmbeau(); }},
+        }),
     }));
 }
 
@@ -62,15 +58,11 @@ void MowgliTrapToKillSherkhan::MowgliStrikesSparks() {
     mowgli->addAnimation(0, "Ep_5_Stone_Spark_Flambeau", false, 0);
     pickStones[0]->runAction(act::sequence({act::wait(0.6), act::hide()}));
     auto rub = [this]() { PlayEffect("StoneRub.mp3"); };
-    soundTimer->runAction(act::sequence({
-        act::wait(2),
-        act::call(rub),
-        act::wait(2),
-        act::call(rub),
-        act::wait(1.8),
-        act::call(rub),
-        act::wait(1),
-        act::call([]() { Director::get()->audio().playEffect("Fire.mp3", true); }),
+    soundTimer->runAction(act::moments({
+        {2, rub},
+        {2, rub},
+        {1.8, rub},
+        {1, []() { Director::get()->audio().playEffect("Fire.mp3", true); }},
     }));
 }
 
@@ -93,11 +85,9 @@ void MowgliTrapToKillSherkhan::MowgliWalkWithFalmbeau() {
         act::call([this]() { MowgliHoldsTheTorch(); }),
     }));
     FireIsHis();
-    narrationLabel->runAction(act::sequence({
-        act::wait(4.5),
-        act::call([this]() { MowgliWaitsForTheTiger(); }),
-        act::wait(7),
-        act::call([this]() { SherkhanCome(); }),
+    narrationLabel->runAction(act::moments({
+        {4.5, [this]() { MowgliWaitsForTheTiger(); }},
+        {7, [this]() { SherkhanCome(); }},
     }));
 }
 
@@ -122,12 +112,11 @@ void MowgliTrapToKillSherkhan::SherkhanCome() {
     sherkhan.node->runAction(act::sequence({
         act::moveTo(5, {1100, 84}),
         act::call([this]() { SherkhanRoars(); }),
-        act::wait(20.4),
-        act::call([this]() { MowgliAnswers(); }),
-        act::wait(4),
-        act::call([this]() { MowgliStartsToClimb(); }),
-        act::wait(1.5),
-        act::call([this]() { SherkhanProwls(); }),
+        act::moments({
+            {20.4, [this]() { MowgliAnswers(); }},
+            {4, [this]() { MowgliStartsToClimb(); }},
+            {1.5, [this]() { SherkhanProwls(); }},
+        }),
         act::moveTo(11, {600, 112}),
         act::call([this]() { SherkhanRests(); }),
     }));
@@ -143,17 +132,12 @@ void MowgliTrapToKillSherkhan::SherkhanRoars() {
     PlayEffect("lion_roar.mp3");
     // Each threat's line may end before the next begins (its end hides the portrait), so every
     // threat shows the portrait again.
-    narrationLabel->runAction(act::sequence({
-        act::wait(1.8),
-        act::call([this]() { SherkhanHasWaited(); }),
-        act::wait(5),
-        act::call([this]() { SherkhanSaysHeIsAlone(); }),
-        act::wait(2.8),
-        act::call([this]() { SherkhanMocks(); }),
-        act::wait(2.3),
-        act::call([this]() { SherkhanSaysNobodyComes(); }),
-        act::wait(2.6),
-        act::call([this]() { SherkhanThreatens(); }),
+    narrationLabel->runAction(act::moments({
+        {1.8, [this]() { SherkhanHasWaited(); }},
+        {5, [this]() { SherkhanSaysHeIsAlone(); }},
+        {2.8, [this]() { SherkhanMocks(); }},
+        {2.3, [this]() { SherkhanSaysNobodyComes(); }},
+        {2.6, [this]() { SherkhanThreatens(); }},
     }));
 }
 

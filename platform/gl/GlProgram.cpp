@@ -1,5 +1,6 @@
 #include "platform/gl/GlProgram.h"
 
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -29,6 +30,16 @@ void main() {
 }
 )";
 
+// The info log of a shader or program (`getiv` and `getLog` the GL calls for its kind).
+template <class GetIv, class GetLog>
+std::string infoLog(GLuint name, GetIv getiv, GetLog getLog) {
+    GLint len = 0;
+    getiv(name, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1));
+    getLog(name, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    return log.data();
+}
+
 GlShader compile(GLenum kind, const char* source, std::string& error) {
     GlShader shader(glCreateShader(kind));
     GLuint s = shader.get();
@@ -37,11 +48,7 @@ GlShader compile(GLenum kind, const char* source, std::string& error) {
     GLint ok = GL_FALSE;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        GLint len = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1));
-        glGetShaderInfoLog(s, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        error = std::string("shader: ") + log.data();
+        error = "shader: " + infoLog(s, glGetShaderiv, glGetShaderInfoLog);
         return GlShader();
     }
     return shader;
@@ -63,11 +70,7 @@ std::unique_ptr<GlProgram> GlProgram::create(std::string& error) {
     GLint ok = GL_FALSE;
     glGetProgramiv(name, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        GLint len = 0;
-        glGetProgramiv(name, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1));
-        glGetProgramInfoLog(name, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        error = std::string("program: ") + log.data();
+        error = "program: " + infoLog(name, glGetProgramiv, glGetProgramInfoLog);
         return nullptr;
     }
     glDetachShader(name, vs.get());

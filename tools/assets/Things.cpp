@@ -62,6 +62,24 @@ void blinkFace(Animation& a, const std::string& open) {
     a.show("eyes", a.duration / 2 + 0.08, open);
 }
 
+// An animation of a face that smiles with its eyes open, blinking in the blink twin.
+Animation& smilingFace(SkeletonBuilder& b, const app::AnimationEntry& entry) {
+    Animation& a = b.animation(entry.name, entry.seconds);
+    blinkFace(a, "eyes_open");
+    a.show("mouth", 0, std::string("mouth_smile"));
+    return a;
+}
+
+// The face laughs through a tap: happy eyes and an open mouth from the first moment to near the
+// end.
+void laughAtTap(Animation& a) {
+    const double d = a.duration;
+    a.show("eyes", 0.01, std::string("eyes_happy"));
+    a.show("mouth", 0.01, std::string("mouth_open"));
+    a.show("eyes", d * 0.95, std::string("eyes_open"));
+    a.show("mouth", d * 0.95, std::string("mouth_smile"));
+}
+
 }  // namespace
 
 void buildSnake(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& animations) {
@@ -257,10 +275,8 @@ void buildCloud(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& anim
     b.attach("cloud", "cloud", 0, 0);
     addFace(b, "cloud", 4, -22, 90);
     for (const auto& entry : animations) {
-        Animation& a = b.animation(entry.name, entry.seconds);
+        Animation& a = smilingFace(b, entry);
         const double d = a.duration;
-        blinkFace(a, "eyes_open");
-        a.show("mouth", 0, std::string("mouth_smile"));
         if (entry.name == "Tap") {
             // Squashes and stretches with a giggle.
             a.scaleAt("cloud", {{0, 1, 1},
@@ -268,10 +284,7 @@ void buildCloud(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& anim
                                 {d * 0.5, 0.9, 1.15},
                                 {d * 0.75, 1.05, 0.95},
                                 {d, 1, 1}});
-            a.show("mouth", 0.01, std::string("mouth_open"));
-            a.show("eyes", 0.01, std::string("eyes_happy"));
-            a.show("mouth", d * 0.95, std::string("mouth_smile"));
-            a.show("eyes", d * 0.95, std::string("eyes_open"));
+            laughAtTap(a);
         } else {
             a.bob("cloud", 0, 5);
         }
@@ -291,16 +304,11 @@ void buildMoon(SkeletonBuilder& b, const std::vector<app::AnimationEntry>& anima
     b.attach("moon", "moon", 0, 0);
     addFace(b, "moon", 8, -22, 90);
     for (const auto& entry : animations) {
-        Animation& a = b.animation(entry.name, entry.seconds);
+        Animation& a = smilingFace(b, entry);
         const double d = a.duration;
-        blinkFace(a, "eyes_open");
-        a.show("mouth", 0, std::string("mouth_smile"));
         if (entry.name == "Tap") {
             a.rotateAt("moon", {{0, 0}, {d * 0.25, 15}, {d * 0.5, -15}, {d * 0.75, 8}, {d, 0}});
-            a.show("eyes", 0.01, std::string("eyes_happy"));
-            a.show("mouth", 0.01, std::string("mouth_open"));
-            a.show("eyes", d * 0.95, std::string("eyes_open"));
-            a.show("mouth", d * 0.95, std::string("mouth_smile"));
+            laughAtTap(a);
         } else {
             a.pulse("moon", 1.03, 1.03);
         }
