@@ -23,9 +23,9 @@
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/headless/HeadlessAudio.h"
+#include "platform/sdl/SdlGlContext.h"
 #include "player/PlayerSetup.h"
 #include "player/Screens.h"
-#include "platform/sdl/SdlGlContext.h"
 
 namespace {
 
@@ -228,6 +228,24 @@ double msPerFrame(const std::function<void()>& draw, int frames) {
     return std::chrono::duration<double, std::milli>(t1 - t0).count() / frames;
 }
 
+// Ours against the bare loop, warmed up and then interleaved ten frames each per round: their
+// mean milliseconds per frame and the ratio (ours / bare) as the benchmark's counters.
+void interleave(benchmark::State& state, const std::function<void()>& ours,
+                const std::function<void()>& theirs) {
+    warmUp(ours);
+    warmUp(theirs);
+    double oursMs = 0, bareMs = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        oursMs += msPerFrame(ours, 10);
+        bareMs += msPerFrame(theirs, 10);
+        ++rounds;
+    }
+    state.counters["ours_ms"] = oursMs / rounds;
+    state.counters["bare_ms"] = bareMs / rounds;
+    state.counters["ratio"] = oursMs / bareMs;
+}
+
 void BM_RendererHeavyFrame(benchmark::State& state) {
     Offscreen gl;
     if (!gl.context) return state.SkipWithError(gl.error.c_str());
@@ -270,18 +288,7 @@ void BM_RendererVsBareRatio(benchmark::State& state) {
     BareLoop bare(f);
     auto ours = [&] { renderer->drawFrame(f.queue, 0); };
     auto theirs = [&] { bare.draw(); };
-    warmUp(ours);
-    warmUp(theirs);
-    double oursMs = 0, bareMs = 0;
-    int rounds = 0;
-    for (auto _ : state) {
-        oursMs += msPerFrame(ours, 10);
-        bareMs += msPerFrame(theirs, 10);
-        ++rounds;
-    }
-    state.counters["ours_ms"] = oursMs / rounds;
-    state.counters["bare_ms"] = bareMs / rounds;
-    state.counters["ratio"] = oursMs / bareMs;
+    interleave(state, ours, theirs);
     state.SetLabel("llvmpipe threads: " + llvmpipeThreads());
 }
 BENCHMARK(BM_RendererVsBareRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
@@ -391,18 +398,7 @@ void BM_HeaviestSceneFrame(benchmark::State& state) {
     BareLoop bare(copy);
     auto ours = [&] { renderer->drawFrame(frame.queue(), 0); };
     auto theirs = [&] { bare.draw(); };
-    warmUp(ours);
-    warmUp(theirs);
-    double oursMs = 0, bareMs = 0;
-    int rounds = 0;
-    for (auto _ : state) {
-        oursMs += msPerFrame(ours, 10);
-        bareMs += msPerFrame(theirs, 10);
-        ++rounds;
-    }
-    state.counters["ours_ms"] = oursMs / rounds;
-    state.counters["bare_ms"] = bareMs / rounds;
-    state.counters["ratio"] = oursMs / bareMs;
+    interleave(state, ours, theirs);
     // The same scene's update, the second after the drawn frame, and its picture memory.
     state.counters["update_ms"] = frame.meanUpdateMs(60);
     state.counters["frame_tex_MB"] = frame.frameTextureMB();
