@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <future>
 #include <map>
 #include <sstream>
 #include <string>
@@ -456,32 +455,13 @@ TEST(Episode5HappyStage, SetOnBothProfiles) {
 
 // --- taps ---
 
-struct Spot {
-    float x, y;
-};
+using headless::cloudAt;
+using headless::Spot;
+using headless::Tap;
+
 Spot sunSpot() {
     return {525, 581};
 }
-// Where cloud c is at scene time t (standard profile, inset 130): clouds 0 and 1 cross the sky in
-// 60 s, clouds 2 and 3 start on screen, cross in 30 s and then come back from the right.
-Spot cloudAt(int c, double t) {
-    const double start[4] = {1330, 1830, 430, 830};
-    const double again[4] = {1330, 1830, 1330, 1830};
-    const double y[4] = {649, 726, 560, 710};
-    double x;
-    if (c >= 2 && t < 30) {
-        x = start[c] + (-500 - start[c]) * t / 30;
-    } else {
-        const double u = std::fmod(c >= 2 ? t - 30 : t, 60.0);
-        x = again[c] + (-500 - again[c]) * u / 60;
-    }
-    return {static_cast<float>(x), static_cast<float>(y[c])};
-}
-
-struct Tap {
-    double t;
-    Spot at;
-};
 struct TapRow {
     const char* what;
     std::vector<Tap> taps;
@@ -515,10 +495,7 @@ std::vector<TapRow> tapRows() {
 
 int reactions(const Playback& trace, double from, const std::string& node,
               const std::string& anim) {
-    int n = 0;
-    for (const Event& e : trace.all("anim.set", "AllAnimalsHappy." + node + " \"" + anim + "\""))
-        if (e.t >= from - 1e-9) ++n;
-    return n;
+    return headless::reactions(trace, kHappy, from, node, anim);
 }
 
 TEST(Episode5HappyTaps, EachTargetReactsAsItsGuardAllows) {
@@ -526,19 +503,16 @@ TEST(Episode5HappyTaps, EachTargetReactsAsItsGuardAllows) {
     const Playback& base = wholeScene(kHappy, kProfiles[0]);
     const auto baseShows = base.all("text.show");
     const auto rows = tapRows();
-    std::vector<std::future<Playback>> runs;
+    std::vector<std::string> args;
     for (const TapRow& row : rows) {
-        std::ostringstream args;
-        args << "--start " << kHappy << " --until 26";
-        for (const Tap& tap : row.taps)
-            args << " --tap " << tap.t << ":" << headless::standardPixel(tap.at.x, tap.at.y);
-        runs.push_back(
-            std::async(std::launch::async, [a = args.str()] { return headless::run(a); }));
+        args.push_back(std::string("--start ") + kHappy + " " + headless::tapArgs(row.taps) +
+                       "--until 26");
     }
+    const std::vector<Playback> runs = headless::runAll(args);
     for (size_t i = 0; i < rows.size(); ++i) {
         const TapRow& row = rows[i];
         SCOPED_TRACE(row.what);
-        const Playback trace = runs[i].get();
+        const Playback& trace = runs[i];
         ASSERT_EQ(trace.all("touch").size(), row.taps.size());
         const double from = row.taps.front().t;
         EXPECT_EQ(reactions(trace, from, "sun", "Tap_2"), row.sun);

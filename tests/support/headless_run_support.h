@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <optional>
 #include <span>
@@ -188,12 +189,70 @@ inline bool haveAssetPack() {
 
 // Window pixel (1024 x 768 frame, origin top-left) of a point of a screen layer squeezed by the
 // standard profile's screen fit (x scale 0.8 about x 512).
-inline std::string standardPixel(float layerX, float layerY) {
-    const float x = 512 + (layerX - 512) * 0.8f;
-    const float y = 768 - layerY;
+inline std::string standardPixel(double layerX, double layerY) {
     std::ostringstream out;
-    out << std::lround(x) << "," << std::lround(y);
+    out << std::lround(512 + (layerX - 512) * 0.8) << "," << std::lround(768 - layerY);
     return out.str();
+}
+
+// Plays each of `args` (as run() does), all at once, and returns their traces in that order.
+inline std::vector<Playback> runAll(const std::vector<std::string>& args) {
+    std::vector<std::future<Playback>> runs;
+    for (const std::string& a : args) {
+        runs.push_back(std::async(std::launch::async, [a] { return run(a); }));
+    }
+    std::vector<Playback> traces;
+    for (auto& r : runs) traces.push_back(r.get());
+    return traces;
+}
+
+// --- taps on a story scene on the standard profile ---
+
+// A point of the scene layer, and a tap on it `t` s after the scene's set-up.
+struct Spot {
+    double x, y;
+};
+struct Tap {
+    double t;
+    Spot at;
+};
+
+// Where cloud `c` of the sky stands at scene time `t` (standard profile, inset 130): clouds 0 and
+// 1 cross the sky in 60 s, clouds 2 and 3 start on screen, cross in 30 s and then come back from
+// the right like the others.
+inline Spot cloudAt(int c, double t) {
+    const double start[4] = {1330, 1830, 430, 830};
+    const double again[4] = {1330, 1830, 1330, 1830};
+    const double y[4] = {649, 726, 560, 710};
+    double x;
+    if (c >= 2 && t < 30) {
+        x = start[c] + (-500 - start[c]) * t / 30;
+    } else {
+        const double u = std::fmod(c >= 2 ? t - 30 : t, 60.0);
+        x = again[c] + (-500 - again[c]) * u / 60;
+    }
+    return {x, y[c]};
+}
+
+// The --tap options of `taps` (each followed by a space) for a scene set up at trace time
+// `enter`.
+inline std::string tapArgs(const std::vector<Tap>& taps, double enter = 0) {
+    std::ostringstream args;
+    for (const Tap& tap : taps) {
+        args << "--tap " << enter + tap.t << ":" << standardPixel(tap.at.x, tap.at.y) << " ";
+    }
+    return args.str();
+}
+
+// How many times the node `member` of `scene` was set to animation `anim` from `from` s after the
+// scene's set-up on: the reactions to a tap.
+inline int reactions(const Playback& trace, const std::string& scene, double from,
+                     const std::string& member, const std::string& anim) {
+    int n = 0;
+    for (const Event& e : trace.all("anim.set", scene + "." + member + " \"" + anim + "\"")) {
+        if (e.t - trace.enter(scene) >= from - 1e-6) ++n;
+    }
+    return n;
 }
 
 // --- checks of a scene's timeline against its tables ---
