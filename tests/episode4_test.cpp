@@ -26,12 +26,9 @@ constexpr double kTolerance = headless::kFrame + 0.0011;
 using headless::Event;
 using headless::Playback;
 
-using headless::Profile;
-
-class Episode4Slow : public ::testing::TestWithParam<Profile> {
+class Episode4Slow : public headless::WholeSceneTest {
   protected:
-    const Playback& trace() const { return headless::wholeScene(kScene, GetParam()); }
-    double sceneTime(const Event& e) const { return e.t - trace().enter(kScene); }
+    Episode4Slow() : WholeSceneTest(kScene) {}
 };
 
 // --- narration ---

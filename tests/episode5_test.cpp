@@ -33,18 +33,11 @@ using headless::Event;
 using headless::Playback;
 
 using headless::kProfiles;
-using headless::Profile;
 using headless::profileName;
 using headless::wholeScene;
 
-double sceneTime(const Playback& trace, const std::string& scene, const Event& e) {
-    return e.t - trace.enter(scene);
-}
-
 using headless::LineRow;
 using headless::MomentRow;
-
-class ProfileTest : public ::testing::TestWithParam<Profile> {};
 
 // The scene's hand-off: one replace, to the screen continue mode chooses, at its time.
 void expectHandOff(const Playback& trace, const std::string& scene, bool continueMode,
@@ -67,10 +60,9 @@ const LineRow kTrapLines[] = {
     {22, 123.1, 107, "0.09"}, {23, 133.8, 46, "0.09"},
 };
 
-class Episode5TrapSlow : public ProfileTest {
+class Episode5TrapSlow : public headless::WholeSceneTest {
   protected:
-    const Playback& trace() const { return wholeScene(kTrap, GetParam()); }
-    double at(const Event& e) const { return sceneTime(trace(), kTrap, e); }
+    Episode5TrapSlow() : WholeSceneTest(kTrap) {}
 };
 
 TEST_P(Episode5TrapSlow, EveryLineAtItsTimeWithItsLengthAndPace) {
@@ -94,7 +86,7 @@ TEST(Episode5TrapNarration, SourceAgreesWithTheTimeline) {
 // 0.03 s before its last letter is due, so neither that letter nor its end check finds anything.
 TEST_P(Episode5TrapSlow, LinesClearOnlyWhenNothingFollowsThemYet) {
     std::vector<double> clears;
-    for (const Event& e : trace().all("text.clear")) clears.push_back(at(e));
+    for (const Event& e : trace().all("text.clear")) clears.push_back(sceneTime(e));
     std::vector<double> expected;
     for (size_t i = 0; i < std::size(kTrapLines); ++i) {
         const LineRow& row = kTrapLines[i];
@@ -115,9 +107,9 @@ TEST_P(Episode5TrapSlow, VoiceTracksTheFirstAtSetUpBeforeLineOne) {
     const auto plays = trace().all("music.play", "\"Episode5_");
     ASSERT_EQ(plays.size(), 2u);
     EXPECT_EQ(plays[0].fields, "\"Episode5_Part1.mp3\" 0");
-    EXPECT_NEAR(at(plays[0]), 0, 1e-9);
+    EXPECT_NEAR(sceneTime(plays[0]), 0, 1e-9);
     EXPECT_EQ(plays[1].fields, "\"Episode5_Part2.mp3\" 0");
-    EXPECT_NEAR(at(plays[1]), 71.6, kTolerance);
+    EXPECT_NEAR(sceneTime(plays[1]), 71.6, kTolerance);
     // The first voice track is asked for in the set-up, ahead of the first line.
     size_t voice = 0, line = 0;
     for (size_t i = 0; i < trace().events.size(); ++i) {
@@ -176,7 +168,7 @@ TEST_P(Episode5TrapSlow, RoaringLoopStopsByItsId) {
     const auto stops = trace().all("effect.stop");
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops[0].fields, id);
-    EXPECT_NEAR(at(stops[0]), 106.4, kTolerance);
+    EXPECT_NEAR(sceneTime(stops[0]), 106.4, kTolerance);
 }
 
 // The jump's queue: the pose change, five flips, the climb up and two ends.
@@ -354,10 +346,9 @@ const LineRow kHappyLines[] = {
     {3, 15.9, 88, "0.08"},
 };
 
-class Episode5HappySlow : public ProfileTest {
+class Episode5HappySlow : public headless::WholeSceneTest {
   protected:
-    const Playback& trace() const { return wholeScene(kHappy, GetParam()); }
-    double at(const Event& e) const { return sceneTime(trace(), kHappy, e); }
+    Episode5HappySlow() : WholeSceneTest(kHappy) {}
 };
 
 TEST_P(Episode5HappySlow, EveryLineAtItsTimeWithItsLengthAndPace) {
@@ -397,7 +388,7 @@ TEST_P(Episode5HappySlow, SunMoodsEveryTwoPointThreeSeconds) {
     const char* const moods[] = {"", "Happy", "Random", "Idle"};
     for (size_t k = 0; k < draws.size(); ++k) {
         SCOPED_TRACE("draw " + std::to_string(k + 1));
-        EXPECT_NEAR(at(draws[k]), 2.3 * (k + 1), kTolerance);
+        EXPECT_NEAR(sceneTime(draws[k]), 2.3 * (k + 1), kTolerance);
         const int mood = std::stoi(draws[k].field(2));
         ASSERT_TRUE(mood >= 1 && mood <= 3);
         auto shown = trace().first("anim.set", "AllAnimalsHappy.sun ", draws[k].t);

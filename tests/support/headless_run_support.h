@@ -164,6 +164,18 @@ inline const Playback& wholeScene(const std::string& scene, const Profile& p) {
     return it->second;
 }
 
+// The tests of one story scene's whole run, once on each profile.
+class WholeSceneTest : public ::testing::TestWithParam<Profile> {
+  protected:
+    explicit WholeSceneTest(const char* scene) : scene_(scene) {}
+    const Playback& trace() const { return wholeScene(scene_, GetParam()); }
+    // Seconds since the scene's set-up.
+    double sceneTime(const Event& e) const { return e.t - trace().enter(scene_); }
+
+  private:
+    const char* scene_;
+};
+
 // The scene's hand-off in a whole run: one replace, to the screen continue mode chooses, at
 // `handOff` s (within `tolerance`).
 inline void expectHandOff(const Playback& trace, const std::string& scene, bool continueMode,
