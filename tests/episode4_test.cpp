@@ -142,27 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, Episode4Slow, ::testing::ValuesIn(headless::k
 // replace, and nothing of the scene is heard after the press (the hand-off does nothing).
 TEST(Episode4LeaveSlow, LevelButtonJustBeforeTheHandOff) {
     if (!headless::haveAssetPack()) GTEST_SKIP() << "taps need the asset pack";
-    const double press = kHandOff - 0.3;
-    const Playback trace =
-        headless::run("--start " + std::string(kScene) + " --tap " + std::to_string(press) + ":" +
-                      headless::standardPixel(60 - 130, 768 - 60) + " --until-scene LevelScreen");
-    ASSERT_EQ(trace.status, 0);
-    const auto replaces = trace.all("scene.replace");
-    ASSERT_EQ(replaces.size(), 1u);
-    EXPECT_EQ(replaces[0].fields, "LevelScreen 1");
-    EXPECT_NEAR(replaces[0].t, press + 0.6, kTolerance);
-    EXPECT_TRUE(trace.all("scene.refused").empty());
-    // After the press frame only the episode select screen's own music may be heard.
-    const auto touch = trace.first("touch");
-    ASSERT_TRUE(touch.has_value());
-    for (const Event& e : trace.events) {
-        if (e.t <= touch->t + 1e-9) continue;
-        if (e.name == "effect.play" || e.name == "effect.stop" || e.name == "effect.stopall")
-            ADD_FAILURE() << e.t << " " << e.name << " " << e.fields;
-        if (e.name == "music.play") {
-            EXPECT_EQ(e.fields, "\"BackgroundSound.mp3\" 1");
-        }
-    }
+    headless::expectLevelButtonBeforeHandOff(kScene, kHandOff, kTolerance);
 }
 
 // --- the set, in process ---

@@ -550,31 +550,7 @@ TEST(Episode5LeaveSlow, LevelButtonJustBeforeEachHandOff) {
     if (!headless::haveAssetPack()) GTEST_SKIP() << "taps need the asset pack";
     for (const LeaveRow& row : kLeaves) {
         SCOPED_TRACE(row.scene);
-        const double press = row.handOff - 0.3;
-        std::ostringstream args;
-        args << "--start " << row.scene << " --tap " << press << ":"
-             << headless::standardPixel(60 - 130, 768 - 60) << " --until-scene LevelScreen";
-        const Playback trace = headless::run(args.str());
-        ASSERT_EQ(trace.status, 0);
-        const auto replaces = trace.all("scene.replace");
-        ASSERT_EQ(replaces.size(), 1u);
-        EXPECT_EQ(replaces[0].fields, "LevelScreen 1");
-        EXPECT_NEAR(replaces[0].t, press + 0.6, kTolerance);
-        EXPECT_TRUE(trace.all("scene.refused").empty());
-        const auto touch = trace.first("touch");
-        ASSERT_TRUE(touch.has_value());
-        bool replaced = false;
-        for (const Event& e : trace.events) {
-            if (e.t <= touch->t + 1e-9) continue;
-            if (e.name == "scene.replace") replaced = true;
-            const bool audio = e.name.rfind("effect.", 0) == 0 || e.name.rfind("music.", 0) == 0;
-            // Only the episode select screen's set-up, right after the replace, starts its music.
-            if (audio && !replaced) ADD_FAILURE() << e.t << " " << e.name << " " << e.fields;
-            if (e.name == "music.play") {
-                EXPECT_EQ(e.fields, "\"BackgroundSound.mp3\" 1");
-            }
-            EXPECT_FALSE(e.name.rfind("effect.", 0) == 0) << e.t << " " << e.name;
-        }
+        headless::expectLevelButtonBeforeHandOff(row.scene, row.handOff, kTolerance);
     }
 }
 

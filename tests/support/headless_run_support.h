@@ -220,6 +220,38 @@ inline std::vector<Playback> runAll(const std::vector<std::string>& args) {
 
 // --- taps on a story scene on the standard profile ---
 
+// The level button (standard profile) pressed `handOff - 0.3` s into `scene`, just before its
+// hand-off: the button's own leave is the only replace, to the episode select screen after its
+// 0.6 s pulse, and nothing of the scene is heard after the press (the hand-off does nothing).
+inline void expectLevelButtonBeforeHandOff(const std::string& scene, double handOff,
+                                           double tolerance) {
+    const double press = handOff - 0.3;
+    std::ostringstream args;
+    args << "--start " << scene << " --tap " << press << ":" << standardPixel(60 - 130, 768 - 60)
+         << " --until-scene LevelScreen";
+    const Playback trace = run(args.str());
+    ASSERT_EQ(trace.status, 0);
+    const auto replaces = trace.all("scene.replace");
+    ASSERT_EQ(replaces.size(), 1u);
+    EXPECT_EQ(replaces[0].fields, "LevelScreen 1");
+    EXPECT_NEAR(replaces[0].t, press + 0.6, tolerance);
+    EXPECT_TRUE(trace.all("scene.refused").empty());
+    const auto touch = trace.first("touch");
+    ASSERT_TRUE(touch.has_value());
+    bool replaced = false;
+    for (const Event& e : trace.events) {
+        if (e.t <= touch->t + 1e-9) continue;
+        if (e.name == "scene.replace") replaced = true;
+        const bool audio = e.name.rfind("effect.", 0) == 0 || e.name.rfind("music.", 0) == 0;
+        // Only the episode select screen's set-up, right after the replace, starts its music.
+        if (audio && !replaced) ADD_FAILURE() << e.t << " " << e.name << " " << e.fields;
+        if (e.name == "music.play") {
+            EXPECT_EQ(e.fields, "\"BackgroundSound.mp3\" 1");
+        }
+        EXPECT_FALSE(e.name.rfind("effect.", 0) == 0) << e.t << " " << e.name;
+    }
+}
+
 // A point of the scene layer, and a tap on it `t` s after the scene's set-up.
 struct Spot {
     double x, y;
