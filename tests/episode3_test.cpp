@@ -95,6 +95,14 @@ struct SceneRun {
     }
 };
 
+// The run's first replace brings `screen` `t` s after the scene's set-up.
+void expectReplace(const SceneRun& run, const std::string& screen, double t) {
+    const auto replace = run.first("scene.replace", "");
+    ASSERT_TRUE(replace);
+    EXPECT_EQ(replace->fields, screen + " 1");
+    EXPECT_NEAR(replace->t, t, kFrameTolerance);
+}
+
 using headless::LineRow;
 
 struct TrackRow {
@@ -208,10 +216,7 @@ TEST_F(MowgliHelpsBhaluRun, EffectsAtTheirTimes) {
 
 TEST_F(MowgliHelpsBhaluRun, HandOffStopsEverythingThenGoesToTheTemple) {
     const SceneRun r = run();
-    const auto replace = r.first("scene.replace", "");
-    ASSERT_TRUE(replace);
-    EXPECT_EQ(replace->fields, "TempleView 1");
-    EXPECT_NEAR(replace->t, kHandOff, kFrameTolerance);
+    expectReplace(r, "TempleView", kHandOff);
     const auto musicStop = r.first("music.stop", "");
     const auto stopAll = r.first("effect.stopall", "");
     ASSERT_TRUE(musicStop && stopAll);
@@ -463,10 +468,7 @@ TEST(MowgliHelpsBhaluLeave, BackKeyDuringTheKidnappingLeavesNothingBehind) {
     const SceneRun r(all, "MowgliHelpsBhalu");
     ASSERT_TRUE(r.entered);
 
-    const auto replace = r.first("scene.replace", "");
-    ASSERT_TRUE(replace);
-    EXPECT_EQ(replace->fields, "LevelScreen 1");
-    EXPECT_NEAR(replace->t, key, kFrameTolerance);
+    expectReplace(r, "LevelScreen", key);
     const auto exit = r.first("scene.exit", "MowgliHelpsBhalu");
     ASSERT_TRUE(exit);
     EXPECT_NEAR(exit->t, key + 1, kFrameTolerance);
@@ -552,10 +554,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Episode3Scene, ::testing::ValuesIn(kScenes),
 
 TEST_F(TempleViewRun, EndOfEpisodeStopsTheEffectsAndGoesToTheEpisodeSelect) {
     const SceneRun r = run();
-    const auto replace = r.first("scene.replace", "");
-    ASSERT_TRUE(replace);
-    EXPECT_EQ(replace->fields, "LevelScreen 1");
-    EXPECT_NEAR(replace->t, kTempleEnd, kFrameTolerance);
+    expectReplace(r, "LevelScreen", kTempleEnd);
     const auto stopAll = r.first("effect.stopall", "");
     ASSERT_TRUE(stopAll);
     EXPECT_NEAR(stopAll->t, kTempleEnd, kFrameTolerance);
@@ -592,10 +591,7 @@ TEST_F(TempleViewRun, RestlessMonkeysDrawOnTheirOwnBeat) {
 
 TEST(TempleViewHandOff, ContinueModeGoesOnToEpisodeFour) {
     const SceneRun r(runPlayer("--start TempleView --continue-mode --until 80"), "TempleView");
-    const auto replace = r.first("scene.replace", "");
-    ASSERT_TRUE(replace);
-    EXPECT_EQ(replace->fields, "MowgliMeetKaa 1");
-    EXPECT_NEAR(replace->t, kTempleEnd, kFrameTolerance);
+    expectReplace(r, "MowgliMeetKaa", kTempleEnd);
 }
 
 // --- the whole episode from the episode select screen ----------------------------------------
