@@ -79,10 +79,7 @@ TEST(Episode2Timeline, NarrationSourceMatchesTheTimeline) {
     headless::expectSource(kScene, kLines);
 }
 
-struct TrackRow {
-    const char* file;
-    double t;
-};
+using headless::TrackRow;
 // Part 4 of the voice is heard before part 3.
 const TrackRow kTracks[] = {
     {"Episode2_Part1.mp3", 0.0},   {"Episode2_Part2.mp3", 88.3},  {"Episode2_Part4.mp3", 109.8},
@@ -90,23 +87,7 @@ const TrackRow kTracks[] = {
 };
 
 TEST(Episode2Timeline, VoiceTracksInTheirOrder) {
-    const TraceRun& run = baseline();
-    std::vector<Event> plays;
-    for (const Event& e : run.all("music.play", "\"Episode2_"))
-        if (e.t >= run.enter(kScene)) plays.push_back(e);
-    ASSERT_EQ(plays.size(), std::size(kTracks));
-    for (size_t i = 0; i < plays.size(); ++i) {
-        SCOPED_TRACE(kTracks[i].file);
-        EXPECT_EQ(plays[i].fields, std::string("\"") + kTracks[i].file + "\" 0");
-        EXPECT_NEAR(sceneTime(run, plays[i]), kTracks[i].t, kFrame);
-    }
-    const app::SceneNarration* n = app::narrationFor(kScene);
-    ASSERT_NE(n, nullptr);
-    ASSERT_EQ(n->tracks.size(), std::size(kTracks));
-    for (size_t i = 0; i < n->tracks.size(); ++i) {
-        EXPECT_EQ(n->tracks[i].file, kTracks[i].file);
-        EXPECT_NEAR(n->tracks[i].start, kTracks[i].t, 1e-9);
-    }
+    headless::expectTracks(baseline(), kScene, kTracks, kFrame);
 }
 
 // Sounds, night and day, hidden slots and the hand-off: the first event of that name and field

@@ -105,29 +105,7 @@ void expectReplace(const SceneRun& run, const std::string& screen, double t) {
 
 using headless::LineRow;
 
-struct TrackRow {
-    const char* file;
-    double t;
-};
-
-void expectTracks(const std::string& scene, const SceneRun& run, const std::vector<TrackRow>& rows,
-                  double sceneEnd) {
-    std::vector<Event> plays;
-    for (const Event& e : run.named("music.play")) {
-        if (e.t < sceneEnd - 1e-9) plays.push_back(e);
-    }
-    ASSERT_EQ(plays.size(), rows.size());
-    const app::SceneNarration* source = app::narrationFor(scene);
-    ASSERT_NE(source, nullptr);
-    ASSERT_EQ(source->tracks.size(), rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(rows[i].file);
-        EXPECT_EQ(plays[i].fields, "\"" + std::string(rows[i].file) + "\" 0");
-        EXPECT_NEAR(plays[i].t, rows[i].t, kFrameTolerance);
-        EXPECT_EQ(source->tracks[i].file, rows[i].file);
-        EXPECT_NEAR(source->tracks[i].start, rows[i].t, 1e-9);
-    }
-}
+using headless::TrackRow;
 
 // --- MowgliHelpsBhalu ----------------------------------------------------------------------
 
@@ -521,16 +499,15 @@ class TempleViewRun : public ::testing::Test {
 
 // --- both scenes: narration and voice ------------------------------------------------------
 
-// A scene of the episode: its class, the end of its timeline, its lines and voice tracks.
+// A scene of the episode: its class, its lines and voice tracks.
 struct SceneRows {
     const char* scene;
-    double end;
     const std::vector<LineRow>* lines;
     const std::vector<TrackRow>* tracks;
 };
 const SceneRows kScenes[] = {
-    {"MowgliHelpsBhalu", kHandOff, &kHelpsLines, &kHelpsTracks},
-    {"TempleView", kTempleEnd, &kTempleLines, &kTempleTracks},
+    {"MowgliHelpsBhalu", &kHelpsLines, &kHelpsTracks},
+    {"TempleView", &kTempleLines, &kTempleTracks},
 };
 
 class Episode3Scene : public ::testing::TestWithParam<SceneRows> {};
@@ -544,7 +521,7 @@ TEST_P(Episode3Scene, NarrationLinesAtTheirTimesAndLengths) {
 
 TEST_P(Episode3Scene, VoiceTracksAtTheirTimes) {
     const SceneRows& s = GetParam();
-    expectTracks(s.scene, SceneRun(played(s.scene).events, s.scene), *s.tracks, s.end);
+    headless::expectTracks(played(s.scene), s.scene, *s.tracks, kFrameTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Episode3Scene, ::testing::ValuesIn(kScenes),

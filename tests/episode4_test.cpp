@@ -61,20 +61,16 @@ TEST(Episode4Narration, SourceAgreesWithTheTimeline) {
         EXPECT_EQ(n->lines[i].track,
                   kLines[i].number < 10 ? "Episode4_Part1.mp3" : "Episode4_Part2.mp3");
     }
-    ASSERT_EQ(n->tracks.size(), 2u);
-    EXPECT_EQ(n->tracks[0].file, "Episode4_Part1.mp3");
-    EXPECT_NEAR(n->tracks[0].start, 1, 1e-9);
-    EXPECT_EQ(n->tracks[1].file, "Episode4_Part2.mp3");
-    EXPECT_NEAR(n->tracks[1].start, 78.6, 1e-9);
 }
 
+// Each voice track starts with its first line (1 and 10), in the trace and the source.
+const headless::TrackRow kTracks[] = {
+    {"Episode4_Part1.mp3", 1},
+    {"Episode4_Part2.mp3", 78.6},
+};
+
 TEST_P(Episode4Slow, VoiceTracksStartWithTheirLines) {
-    const auto plays = trace().all("music.play", "\"Episode4_");
-    ASSERT_EQ(plays.size(), 2u);
-    EXPECT_EQ(plays[0].fields, "\"Episode4_Part1.mp3\" 0");
-    EXPECT_NEAR(sceneTime(plays[0]), 1, kTolerance);
-    EXPECT_EQ(plays[1].fields, "\"Episode4_Part2.mp3\" 0");
-    EXPECT_NEAR(sceneTime(plays[1]), 78.6, kTolerance);
+    headless::expectTracks(trace(), kScene, kTracks, kTolerance);
 }
 
 // Line 8's end check (64.9 s) comes after line 9 has started, so it clears nothing: the Kaa

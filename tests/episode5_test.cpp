@@ -103,13 +103,16 @@ TEST_P(Episode5TrapSlow, LinesClearOnlyWhenNothingFollowsThemYet) {
     for (size_t i = 0; i < clears.size(); ++i) EXPECT_NEAR(clears[i], expected[i], kTolerance);
 }
 
+const headless::TrackRow kTrapTracks[] = {
+    {"Episode5_Part1.mp3", 0},
+    {"Episode5_Part2.mp3", 71.6},
+};
+
 TEST_P(Episode5TrapSlow, VoiceTracksTheFirstAtSetUpBeforeLineOne) {
-    const auto plays = trace().all("music.play", "\"Episode5_");
-    ASSERT_EQ(plays.size(), 2u);
-    EXPECT_EQ(plays[0].fields, "\"Episode5_Part1.mp3\" 0");
-    EXPECT_NEAR(sceneTime(plays[0]), 0, 1e-9);
-    EXPECT_EQ(plays[1].fields, "\"Episode5_Part2.mp3\" 0");
-    EXPECT_NEAR(sceneTime(plays[1]), 71.6, kTolerance);
+    headless::expectTracks(trace(), kTrap, kTrapTracks, kTolerance);
+    const auto first = trace().first("music.play");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_NEAR(sceneTime(*first), 0, 1e-9);
     // The first voice track is asked for in the set-up, ahead of the first line.
     size_t voice = 0, line = 0;
     for (size_t i = 0; i < trace().events.size(); ++i) {

@@ -338,6 +338,38 @@ inline void expectSource(const std::string& scene, std::span<const LineRow> rows
     }
 }
 
+// Voice track `file` started `t` s after the scene's set-up.
+struct TrackRow {
+    const char* file;
+    double t;
+};
+
+// The voice tracks `scene` plays from its set-up until its hand-off's replace, in order, each at
+// its time (within `tolerance`) and once, and the same tracks and times in its narration source
+// for the voice generator.
+inline void expectTracks(const Playback& trace, const std::string& scene,
+                         std::span<const TrackRow> rows, double tolerance) {
+    const double enter = trace.enter(scene);
+    ASSERT_FALSE(std::isnan(enter)) << scene << " was never entered";
+    std::vector<Event> plays;
+    for (const Event& e : trace.events) {
+        if (e.t < enter - 1e-9) continue;
+        if (e.name == "scene.replace") break;
+        if (e.name == "music.play") plays.push_back(e);
+    }
+    ASSERT_EQ(plays.size(), rows.size());
+    const app::SceneNarration* source = app::narrationFor(scene);
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->tracks.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(scene + " track " + rows[i].file);
+        EXPECT_EQ(plays[i].fields, "\"" + std::string(rows[i].file) + "\" 0");
+        EXPECT_NEAR(plays[i].t - enter, rows[i].t, tolerance);
+        EXPECT_EQ(source->tracks[i].file, rows[i].file);
+        EXPECT_NEAR(source->tracks[i].start, rows[i].t, 1e-9);
+    }
+}
+
 // The first event `name` whose fields start with `prefix`, looked for from `from` s after the
 // scene's set-up on, comes at `t`.
 struct MomentRow {
