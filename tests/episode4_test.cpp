@@ -217,9 +217,6 @@ TEST(Episode4Portrait, KaaPortraitThroughHerTale) {
     EXPECT_NEAR(s.narrationLabel->getPositionX(), 512, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, Episode4Stage, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Wide" : "Standard");
-                         });
+INSTANTIATE_TEST_SUITE_P(Profiles, Episode4Stage, ::testing::Bool(), inprocess::profileName);
 
 }  // namespace

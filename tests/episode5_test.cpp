@@ -335,10 +335,7 @@ TEST_P(Episode5TrapStage, PortraitGapsAndTheCutAnswer) {
     EXPECT_TRUE(s.textPanel->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, Episode5TrapStage, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Wide" : "Standard");
-                         });
+INSTANTIATE_TEST_SUITE_P(Profiles, Episode5TrapStage, ::testing::Bool(), inprocess::profileName);
 
 // ---------------------------------------------------------------------------------------------
 // The homecoming.
