@@ -228,6 +228,15 @@ double msPerFrame(const std::function<void()>& draw, int frames) {
     return std::chrono::duration<double, std::milli>(t1 - t0).count() / frames;
 }
 
+// One frame drawn and finished per iteration, after the warm-up.
+void timeFrames(benchmark::State& state, const std::function<void()>& draw) {
+    warmUp(draw);
+    for (auto _ : state) {
+        draw();
+        glFinish();
+    }
+}
+
 // Ours against the bare loop, warmed up and then interleaved ten frames each per round: their
 // mean milliseconds per frame and the ratio (ours / bare) as the benchmark's counters.
 void interleave(benchmark::State& state, const std::function<void()>& ours,
@@ -252,11 +261,7 @@ void BM_RendererHeavyFrame(benchmark::State& state) {
     std::string error;
     auto renderer = platform::GlRenderer::create(kW, kH, error);
     HeavyFrame f = heavyFrame();
-    warmUp([&] { renderer->drawFrame(f.queue, 0); });
-    for (auto _ : state) {
-        renderer->drawFrame(f.queue, 0);
-        glFinish();
-    }
+    timeFrames(state, [&] { renderer->drawFrame(f.queue, 0); });
     state.counters["draw_calls"] = renderer->lastDrawCalls();
     state.counters["triangles"] = static_cast<double>(f.queue.indices().size() / 3);
     state.SetLabel("llvmpipe threads: " + llvmpipeThreads());
@@ -268,11 +273,7 @@ void BM_BareGlHeavyFrame(benchmark::State& state) {
     if (!gl.context) return state.SkipWithError(gl.error.c_str());
     HeavyFrame f = heavyFrame();
     BareLoop bare(f);
-    warmUp([&] { bare.draw(); });
-    for (auto _ : state) {
-        bare.draw();
-        glFinish();
-    }
+    timeFrames(state, [&] { bare.draw(); });
     state.counters["draw_calls"] = bare.drawCalls();
     state.SetLabel("llvmpipe threads: " + llvmpipeThreads());
 }
