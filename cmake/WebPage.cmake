@@ -1,6 +1,8 @@
 # The page (the web build's program): build-web/site/ holds everything a web server serves, and
 # everything the service worker keeps for playing offline:
 #   index.html, page.js, manifest.webmanifest, icon.svg   the page (player/page/)
+#   icon-192.png, icon-512.png                             the native build's drawn icons, which
+#                                                          browsers want as pictures to install
 #   ferndrift.js, ferndrift.wasm                           the program
 #   assets.js, assets.data                                 the asset pack of the native build
 #   sw.js                                                  the service worker, its cache named
@@ -39,6 +41,18 @@ foreach(f IN LISTS page_files)
                      COMMAND ${CMAKE_COMMAND} -E copy ${page_src}/${f} ${site}/${f}
                      DEPENDS ${page_src}/${f} VERBATIM)
   list(APPEND page_outputs ${site}/${f})
+endforeach()
+
+# The icons in the two sizes a browser asks of an installable page, drawn by the native build.
+set(native_icons ${FERNDRIFT_NATIVE_BUILD}/packaging/icons)
+foreach(size 192 512)
+  add_custom_command(OUTPUT ${site}/icon-${size}.png
+                     COMMAND ${CMAKE_COMMAND} -E copy
+                             ${native_icons}/hicolor/${size}x${size}/apps/${FERNDRIFT_APP_ID}.png
+                             ${site}/icon-${size}.png
+                     DEPENDS ${native_icons}/.stamp VERBATIM)
+  list(APPEND page_outputs ${site}/icon-${size}.png)
+  list(APPEND page_files icon-${size}.png)
 endforeach()
 
 # The service worker's cache is named after what it holds, so a new program, pack or page
