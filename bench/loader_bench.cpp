@@ -92,39 +92,37 @@ void perItem(benchmark::State& state, double items) {
         items * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Parses `json` against `atlas` and poses its animation "A" at `time` in every iteration, with
+// the time per item of the input and the input's size as counters.
+void parseAndPose(benchmark::State& state, const std::string& json,
+                  const std::shared_ptr<const skel::Atlas>& atlas, float time, double items) {
+    std::string error, warning;
+    for (auto _ : state) {
+        auto data = skel::SkeletonData::parse(json, atlas, 1.0f, error, warning);
+        if (!data) return state.SkipWithError(error.c_str());
+        skel::SkeletonInstance pose(data);
+        pose.setAnimation("A", true);
+        pose.update(time);
+        benchmark::DoNotOptimize(pose.bounds());
+    }
+    perItem(state, items);
+    state.counters["json_MB"] = static_cast<double>(json.size()) / 1e6;
+}
+
 void BM_SkeletonChain(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string json = makeChain(n);
     std::string error, warning;
     auto atlas = skel::Atlas::parse(makeAtlas(n), nullptr, error, warning);
     if (!atlas) return state.SkipWithError(error.c_str());
-    for (auto _ : state) {
-        auto data = skel::SkeletonData::parse(json, atlas, 1.0f, error, warning);
-        if (!data) return state.SkipWithError(error.c_str());
-        skel::SkeletonInstance pose(data);
-        pose.setAnimation("A", true);
-        pose.update(0.5f);
-        benchmark::DoNotOptimize(pose.bounds());
-    }
-    perItem(state, n);
-    state.counters["json_MB"] = static_cast<double>(json.size()) / 1e6;
+    parseAndPose(state, json, atlas, 0.5f, n);
 }
 BENCHMARK(BM_SkeletonChain)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_SkeletonKeys(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string json = makeKeys(n);
-    std::string error, warning;
-    for (auto _ : state) {
-        auto data = skel::SkeletonData::parse(json, nullptr, 1.0f, error, warning);
-        if (!data) return state.SkipWithError(error.c_str());
-        skel::SkeletonInstance pose(data);
-        pose.setAnimation("A", true);
-        pose.update(n * 0.005f);
-        benchmark::DoNotOptimize(pose.bounds());
-    }
-    perItem(state, 3.0 * n);
-    state.counters["json_MB"] = static_cast<double>(json.size()) / 1e6;
+    parseAndPose(state, json, nullptr, n * 0.005f, 3.0 * n);
 }
 BENCHMARK(BM_SkeletonKeys)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
