@@ -29,6 +29,16 @@ struct Stage {
     }
 };
 
+// Sets `screen` up again in every iteration on one stage (warm: the pictures, skeletons and
+// fonts are cached after the first).
+inline void setUpScreen(benchmark::State& state, const std::string& screen) {
+    Stage stage;
+    for (auto _ : state) {
+        auto made = stage.director.registry().create(screen);
+        benchmark::DoNotOptimize(made.get());
+    }
+}
+
 // Plays `scene` from its set-up for `frames` frames of 1/60 s in every iteration (the set-up is
 // not timed) and reports the seconds per frame.
 inline void playSceneFrames(benchmark::State& state, const std::string& scene, int frames) {

@@ -16,14 +16,8 @@ namespace {
 
 constexpr int kFramesToHandOff = 7662;  // 127.7 s
 
-using bench::Stage;
-
 void BM_SetUp(benchmark::State& state, const char* screen) {
-    Stage stage;
-    for (auto _ : state) {
-        auto scene = stage.director.registry().create(screen);
-        benchmark::DoNotOptimize(scene.get());
-    }
+    bench::setUpScreen(state, screen);
 }
 BENCHMARK_CAPTURE(BM_SetUp, MainScreen, "MainScreen")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SetUp, LevelScreen, "LevelScreen")->Unit(benchmark::kMillisecond);

@@ -29,11 +29,7 @@ size_t countNodes(const engine::Node* n) {
 }
 
 void BM_Episode2SetUp(benchmark::State& state) {
-    Stage stage;
-    for (auto _ : state) {
-        auto scene = stage.director.registry().create(kScene);
-        benchmark::DoNotOptimize(scene.get());
-    }
+    bench::setUpScreen(state, kScene);
 }
 BENCHMARK(BM_Episode2SetUp)->Unit(benchmark::kMillisecond);
 

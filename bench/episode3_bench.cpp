@@ -17,14 +17,8 @@ namespace {
 
 constexpr int kFramesToHandOff = 9060;  // 151 s
 
-using bench::Stage;
-
 void BM_Episode3SetUp(benchmark::State& state, const char* scene) {
-    Stage stage;
-    for (auto _ : state) {
-        auto made = stage.director.registry().create(scene);
-        benchmark::DoNotOptimize(made.get());
-    }
+    bench::setUpScreen(state, scene);
 }
 BENCHMARK_CAPTURE(BM_Episode3SetUp, MowgliHelpsBhalu, "MowgliHelpsBhalu")
     ->Unit(benchmark::kMillisecond);

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60;
-
 struct SceneRow {
     const char* scene;
     double handOff;
@@ -28,16 +26,10 @@ const SceneRow kScenes[] = {
     {"AllAnimalsHappy", 24.2},
 };
 
-using bench::Stage;
-
 void BM_Episode45SetUp(benchmark::State& state) {
     const SceneRow& row = kScenes[state.range(0)];
     state.SetLabel(row.scene);
-    Stage stage;
-    for (auto _ : state) {
-        auto scene = stage.director.registry().create(row.scene);
-        benchmark::DoNotOptimize(scene.get());
-    }
+    bench::setUpScreen(state, row.scene);
 }
 BENCHMARK(BM_Episode45SetUp)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
@@ -45,19 +37,7 @@ BENCHMARK(BM_Episode45SetUp)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 void BM_Episode45FrameStep(benchmark::State& state) {
     const SceneRow& row = kScenes[state.range(0)];
     state.SetLabel(row.scene);
-    const int frames = static_cast<int>(std::floor(row.handOff * 60)) - 1;
-    Stage stage;
-    int64_t stepped = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        stage.director.runWithScene(stage.director.registry().create(row.scene));
-        state.ResumeTiming();
-        for (int f = 1; f <= frames; ++f) stage.director.stepFrame(kStep, f * kStep);
-        stepped += frames;
-    }
-    state.counters["seconds_per_frame"] = benchmark::Counter(
-        static_cast<double>(stepped), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-        benchmark::Counter::OneK::kIs1000);
+    bench::playSceneFrames(state, row.scene, static_cast<int>(std::floor(row.handOff * 60)));
 }
 BENCHMARK(BM_Episode45FrameStep)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 

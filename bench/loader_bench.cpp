@@ -34,12 +34,20 @@
 
 namespace {
 
+// A name of a letter and a number ("b12"). Built by appending: gcc 12 at -O3 warns falsely of
+// an overlapping copy when a literal is joined to a temporary string.
+std::string numbered(char letter, int number) {
+    std::string name(1, letter);
+    name += std::to_string(number);
+    return name;
+}
+
 // An atlas of `regions` regions of 4 x 4 pixels on one 4096 x 4096 page.
 std::string makeAtlas(int regions, const std::string& page = "page.png") {
     std::string text = page + "\nsize: 4096,4096\nformat: RGBA8888\nfilter: Linear,Linear\n";
     for (int i = 0; i < regions; ++i) {
         const int x = (i % 1000) * 4, y = (i / 1000) % 1000 * 4;
-        text += "r" + std::to_string(i) + "\n  rotate: false\n  xy: " + std::to_string(x) + ", " +
+        text += numbered('r', i) + "\n  rotate: false\n  xy: " + std::to_string(x) + ", " +
                 std::to_string(y) + "\n  size: 4, 4\n  orig: 4, 4\n  offset: 0, 0\n  index: -1\n";
     }
     return text;
@@ -51,13 +59,13 @@ std::string makeChain(int bones) {
     json list = json::array(), slots = json::array(), skin = json::object();
     json boneKeys = json::object();
     for (int i = 0; i < bones; ++i) {
-        const std::string name = "b" + std::to_string(i);
+        const std::string name = numbered('b', i);
         json bone = {{"name", name}, {"length", 2}, {"x", 1}, {"rotation", 0.01}};
-        if (i > 0) bone["parent"] = "b" + std::to_string(i - 1);
+        if (i > 0) bone["parent"] = numbered('b', i - 1);
         list.push_back(bone);
-        const std::string slot = "s" + std::to_string(i);
-        slots.push_back({{"name", slot}, {"bone", name}, {"attachment", "r" + std::to_string(i)}});
-        skin[slot] = {{"r" + std::to_string(i), {{"width", 4}, {"height", 4}}}};
+        const std::string slot = numbered('s', i);
+        slots.push_back({{"name", slot}, {"bone", name}, {"attachment", numbered('r', i)}});
+        skin[slot] = {{numbered('r', i), {{"width", 4}, {"height", 4}}}};
         boneKeys[name] = {
             {"rotate", json::array({{{"time", 0}, {"angle", 0}}, {{"time", 1}, {"angle", 10}}})}};
     }
@@ -92,39 +100,37 @@ void perItem(benchmark::State& state, double items) {
         items * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Parses `json` against `atlas` and poses its animation "A" at `time` in every iteration, with
+// the time per item of the input and the input's size as counters.
+void parseAndPose(benchmark::State& state, const std::string& json,
+                  const std::shared_ptr<const skel::Atlas>& atlas, float time, double items) {
+    std::string error, warning;
+    for (auto _ : state) {
+        auto data = skel::SkeletonData::parse(json, atlas, 1.0f, error, warning);
+        if (!data) return state.SkipWithError(error.c_str());
+        skel::SkeletonInstance pose(data);
+        pose.setAnimation("A", true);
+        pose.update(time);
+        benchmark::DoNotOptimize(pose.bounds());
+    }
+    perItem(state, items);
+    state.counters["json_MB"] = static_cast<double>(json.size()) / 1e6;
+}
+
 void BM_SkeletonChain(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string json = makeChain(n);
     std::string error, warning;
     auto atlas = skel::Atlas::parse(makeAtlas(n), nullptr, error, warning);
     if (!atlas) return state.SkipWithError(error.c_str());
-    for (auto _ : state) {
-        auto data = skel::SkeletonData::parse(json, atlas, 1.0f, error, warning);
-        if (!data) return state.SkipWithError(error.c_str());
-        skel::SkeletonInstance pose(data);
-        pose.setAnimation("A", true);
-        pose.update(0.5f);
-        benchmark::DoNotOptimize(pose.bounds());
-    }
-    perItem(state, n);
-    state.counters["json_MB"] = static_cast<double>(json.size()) / 1e6;
+    parseAndPose(state, json, atlas, 0.5f, n);
 }
 BENCHMARK(BM_SkeletonChain)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_SkeletonKeys(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string json = makeKeys(n);
-    std::string error, warning;
-    for (auto _ : state) {
-        auto data = skel::SkeletonData::parse(json, nullptr, 1.0f, error, warning);
-        if (!data) return state.SkipWithError(error.c_str());
-        skel::SkeletonInstance pose(data);
-        pose.setAnimation("A", true);
-        pose.update(n * 0.005f);
-        benchmark::DoNotOptimize(pose.bounds());
-    }
-    perItem(state, 3.0 * n);
-    state.counters["json_MB"] = static_cast<double>(json.size()) / 1e6;
+    parseAndPose(state, json, nullptr, n * 0.005f, 3.0 * n);
 }
 BENCHMARK(BM_SkeletonKeys)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -135,7 +141,7 @@ void BM_Atlas(benchmark::State& state) {
     for (auto _ : state) {
         auto atlas = skel::Atlas::parse(text, nullptr, error, warning);
         if (!atlas) return state.SkipWithError(error.c_str());
-        benchmark::DoNotOptimize(atlas->findRegion("r" + std::to_string(n - 1)));
+        benchmark::DoNotOptimize(atlas->findRegion(numbered('r', n - 1)));
     }
     perItem(state, n);
 }

@@ -23,9 +23,9 @@
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/headless/HeadlessAudio.h"
+#include "platform/sdl/SdlGlContext.h"
 #include "player/PlayerSetup.h"
 #include "player/Screens.h"
-#include "platform/sdl/SdlGlContext.h"
 
 namespace {
 
@@ -228,17 +228,40 @@ double msPerFrame(const std::function<void()>& draw, int frames) {
     return std::chrono::duration<double, std::milli>(t1 - t0).count() / frames;
 }
 
+// One frame drawn and finished per iteration, after the warm-up.
+void timeFrames(benchmark::State& state, const std::function<void()>& draw) {
+    warmUp(draw);
+    for (auto _ : state) {
+        draw();
+        glFinish();
+    }
+}
+
+// Ours against the bare loop, warmed up and then interleaved ten frames each per round: their
+// mean milliseconds per frame and the ratio (ours / bare) as the benchmark's counters.
+void interleave(benchmark::State& state, const std::function<void()>& ours,
+                const std::function<void()>& theirs) {
+    warmUp(ours);
+    warmUp(theirs);
+    double oursMs = 0, bareMs = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        oursMs += msPerFrame(ours, 10);
+        bareMs += msPerFrame(theirs, 10);
+        ++rounds;
+    }
+    state.counters["ours_ms"] = oursMs / rounds;
+    state.counters["bare_ms"] = bareMs / rounds;
+    state.counters["ratio"] = oursMs / bareMs;
+}
+
 void BM_RendererHeavyFrame(benchmark::State& state) {
     Offscreen gl;
     if (!gl.context) return state.SkipWithError(gl.error.c_str());
     std::string error;
     auto renderer = platform::GlRenderer::create(kW, kH, error);
     HeavyFrame f = heavyFrame();
-    warmUp([&] { renderer->drawFrame(f.queue, 0); });
-    for (auto _ : state) {
-        renderer->drawFrame(f.queue, 0);
-        glFinish();
-    }
+    timeFrames(state, [&] { renderer->drawFrame(f.queue, 0); });
     state.counters["draw_calls"] = renderer->lastDrawCalls();
     state.counters["triangles"] = static_cast<double>(f.queue.indices().size() / 3);
     state.SetLabel("llvmpipe threads: " + llvmpipeThreads());
@@ -250,11 +273,7 @@ void BM_BareGlHeavyFrame(benchmark::State& state) {
     if (!gl.context) return state.SkipWithError(gl.error.c_str());
     HeavyFrame f = heavyFrame();
     BareLoop bare(f);
-    warmUp([&] { bare.draw(); });
-    for (auto _ : state) {
-        bare.draw();
-        glFinish();
-    }
+    timeFrames(state, [&] { bare.draw(); });
     state.counters["draw_calls"] = bare.drawCalls();
     state.SetLabel("llvmpipe threads: " + llvmpipeThreads());
 }
@@ -270,18 +289,7 @@ void BM_RendererVsBareRatio(benchmark::State& state) {
     BareLoop bare(f);
     auto ours = [&] { renderer->drawFrame(f.queue, 0); };
     auto theirs = [&] { bare.draw(); };
-    warmUp(ours);
-    warmUp(theirs);
-    double oursMs = 0, bareMs = 0;
-    int rounds = 0;
-    for (auto _ : state) {
-        oursMs += msPerFrame(ours, 10);
-        bareMs += msPerFrame(theirs, 10);
-        ++rounds;
-    }
-    state.counters["ours_ms"] = oursMs / rounds;
-    state.counters["bare_ms"] = bareMs / rounds;
-    state.counters["ratio"] = oursMs / bareMs;
+    interleave(state, ours, theirs);
     state.SetLabel("llvmpipe threads: " + llvmpipeThreads());
 }
 BENCHMARK(BM_RendererVsBareRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
@@ -391,18 +399,7 @@ void BM_HeaviestSceneFrame(benchmark::State& state) {
     BareLoop bare(copy);
     auto ours = [&] { renderer->drawFrame(frame.queue(), 0); };
     auto theirs = [&] { bare.draw(); };
-    warmUp(ours);
-    warmUp(theirs);
-    double oursMs = 0, bareMs = 0;
-    int rounds = 0;
-    for (auto _ : state) {
-        oursMs += msPerFrame(ours, 10);
-        bareMs += msPerFrame(theirs, 10);
-        ++rounds;
-    }
-    state.counters["ours_ms"] = oursMs / rounds;
-    state.counters["bare_ms"] = bareMs / rounds;
-    state.counters["ratio"] = oursMs / bareMs;
+    interleave(state, ours, theirs);
     // The same scene's update, the second after the drawn frame, and its picture memory.
     state.counters["update_ms"] = frame.meanUpdateMs(60);
     state.counters["frame_tex_MB"] = frame.frameTextureMB();

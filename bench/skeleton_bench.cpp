@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -16,6 +14,7 @@
 
 #include "engine/Platform.h"
 #include "engine/Render.h"
+#include "platform/files/FolderFileSource.h"
 #include "skeleton/SkeletonCache.h"
 #include "skeleton/SkeletonInstance.h"
 
@@ -211,21 +210,8 @@ void BM_SkeletonPoseAndTriangles30(benchmark::State& state) {
 }
 BENCHMARK(BM_SkeletonPoseAndTriangles30)->Unit(benchmark::kMicrosecond);
 
-// The largest skeleton of a built asset pack, when FERNDRIFT_ASSETS names its folder.
-class PackFiles : public engine::FileSource {
-  public:
-    explicit PackFiles(std::filesystem::path dir) : dir_(std::move(dir)) {}
-    std::optional<std::vector<uint8_t>> read(const std::string& name) override {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        if (!in) return std::nullopt;
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }
-    bool exists(const std::string& name) override { return std::filesystem::exists(dir_ / name); }
-
-  private:
-    std::filesystem::path dir_;
-};
-
+// The largest skeleton of a built asset pack, when FERNDRIFT_ASSETS names its folder, read as
+// the player reads it.
 void BM_SkeletonLoadColdPackLargest(benchmark::State& state) {
     const char* dir = std::getenv("FERNDRIFT_ASSETS");
     std::string largest;
@@ -240,7 +226,7 @@ void BM_SkeletonLoadColdPackLargest(benchmark::State& state) {
                 size = e.file_size(), largest = e.path().stem().string();
         }
     if (largest.empty()) return state.SkipWithError("set FERNDRIFT_ASSETS to an asset pack folder");
-    PackFiles files{dir};
+    platform::FolderFileSource files{dir};
     auto page = std::make_shared<engine::Texture>();
     page->width = page->height = 1024;
     for (auto _ : state) {

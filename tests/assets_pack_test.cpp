@@ -18,9 +18,10 @@
 #include "commands/CheckAssets.h"
 #include "platform/io/FreeTypeFontLoader.h"
 #include "platform/io/PngDecoder.h"
-#include "tests/support/mp3_support.h"
 #include "skeleton/SkeletonCache.h"
 #include "skeleton/SkeletonInstance.h"
+#include "tests/support/files_support.h"
+#include "tests/support/mp3_support.h"
 #include "tests/support/skeleton_support.h"
 #include "tools/assets/CastSizes.h"
 
@@ -335,7 +336,7 @@ struct Posed {
 };
 
 Posed posed(const std::string& base, const std::string& animation, float time) {
-    skeltest::DirFiles files(testPack().string() + "/");
+    testsupport::FolderFiles files(testPack());
     skel::SkeletonCache cache(skel::LoadServices{
         &files,
         [](const std::string& name) {

@@ -16,19 +16,9 @@
 #include "engine/Assets.h"
 #include "engine/Trace.h"
 #include "platform/sdl/SdlAudio.h"
+#include "tests/support/files_support.h"
 
 namespace {
-
-// The test fixtures by asset name.
-class FixtureFiles : public engine::FileSource {
-  public:
-    std::optional<std::vector<uint8_t>> read(const std::string& name) override {
-        std::ifstream in(std::string(FERNDRIFT_TEST_DATA) + "/" + name, std::ios::binary);
-        if (!in) return std::nullopt;
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }
-    bool exists(const std::string& name) override { return read(name).has_value(); }
-};
 
 class SdlAudioTest : public ::testing::Test {
   protected:
@@ -50,7 +40,8 @@ class SdlAudioTest : public ::testing::Test {
         return !audio.effectPlaying(id);
     }
 
-    FixtureFiles files;
+    // The test fixtures by asset name.
+    testsupport::FolderFiles files{FERNDRIFT_TEST_DATA};
     engine::Trace trace;
     engine::AssetCache assets;
     std::vector<std::string> lines;

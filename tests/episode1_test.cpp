@@ -13,6 +13,7 @@
 #include "episodes/episode1/MowgliWithFather.h"
 #include "tests/support/engine_support.h"
 #include "tests/support/headless_run_support.h"
+#include "tests/support/scene_player_support.h"
 
 namespace {
 
@@ -379,9 +380,6 @@ TEST_P(Episode1Stage, SetAndCastFollowTheTimeline) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, Episode1Stage, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Wide" : "Standard");
-                         });
+INSTANTIATE_TEST_SUITE_P(Profiles, Episode1Stage, ::testing::Bool(), inprocess::profileName);
 
 }  // namespace

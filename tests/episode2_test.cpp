@@ -79,10 +79,7 @@ TEST(Episode2Timeline, NarrationSourceMatchesTheTimeline) {
     headless::expectSource(kScene, kLines);
 }
 
-struct TrackRow {
-    const char* file;
-    double t;
-};
+using headless::TrackRow;
 // Part 4 of the voice is heard before part 3.
 const TrackRow kTracks[] = {
     {"Episode2_Part1.mp3", 0.0},   {"Episode2_Part2.mp3", 88.3},  {"Episode2_Part4.mp3", 109.8},
@@ -90,23 +87,7 @@ const TrackRow kTracks[] = {
 };
 
 TEST(Episode2Timeline, VoiceTracksInTheirOrder) {
-    const TraceRun& run = baseline();
-    std::vector<Event> plays;
-    for (const Event& e : run.all("music.play", "\"Episode2_"))
-        if (e.t >= run.enter(kScene)) plays.push_back(e);
-    ASSERT_EQ(plays.size(), std::size(kTracks));
-    for (size_t i = 0; i < plays.size(); ++i) {
-        SCOPED_TRACE(kTracks[i].file);
-        EXPECT_EQ(plays[i].fields, std::string("\"") + kTracks[i].file + "\" 0");
-        EXPECT_NEAR(sceneTime(run, plays[i]), kTracks[i].t, kFrame);
-    }
-    const app::SceneNarration* n = app::narrationFor(kScene);
-    ASSERT_NE(n, nullptr);
-    ASSERT_EQ(n->tracks.size(), std::size(kTracks));
-    for (size_t i = 0; i < n->tracks.size(); ++i) {
-        EXPECT_EQ(n->tracks[i].file, kTracks[i].file);
-        EXPECT_NEAR(n->tracks[i].start, kTracks[i].t, 1e-9);
-    }
+    headless::expectTracks(baseline(), kScene, kTracks, kFrame);
 }
 
 // Sounds, night and day, hidden slots and the hand-off: the first event of that name and field
@@ -228,45 +209,18 @@ TEST(Episode2Timeline, EverySeedReachesTheHandOffOnTimeSlow) {
 
 // --- taps ---
 
-// Layer coordinates of the scene (standard profile: the layer is squeezed to 0.8 about x 512) to
-// the window pixels of the 1024 x 768 frame that --tap takes.
-std::string pixel(double x, double y) {
-    std::ostringstream out;
-    out << std::lround(512 + (x - 512) * 0.8) << "," << std::lround(768 - y);
-    return out.str();
-}
-
 // Where the tap targets are, in scene layer coordinates (their boxes are centred on them). The sun
 // and the moon stand in panel 1, which the first pan brings on screen.
-struct Spot {
-    double x, y;
-};
+using headless::cloudAt;
+using headless::Spot;
+using headless::Tap;
+
 Spot sunAt(double y) {
     return {525, y};
 }
 Spot moonAt(double y) {
     return {525, y};
 }
-// The clouds drift left at their own pace; clouds 2 and 3 start on screen (standard inset 130).
-Spot cloudAt(int c, double t) {
-    const double startX[4] = {1330, 1830, 430, 830};
-    const double loopX[4] = {1330, 1830, 1330, 1830};
-    const double y[4] = {649, 726, 560, 710};
-    double x;
-    if (c >= 2 && t < 30) {
-        x = startX[c] + (-500 - startX[c]) * t / 30;
-    } else {
-        double u = c >= 2 ? t - 30 : t;
-        u = std::fmod(u, 60.0);
-        x = loopX[c] + (-500 - loopX[c]) * u / 60;
-    }
-    return {x, y[c]};
-}
-
-struct Tap {
-    double t;
-    Spot at;
-};
 struct TapRow {
     const char* what;
     std::vector<Tap> taps;
@@ -309,17 +263,13 @@ std::vector<TapRow> tapRows() {
 }
 
 int reactions(const TraceRun& run, double from, const std::string& node, const std::string& anim) {
-    int n = 0;
-    for (const Event& e : run.all("anim.set", "MowgliMeetWolfFamily." + node + " \"" + anim + "\""))
-        if (sceneTime(run, e) >= from - 1e-6) ++n;
-    return n;
+    return headless::reactions(run, kScene, from, node, anim);
 }
 
+// The arguments of play() for `taps` and a run until `until`, in scene times.
 std::string tapArgs(const TraceRun& base, const std::vector<Tap>& taps, double until) {
     std::ostringstream args;
-    for (const Tap& tap : taps)
-        args << "--tap " << base.enter(kScene) + tap.t << ":" << pixel(tap.at.x, tap.at.y) << " ";
-    args << "--until " << base.enter(kScene) + until;
+    args << headless::tapArgs(taps, base.enter(kScene)) << "--until " << base.enter(kScene) + until;
     return args.str();
 }
 
@@ -337,16 +287,16 @@ TEST(Episode2Taps, EachTargetReactsOnlyWhenItsGuardAllows) {
     const TraceRun& base = baseline();
     ASSERT_FALSE(std::isnan(base.enter(kScene)));
     const auto rows = tapRows();
-    std::vector<std::future<TraceRun>> runs;
+    std::vector<std::string> args;
     for (const TapRow& row : rows) {
-        const double until = row.taps.back().t + 3;
-        runs.push_back(std::async(std::launch::async,
-                                  [args = tapArgs(base, row.taps, until)] { return play(args); }));
+        args.push_back(std::string("--start ") + kScene + " " +
+                       tapArgs(base, row.taps, row.taps.back().t + 3));
     }
+    const std::vector<TraceRun> runs = headless::runAll(args);
     for (size_t i = 0; i < rows.size(); ++i) {
         const TapRow& row = rows[i];
         SCOPED_TRACE(row.what);
-        const TraceRun run = runs[i].get();
+        const TraceRun& run = runs[i];
         ASSERT_EQ(run.all("touch").size(), row.taps.size());
         const double from = row.taps.front().t;
         EXPECT_EQ(reactions(run, from, "sun", "Tap_2"), row.sun);

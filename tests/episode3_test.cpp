@@ -95,31 +95,17 @@ struct SceneRun {
     }
 };
 
+// The run's first replace brings `screen` `t` s after the scene's set-up.
+void expectReplace(const SceneRun& run, const std::string& screen, double t) {
+    const auto replace = run.first("scene.replace", "");
+    ASSERT_TRUE(replace);
+    EXPECT_EQ(replace->fields, screen + " 1");
+    EXPECT_NEAR(replace->t, t, kFrameTolerance);
+}
+
 using headless::LineRow;
 
-struct TrackRow {
-    const char* file;
-    double t;
-};
-
-void expectTracks(const std::string& scene, const SceneRun& run, const std::vector<TrackRow>& rows,
-                  double sceneEnd) {
-    std::vector<Event> plays;
-    for (const Event& e : run.named("music.play")) {
-        if (e.t < sceneEnd - 1e-9) plays.push_back(e);
-    }
-    ASSERT_EQ(plays.size(), rows.size());
-    const app::SceneNarration* source = app::narrationFor(scene);
-    ASSERT_NE(source, nullptr);
-    ASSERT_EQ(source->tracks.size(), rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(rows[i].file);
-        EXPECT_EQ(plays[i].fields, "\"" + std::string(rows[i].file) + "\" 0");
-        EXPECT_NEAR(plays[i].t, rows[i].t, kFrameTolerance);
-        EXPECT_EQ(source->tracks[i].file, rows[i].file);
-        EXPECT_NEAR(source->tracks[i].start, rows[i].t, 1e-9);
-    }
-}
+using headless::TrackRow;
 
 // --- MowgliHelpsBhalu ----------------------------------------------------------------------
 
@@ -208,10 +194,7 @@ TEST_F(MowgliHelpsBhaluRun, EffectsAtTheirTimes) {
 
 TEST_F(MowgliHelpsBhaluRun, HandOffStopsEverythingThenGoesToTheTemple) {
     const SceneRun r = run();
-    const auto replace = r.first("scene.replace", "");
-    ASSERT_TRUE(replace);
-    EXPECT_EQ(replace->fields, "TempleView 1");
-    EXPECT_NEAR(replace->t, kHandOff, kFrameTolerance);
+    expectReplace(r, "TempleView", kHandOff);
     const auto musicStop = r.first("music.stop", "");
     const auto stopAll = r.first("effect.stopall", "");
     ASSERT_TRUE(musicStop && stopAll);
@@ -463,10 +446,7 @@ TEST(MowgliHelpsBhaluLeave, BackKeyDuringTheKidnappingLeavesNothingBehind) {
     const SceneRun r(all, "MowgliHelpsBhalu");
     ASSERT_TRUE(r.entered);
 
-    const auto replace = r.first("scene.replace", "");
-    ASSERT_TRUE(replace);
-    EXPECT_EQ(replace->fields, "LevelScreen 1");
-    EXPECT_NEAR(replace->t, key, kFrameTolerance);
+    expectReplace(r, "LevelScreen", key);
     const auto exit = r.first("scene.exit", "MowgliHelpsBhalu");
     ASSERT_TRUE(exit);
     EXPECT_NEAR(exit->t, key + 1, kFrameTolerance);
@@ -519,16 +499,15 @@ class TempleViewRun : public ::testing::Test {
 
 // --- both scenes: narration and voice ------------------------------------------------------
 
-// A scene of the episode: its class, the end of its timeline, its lines and voice tracks.
+// A scene of the episode: its class, its lines and voice tracks.
 struct SceneRows {
     const char* scene;
-    double end;
     const std::vector<LineRow>* lines;
     const std::vector<TrackRow>* tracks;
 };
 const SceneRows kScenes[] = {
-    {"MowgliHelpsBhalu", kHandOff, &kHelpsLines, &kHelpsTracks},
-    {"TempleView", kTempleEnd, &kTempleLines, &kTempleTracks},
+    {"MowgliHelpsBhalu", &kHelpsLines, &kHelpsTracks},
+    {"TempleView", &kTempleLines, &kTempleTracks},
 };
 
 class Episode3Scene : public ::testing::TestWithParam<SceneRows> {};
@@ -542,7 +521,7 @@ TEST_P(Episode3Scene, NarrationLinesAtTheirTimesAndLengths) {
 
 TEST_P(Episode3Scene, VoiceTracksAtTheirTimes) {
     const SceneRows& s = GetParam();
-    expectTracks(s.scene, SceneRun(played(s.scene).events, s.scene), *s.tracks, s.end);
+    headless::expectTracks(played(s.scene), s.scene, *s.tracks, kFrameTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Episode3Scene, ::testing::ValuesIn(kScenes),
@@ -552,10 +531,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Episode3Scene, ::testing::ValuesIn(kScenes),
 
 TEST_F(TempleViewRun, EndOfEpisodeStopsTheEffectsAndGoesToTheEpisodeSelect) {
     const SceneRun r = run();
-    const auto replace = r.first("scene.replace", "");
-    ASSERT_TRUE(replace);
-    EXPECT_EQ(replace->fields, "LevelScreen 1");
-    EXPECT_NEAR(replace->t, kTempleEnd, kFrameTolerance);
+    expectReplace(r, "LevelScreen", kTempleEnd);
     const auto stopAll = r.first("effect.stopall", "");
     ASSERT_TRUE(stopAll);
     EXPECT_NEAR(stopAll->t, kTempleEnd, kFrameTolerance);
@@ -592,10 +568,7 @@ TEST_F(TempleViewRun, RestlessMonkeysDrawOnTheirOwnBeat) {
 
 TEST(TempleViewHandOff, ContinueModeGoesOnToEpisodeFour) {
     const SceneRun r(runPlayer("--start TempleView --continue-mode --until 80"), "TempleView");
-    const auto replace = r.first("scene.replace", "");
-    ASSERT_TRUE(replace);
-    EXPECT_EQ(replace->fields, "MowgliMeetKaa 1");
-    EXPECT_NEAR(replace->t, kTempleEnd, kFrameTolerance);
+    expectReplace(r, "MowgliMeetKaa", kTempleEnd);
 }
 
 // --- the whole episode from the episode select screen ----------------------------------------

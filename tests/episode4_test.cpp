@@ -26,12 +26,9 @@ constexpr double kTolerance = headless::kFrame + 0.0011;
 using headless::Event;
 using headless::Playback;
 
-using headless::Profile;
-
-class Episode4Slow : public ::testing::TestWithParam<Profile> {
+class Episode4Slow : public headless::WholeSceneTest {
   protected:
-    const Playback& trace() const { return headless::wholeScene(kScene, GetParam()); }
-    double sceneTime(const Event& e) const { return e.t - trace().enter(kScene); }
+    Episode4Slow() : WholeSceneTest(kScene) {}
 };
 
 // --- narration ---
@@ -64,20 +61,16 @@ TEST(Episode4Narration, SourceAgreesWithTheTimeline) {
         EXPECT_EQ(n->lines[i].track,
                   kLines[i].number < 10 ? "Episode4_Part1.mp3" : "Episode4_Part2.mp3");
     }
-    ASSERT_EQ(n->tracks.size(), 2u);
-    EXPECT_EQ(n->tracks[0].file, "Episode4_Part1.mp3");
-    EXPECT_NEAR(n->tracks[0].start, 1, 1e-9);
-    EXPECT_EQ(n->tracks[1].file, "Episode4_Part2.mp3");
-    EXPECT_NEAR(n->tracks[1].start, 78.6, 1e-9);
 }
 
+// Each voice track starts with its first line (1 and 10), in the trace and the source.
+const headless::TrackRow kTracks[] = {
+    {"Episode4_Part1.mp3", 1},
+    {"Episode4_Part2.mp3", 78.6},
+};
+
 TEST_P(Episode4Slow, VoiceTracksStartWithTheirLines) {
-    const auto plays = trace().all("music.play", "\"Episode4_");
-    ASSERT_EQ(plays.size(), 2u);
-    EXPECT_EQ(plays[0].fields, "\"Episode4_Part1.mp3\" 0");
-    EXPECT_NEAR(sceneTime(plays[0]), 1, kTolerance);
-    EXPECT_EQ(plays[1].fields, "\"Episode4_Part2.mp3\" 0");
-    EXPECT_NEAR(sceneTime(plays[1]), 78.6, kTolerance);
+    headless::expectTracks(trace(), kScene, kTracks, kTolerance);
 }
 
 // Line 8's end check (64.9 s) comes after line 9 has started, so it clears nothing: the Kaa
@@ -145,27 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, Episode4Slow, ::testing::ValuesIn(headless::k
 // replace, and nothing of the scene is heard after the press (the hand-off does nothing).
 TEST(Episode4LeaveSlow, LevelButtonJustBeforeTheHandOff) {
     if (!headless::haveAssetPack()) GTEST_SKIP() << "taps need the asset pack";
-    const double press = kHandOff - 0.3;
-    const Playback trace =
-        headless::run("--start " + std::string(kScene) + " --tap " + std::to_string(press) + ":" +
-                      headless::standardPixel(60 - 130, 768 - 60) + " --until-scene LevelScreen");
-    ASSERT_EQ(trace.status, 0);
-    const auto replaces = trace.all("scene.replace");
-    ASSERT_EQ(replaces.size(), 1u);
-    EXPECT_EQ(replaces[0].fields, "LevelScreen 1");
-    EXPECT_NEAR(replaces[0].t, press + 0.6, kTolerance);
-    EXPECT_TRUE(trace.all("scene.refused").empty());
-    // After the press frame only the episode select screen's own music may be heard.
-    const auto touch = trace.first("touch");
-    ASSERT_TRUE(touch.has_value());
-    for (const Event& e : trace.events) {
-        if (e.t <= touch->t + 1e-9) continue;
-        if (e.name == "effect.play" || e.name == "effect.stop" || e.name == "effect.stopall")
-            ADD_FAILURE() << e.t << " " << e.name << " " << e.fields;
-        if (e.name == "music.play") {
-            EXPECT_EQ(e.fields, "\"BackgroundSound.mp3\" 1");
-        }
-    }
+    headless::expectLevelButtonBeforeHandOff(kScene, kHandOff, kTolerance);
 }
 
 // --- the set, in process ---
@@ -244,9 +217,6 @@ TEST(Episode4Portrait, KaaPortraitThroughHerTale) {
     EXPECT_NEAR(s.narrationLabel->getPositionX(), 512, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, Episode4Stage, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Wide" : "Standard");
-                         });
+INSTANTIATE_TEST_SUITE_P(Profiles, Episode4Stage, ::testing::Bool(), inprocess::profileName);
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <future>
 #include <map>
 #include <sstream>
 #include <string>
@@ -34,18 +33,11 @@ using headless::Event;
 using headless::Playback;
 
 using headless::kProfiles;
-using headless::Profile;
 using headless::profileName;
 using headless::wholeScene;
 
-double sceneTime(const Playback& trace, const std::string& scene, const Event& e) {
-    return e.t - trace.enter(scene);
-}
-
 using headless::LineRow;
 using headless::MomentRow;
-
-class ProfileTest : public ::testing::TestWithParam<Profile> {};
 
 // The scene's hand-off: one replace, to the screen continue mode chooses, at its time.
 void expectHandOff(const Playback& trace, const std::string& scene, bool continueMode,
@@ -68,10 +60,9 @@ const LineRow kTrapLines[] = {
     {22, 123.1, 107, "0.09"}, {23, 133.8, 46, "0.09"},
 };
 
-class Episode5TrapSlow : public ProfileTest {
+class Episode5TrapSlow : public headless::WholeSceneTest {
   protected:
-    const Playback& trace() const { return wholeScene(kTrap, GetParam()); }
-    double at(const Event& e) const { return sceneTime(trace(), kTrap, e); }
+    Episode5TrapSlow() : WholeSceneTest(kTrap) {}
 };
 
 TEST_P(Episode5TrapSlow, EveryLineAtItsTimeWithItsLengthAndPace) {
@@ -95,7 +86,7 @@ TEST(Episode5TrapNarration, SourceAgreesWithTheTimeline) {
 // 0.03 s before its last letter is due, so neither that letter nor its end check finds anything.
 TEST_P(Episode5TrapSlow, LinesClearOnlyWhenNothingFollowsThemYet) {
     std::vector<double> clears;
-    for (const Event& e : trace().all("text.clear")) clears.push_back(at(e));
+    for (const Event& e : trace().all("text.clear")) clears.push_back(sceneTime(e));
     std::vector<double> expected;
     for (size_t i = 0; i < std::size(kTrapLines); ++i) {
         const LineRow& row = kTrapLines[i];
@@ -112,13 +103,16 @@ TEST_P(Episode5TrapSlow, LinesClearOnlyWhenNothingFollowsThemYet) {
     for (size_t i = 0; i < clears.size(); ++i) EXPECT_NEAR(clears[i], expected[i], kTolerance);
 }
 
+const headless::TrackRow kTrapTracks[] = {
+    {"Episode5_Part1.mp3", 0},
+    {"Episode5_Part2.mp3", 71.6},
+};
+
 TEST_P(Episode5TrapSlow, VoiceTracksTheFirstAtSetUpBeforeLineOne) {
-    const auto plays = trace().all("music.play", "\"Episode5_");
-    ASSERT_EQ(plays.size(), 2u);
-    EXPECT_EQ(plays[0].fields, "\"Episode5_Part1.mp3\" 0");
-    EXPECT_NEAR(at(plays[0]), 0, 1e-9);
-    EXPECT_EQ(plays[1].fields, "\"Episode5_Part2.mp3\" 0");
-    EXPECT_NEAR(at(plays[1]), 71.6, kTolerance);
+    headless::expectTracks(trace(), kTrap, kTrapTracks, kTolerance);
+    const auto first = trace().first("music.play");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_NEAR(sceneTime(*first), 0, 1e-9);
     // The first voice track is asked for in the set-up, ahead of the first line.
     size_t voice = 0, line = 0;
     for (size_t i = 0; i < trace().events.size(); ++i) {
@@ -177,7 +171,7 @@ TEST_P(Episode5TrapSlow, RoaringLoopStopsByItsId) {
     const auto stops = trace().all("effect.stop");
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops[0].fields, id);
-    EXPECT_NEAR(at(stops[0]), 106.4, kTolerance);
+    EXPECT_NEAR(sceneTime(stops[0]), 106.4, kTolerance);
 }
 
 // The jump's queue: the pose change, five flips, the climb up and two ends.
@@ -341,10 +335,7 @@ TEST_P(Episode5TrapStage, PortraitGapsAndTheCutAnswer) {
     EXPECT_TRUE(s.textPanel->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, Episode5TrapStage, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Wide" : "Standard");
-                         });
+INSTANTIATE_TEST_SUITE_P(Profiles, Episode5TrapStage, ::testing::Bool(), inprocess::profileName);
 
 // ---------------------------------------------------------------------------------------------
 // The homecoming.
@@ -355,10 +346,9 @@ const LineRow kHappyLines[] = {
     {3, 15.9, 88, "0.08"},
 };
 
-class Episode5HappySlow : public ProfileTest {
+class Episode5HappySlow : public headless::WholeSceneTest {
   protected:
-    const Playback& trace() const { return wholeScene(kHappy, GetParam()); }
-    double at(const Event& e) const { return sceneTime(trace(), kHappy, e); }
+    Episode5HappySlow() : WholeSceneTest(kHappy) {}
 };
 
 TEST_P(Episode5HappySlow, EveryLineAtItsTimeWithItsLengthAndPace) {
@@ -398,7 +388,7 @@ TEST_P(Episode5HappySlow, SunMoodsEveryTwoPointThreeSeconds) {
     const char* const moods[] = {"", "Happy", "Random", "Idle"};
     for (size_t k = 0; k < draws.size(); ++k) {
         SCOPED_TRACE("draw " + std::to_string(k + 1));
-        EXPECT_NEAR(at(draws[k]), 2.3 * (k + 1), kTolerance);
+        EXPECT_NEAR(sceneTime(draws[k]), 2.3 * (k + 1), kTolerance);
         const int mood = std::stoi(draws[k].field(2));
         ASSERT_TRUE(mood >= 1 && mood <= 3);
         auto shown = trace().first("anim.set", "AllAnimalsHappy.sun ", draws[k].t);
@@ -456,32 +446,13 @@ TEST(Episode5HappyStage, SetOnBothProfiles) {
 
 // --- taps ---
 
-struct Spot {
-    float x, y;
-};
+using headless::cloudAt;
+using headless::Spot;
+using headless::Tap;
+
 Spot sunSpot() {
     return {525, 581};
 }
-// Where cloud c is at scene time t (standard profile, inset 130): clouds 0 and 1 cross the sky in
-// 60 s, clouds 2 and 3 start on screen, cross in 30 s and then come back from the right.
-Spot cloudAt(int c, double t) {
-    const double start[4] = {1330, 1830, 430, 830};
-    const double again[4] = {1330, 1830, 1330, 1830};
-    const double y[4] = {649, 726, 560, 710};
-    double x;
-    if (c >= 2 && t < 30) {
-        x = start[c] + (-500 - start[c]) * t / 30;
-    } else {
-        const double u = std::fmod(c >= 2 ? t - 30 : t, 60.0);
-        x = again[c] + (-500 - again[c]) * u / 60;
-    }
-    return {static_cast<float>(x), static_cast<float>(y[c])};
-}
-
-struct Tap {
-    double t;
-    Spot at;
-};
 struct TapRow {
     const char* what;
     std::vector<Tap> taps;
@@ -515,10 +486,7 @@ std::vector<TapRow> tapRows() {
 
 int reactions(const Playback& trace, double from, const std::string& node,
               const std::string& anim) {
-    int n = 0;
-    for (const Event& e : trace.all("anim.set", "AllAnimalsHappy." + node + " \"" + anim + "\""))
-        if (e.t >= from - 1e-9) ++n;
-    return n;
+    return headless::reactions(trace, kHappy, from, node, anim);
 }
 
 TEST(Episode5HappyTaps, EachTargetReactsAsItsGuardAllows) {
@@ -526,19 +494,16 @@ TEST(Episode5HappyTaps, EachTargetReactsAsItsGuardAllows) {
     const Playback& base = wholeScene(kHappy, kProfiles[0]);
     const auto baseShows = base.all("text.show");
     const auto rows = tapRows();
-    std::vector<std::future<Playback>> runs;
+    std::vector<std::string> args;
     for (const TapRow& row : rows) {
-        std::ostringstream args;
-        args << "--start " << kHappy << " --until 26";
-        for (const Tap& tap : row.taps)
-            args << " --tap " << tap.t << ":" << headless::standardPixel(tap.at.x, tap.at.y);
-        runs.push_back(
-            std::async(std::launch::async, [a = args.str()] { return headless::run(a); }));
+        args.push_back(std::string("--start ") + kHappy + " " + headless::tapArgs(row.taps) +
+                       "--until 26");
     }
+    const std::vector<Playback> runs = headless::runAll(args);
     for (size_t i = 0; i < rows.size(); ++i) {
         const TapRow& row = rows[i];
         SCOPED_TRACE(row.what);
-        const Playback trace = runs[i].get();
+        const Playback& trace = runs[i];
         ASSERT_EQ(trace.all("touch").size(), row.taps.size());
         const double from = row.taps.front().t;
         EXPECT_EQ(reactions(trace, from, "sun", "Tap_2"), row.sun);
@@ -585,31 +550,7 @@ TEST(Episode5LeaveSlow, LevelButtonJustBeforeEachHandOff) {
     if (!headless::haveAssetPack()) GTEST_SKIP() << "taps need the asset pack";
     for (const LeaveRow& row : kLeaves) {
         SCOPED_TRACE(row.scene);
-        const double press = row.handOff - 0.3;
-        std::ostringstream args;
-        args << "--start " << row.scene << " --tap " << press << ":"
-             << headless::standardPixel(60 - 130, 768 - 60) << " --until-scene LevelScreen";
-        const Playback trace = headless::run(args.str());
-        ASSERT_EQ(trace.status, 0);
-        const auto replaces = trace.all("scene.replace");
-        ASSERT_EQ(replaces.size(), 1u);
-        EXPECT_EQ(replaces[0].fields, "LevelScreen 1");
-        EXPECT_NEAR(replaces[0].t, press + 0.6, kTolerance);
-        EXPECT_TRUE(trace.all("scene.refused").empty());
-        const auto touch = trace.first("touch");
-        ASSERT_TRUE(touch.has_value());
-        bool replaced = false;
-        for (const Event& e : trace.events) {
-            if (e.t <= touch->t + 1e-9) continue;
-            if (e.name == "scene.replace") replaced = true;
-            const bool audio = e.name.rfind("effect.", 0) == 0 || e.name.rfind("music.", 0) == 0;
-            // Only the episode select screen's set-up, right after the replace, starts its music.
-            if (audio && !replaced) ADD_FAILURE() << e.t << " " << e.name << " " << e.fields;
-            if (e.name == "music.play") {
-                EXPECT_EQ(e.fields, "\"BackgroundSound.mp3\" 1");
-            }
-            EXPECT_FALSE(e.name.rfind("effect.", 0) == 0) << e.t << " " << e.name;
-        }
+        headless::expectLevelButtonBeforeHandOff(row.scene, row.handOff, kTolerance);
     }
 }
 

@@ -270,6 +270,22 @@ TEST(ReliabilityAssets, ACutShortTrackIsFoundByTheCheckTheExportsAndThePlayer) {
     EXPECT_EQ(t.find("asset.bad \"Episode1.mp3\"", first + 1), std::string::npos);
 }
 
+// The player started with `args` and its output thrown away; its process id.
+pid_t startQuiet(std::vector<std::string> args) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        std::vector<char*> argv{const_cast<char*>(kBinary.c_str())};
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(kBinary.c_str(), argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
 // SIGINT and SIGTERM stop a headless run and an export at the next frame: 130 / 143, no
 // temporary left, the old target as it was.
 TEST(ReliabilitySignals, AStoppedRunOrExportLeavesNothingBehind) {
@@ -277,20 +293,6 @@ TEST(ReliabilitySignals, AStoppedRunOrExportLeavesNothingBehind) {
     ScratchFolder folder("signals");
     const fs::path book = folder.path() / "book.epub";
     writeText(book, "the old book");
-    const auto start = [&](std::vector<std::string> args) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            std::vector<char*> argv{const_cast<char*>(kBinary.c_str())};
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(kBinary.c_str(), argv.data());
-            ::_exit(127);
-        }
-        return pid;
-    };
     const auto statusOf = [](pid_t pid) {
         int raw = 0;
         ::waitpid(pid, &raw, 0);
@@ -298,7 +300,7 @@ TEST(ReliabilitySignals, AStoppedRunOrExportLeavesNothingBehind) {
     };
 
     // The signal comes once the book's temporary file is there: the export is under way.
-    pid_t pid = start({"export-epub", "3", book.string(), "--assets", kPack.string()});
+    pid_t pid = startQuiet({"export-epub", "3", book.string(), "--assets", kPack.string()});
     const auto begun = std::chrono::steady_clock::now();
     while (entries(folder.path()) < 2 &&
            std::chrono::steady_clock::now() - begun < std::chrono::seconds(30)) {
@@ -312,7 +314,7 @@ TEST(ReliabilitySignals, AStoppedRunOrExportLeavesNothingBehind) {
     // A trace into a pipe holds the run at a known point while the signal comes.
     const fs::path fifo = folder.path() / "trace";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    pid = start(
+    pid = startQuiet(
         {"--headless", "--until", "3600", "--trace", fifo.string(), "--assets", kPack.string()});
     std::ifstream in(fifo);
     std::string line;
@@ -438,15 +440,8 @@ TEST(ReliabilityWindowReal, TheTraceSurvivesAKill) {
     if (!headless::haveAssetPack()) GTEST_SKIP() << "no asset pack";
     ScratchFolder folder("window-kill");
     const fs::path trace = folder.path() / "t.txt";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::execl(kBinary.c_str(), kBinary.c_str(), "--window", "--assets", kPack.c_str(), "--trace",
-                trace.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    const pid_t pid =
+        startQuiet({"--window", "--assets", kPack.string(), "--trace", trace.string()});
     // Long enough for a second of play after start-up, however slow the machine.
     std::string text;
     const auto begun = std::chrono::steady_clock::now();

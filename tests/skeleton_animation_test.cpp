@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "tests/support/skeleton_support.h"
 
@@ -20,13 +21,30 @@ int attachmentNamed(const skel::SkeletonInstance& s, const char* name) {
     return -2;
 }
 
+// Every test starts from a fresh instance of anim.json in `s`.
+class SkeletonAnimation : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(s); }
+    // Another fresh instance with `animation` played once from its start for `time` s (null when
+    // it does not load or has no such animation).
+    std::unique_ptr<skel::SkeletonInstance> playedFor(const char* animation, double time) {
+        auto played = loader.instance("anim.json");
+        if (!played || !played->setAnimation(animation, false)) return nullptr;
+        played->update(time);
+        return played;
+    }
+
+    Loader loader;
+    std::unique_ptr<skel::SkeletonInstance> s = loader.instance("anim.json");
+};
+
 struct CurveCase {
     const char* animation;
     double time;
     float rotation;  // setup 10 plus the keyed angle
 };
 
-TEST(SkeletonAnimation, CurveFormsAndKeyValues) {
+TEST_F(SkeletonAnimation, CurveFormsAndKeyValues) {
     const CurveCase cases[] = {
         {"Linear", 0.5, 55},
         {"Linear", 1.0, 100},
@@ -42,20 +60,14 @@ TEST(SkeletonAnimation, CurveFormsAndKeyValues) {
         // 170 to -170 goes through 180, not through 0.
         {"Short", 0.5, 190},
     };
-    Loader loader;
     for (const CurveCase& c : cases) {
-        auto s = loader.instance("anim.json");
-        ASSERT_TRUE(s);
-        ASSERT_TRUE(s->setAnimation(c.animation, false));
-        s->update(c.time);
-        EXPECT_NEAR(boneRotation(*s, "b"), c.rotation, 0.05) << c.animation << " " << c.time;
+        const auto played = playedFor(c.animation, c.time);
+        ASSERT_TRUE(played) << c.animation;
+        EXPECT_NEAR(boneRotation(*played, "b"), c.rotation, 0.05) << c.animation << " " << c.time;
     }
 }
 
-TEST(SkeletonAnimation, BeforeTheFirstKeyThePropertyKeepsItsValue) {
-    Loader loader;
-    auto s = loader.instance("anim.json");
-    ASSERT_TRUE(s);
+TEST_F(SkeletonAnimation, BeforeTheFirstKeyThePropertyKeepsItsValue) {
     int b = s->data().findBone("b");
     s->pose().bones[size_t(b)].x = 3;
     ASSERT_TRUE(s->setAnimation("Late", false));
@@ -68,10 +80,7 @@ TEST(SkeletonAnimation, BeforeTheFirstKeyThePropertyKeepsItsValue) {
     EXPECT_FLOAT_EQ(s->pose().bones[size_t(b)].scaleX, 4);
 }
 
-TEST(SkeletonAnimation, SetResetsWhatTheNewAnimationDoesNotKey) {
-    Loader loader;
-    auto s = loader.instance("anim.json");
-    ASSERT_TRUE(s);
+TEST_F(SkeletonAnimation, SetResetsWhatTheNewAnimationDoesNotKey) {
     ASSERT_TRUE(s->setAnimation("Walk", true));
     s->update(0.5);
     EXPECT_NEAR(boneRotation(*s, "b"), 30, 1e-4);
@@ -80,10 +89,7 @@ TEST(SkeletonAnimation, SetResetsWhatTheNewAnimationDoesNotKey) {
     EXPECT_NEAR(boneRotation(*s, "b"), 10, 1e-4);
 }
 
-TEST(SkeletonAnimation, ClearKeepsThePoseAcrossAnEyeBlinkSwap) {
-    Loader loader;
-    auto s = loader.instance("anim.json");
-    ASSERT_TRUE(s);
+TEST_F(SkeletonAnimation, ClearKeepsThePoseAcrossAnEyeBlinkSwap) {
     ASSERT_TRUE(s->setAnimation("Walk", false));
     s->update(0.5);
     // What the blink cycle does: clear, then set the other animation.
@@ -99,10 +105,7 @@ TEST(SkeletonAnimation, ClearKeepsThePoseAcrossAnEyeBlinkSwap) {
     EXPECT_EQ(s->pose().slots[0].attachment, attachmentNamed(*s, "closed"));
 }
 
-TEST(SkeletonAnimation, QueueAfterALoopStartsAtTheLoopEnd) {
-    Loader loader;
-    auto s = loader.instance("anim.json");
-    ASSERT_TRUE(s);
+TEST_F(SkeletonAnimation, QueueAfterALoopStartsAtTheLoopEnd) {
     ASSERT_TRUE(s->setAnimation("Walk", true));
     s->update(1.25);  // second iteration
     ASSERT_TRUE(s->addAnimation("Linear", false, 0));
@@ -114,10 +117,7 @@ TEST(SkeletonAnimation, QueueAfterALoopStartsAtTheLoopEnd) {
     EXPECT_NEAR(boneRotation(*s, "b"), 10 + 22.5, 1e-3);
 }
 
-TEST(SkeletonAnimation, QueueDelayAndNonLoopingRules) {
-    Loader loader;
-    auto s = loader.instance("anim.json");
-    ASSERT_TRUE(s);
+TEST_F(SkeletonAnimation, QueueDelayAndNonLoopingRules) {
     // On an empty track a queued animation starts at once.
     ASSERT_TRUE(s->addAnimation("Linear", false, 0));
     s->update(0.5);
@@ -137,10 +137,7 @@ TEST(SkeletonAnimation, QueueDelayAndNonLoopingRules) {
     EXPECT_NEAR(s->state().current()->time, 0.25, 1e-6);
 }
 
-TEST(SkeletonAnimation, QueuedChainDoesNotDrift) {
-    Loader loader;
-    auto s = loader.instance("anim.json");
-    ASSERT_TRUE(s);
+TEST_F(SkeletonAnimation, QueuedChainDoesNotDrift) {
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(s->addAnimation("Quarter", false, 0));
     // 16 frames of 0.1 s: 1.6 s is six whole quarters and 0.1 s into the seventh.
     for (int i = 0; i < 16; ++i) s->update(0.1);
@@ -148,10 +145,7 @@ TEST(SkeletonAnimation, QueuedChainDoesNotDrift) {
     EXPECT_NEAR(s->state().current()->time, 0.1, 1e-9);
 }
 
-TEST(SkeletonAnimation, HugeStepsEnd) {
-    Loader loader;
-    auto s = loader.instance("anim.json");
-    ASSERT_TRUE(s);
+TEST_F(SkeletonAnimation, HugeStepsEnd) {
     ASSERT_TRUE(s->setAnimation("Walk", true));
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(s->addAnimation("Walk", true, 0));
     s->update(1e12);
@@ -160,10 +154,7 @@ TEST(SkeletonAnimation, HugeStepsEnd) {
     EXPECT_TRUE(std::isfinite(boneRotation(*s, "b")));
 }
 
-TEST(SkeletonAnimation, AttachmentKeysApplyWhenReachedAndHiddenSlotsStayHidden) {
-    Loader loader;
-    auto s = loader.instance("anim.json");
-    ASSERT_TRUE(s);
+TEST_F(SkeletonAnimation, AttachmentKeysApplyWhenReachedAndHiddenSlotsStayHidden) {
     const int open = attachmentNamed(*s, "open");
     ASSERT_EQ(s->pose().slots[0].attachment, open);
     ASSERT_TRUE(s->setAnimation("Walk_EB", true));
@@ -187,10 +178,7 @@ TEST(SkeletonAnimation, AttachmentKeysApplyWhenReachedAndHiddenSlotsStayHidden) 
     EXPECT_EQ(s->pose().slots[0].attachment, -1);
 }
 
-TEST(SkeletonAnimation, AttachmentKeyAtZeroAppliesAtStartAndEachWrap) {
-    Loader loader;
-    auto s = loader.instance("anim.json");
-    ASSERT_TRUE(s);
+TEST_F(SkeletonAnimation, AttachmentKeyAtZeroAppliesAtStartAndEachWrap) {
     ASSERT_TRUE(s->setAnimation("Blink", true));  // duration 0: no modulo by zero
     s->update(0.016);
     EXPECT_NE(s->pose().slots[0].attachment, -1);
@@ -199,7 +187,7 @@ TEST(SkeletonAnimation, AttachmentKeyAtZeroAppliesAtStartAndEachWrap) {
     EXPECT_EQ(s->pose().slots[0].attachment, -1);
 }
 
-TEST(SkeletonAnimation, DrawOrderOffsets) {
+TEST_F(SkeletonAnimation, DrawOrderOffsets) {
     struct Case {
         const char* animation;
         double time;
@@ -211,20 +199,14 @@ TEST(SkeletonAnimation, DrawOrderOffsets) {
         {"Order", 2.5, {0, 1, 2, 3}},
         {"OrderOld", 0, {3, 0, 1, 2}},
     };
-    Loader loader;
     for (const Case& c : cases) {
-        auto s = loader.instance("anim.json");
-        ASSERT_TRUE(s);
-        ASSERT_TRUE(s->setAnimation(c.animation, false));
-        s->update(c.time);
-        EXPECT_EQ(s->pose().drawOrder, c.order) << c.animation << " " << c.time;
+        const auto played = playedFor(c.animation, c.time);
+        ASSERT_TRUE(played) << c.animation;
+        EXPECT_EQ(played->pose().drawOrder, c.order) << c.animation << " " << c.time;
     }
 }
 
-TEST(SkeletonAnimation, ColourKeysBlend) {
-    Loader loader;
-    auto s = loader.instance("anim.json");
-    ASSERT_TRUE(s);
+TEST_F(SkeletonAnimation, ColourKeysBlend) {
     ASSERT_TRUE(s->setAnimation("Tint", false));
     s->update(0.5);
     const skel::Color& c = s->pose().slots[0].color;
@@ -233,8 +215,7 @@ TEST(SkeletonAnimation, ColourKeysBlend) {
     EXPECT_FLOAT_EQ(c.a, 0.5f);
 }
 
-TEST(SkeletonAnimation, DataIsSharedPerFileAndScale) {
-    Loader loader;
+TEST_F(SkeletonAnimation, DataIsSharedPerFileAndScale) {
     auto a = loader.load("anim.json");
     EXPECT_EQ(a, loader.load("anim.json"));
     auto half = loader.cache.data("anim.json", "basic.atlas", 0.5f);
@@ -242,10 +223,10 @@ TEST(SkeletonAnimation, DataIsSharedPerFileAndScale) {
     EXPECT_NE(a, half);
     EXPECT_EQ(loader.cache.size(), 2u);
     // Lengths scale with the load scale; angles do not.
-    auto s = std::make_unique<skel::SkeletonInstance>(half);
-    ASSERT_TRUE(s->setAnimation("Late", false));
-    s->update(1);
-    EXPECT_FLOAT_EQ(s->pose().bones[1].x, 10);
+    auto scaled = std::make_unique<skel::SkeletonInstance>(half);
+    ASSERT_TRUE(scaled->setAnimation("Late", false));
+    scaled->update(1);
+    EXPECT_FLOAT_EQ(scaled->pose().bones[1].x, 10);
 }
 
 }  // namespace

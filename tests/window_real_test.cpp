@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "platform/sdl/SdlInput.h"
-#include "tests/support/render_gl_support.h"
 #include "tests/support/engine_support.h"
+#include "tests/support/render_gl_support.h"
 
 namespace {
 
@@ -29,14 +31,19 @@ std::array<int, 4> windowPixel(int x, int y, int windowH) {
     return {p[0], p[1], p[2], p[3]};
 }
 
+// A real window of `width` x `height` without vsync, or null with `error` said.
+std::unique_ptr<platform::SdlGlContext> openWindow(int width, int height, std::string& error) {
+    platform::SdlGlContext::Options o;
+    o.width = width;
+    o.height = height;
+    o.vsync = false;
+    return platform::SdlGlContext::create(o, error);
+}
+
 TEST(WindowReal, OpensDrawsAndReadsBack) {
     if (!haveDisplay()) GTEST_SKIP() << "no display (./test.sh runs this under xvfb-run)";
-    platform::SdlGlContext::Options o;
-    o.width = 320;
-    o.height = 240;
-    o.vsync = false;
     std::string error;
-    auto context = platform::SdlGlContext::create(o, error);
+    auto context = openWindow(320, 240, error);
     ASSERT_TRUE(context) << error;
     EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     EXPECT_STREQ(SDL_GetWindowTitle(context->window()), "Ferndrift");
@@ -66,12 +73,8 @@ TEST(WindowReal, OpensDrawsAndReadsBack) {
 
 TEST(WindowReal, TheWindowKeepsDrawingAfterAResize) {
     if (!haveDisplay()) GTEST_SKIP() << "no display (./test.sh runs this under xvfb-run)";
-    platform::SdlGlContext::Options o;
-    o.width = 200;
-    o.height = 150;
-    o.vsync = false;
     std::string error;
-    auto context = platform::SdlGlContext::create(o, error);
+    auto context = openWindow(200, 150, error);
     ASSERT_TRUE(context) << error;
     auto renderer = platform::GlRenderer::create(1024, 768, error);
     ASSERT_TRUE(renderer) << error;
@@ -118,12 +121,8 @@ TEST(WindowWithoutDisplay, IsRefusedRatherThanOpenedWhereNobodySeesIt) {
 TEST(WindowReal, HidingAndShowingTheWindowAreBackgroundAndForeground) {
     if (!haveDisplay()) GTEST_SKIP() << "no display (./test.sh runs this under xvfb-run)";
     testsupport::EngineHarness h;
-    platform::SdlGlContext::Options o;
-    o.width = 160;
-    o.height = 120;
-    o.vsync = false;
     std::string error;
-    auto context = platform::SdlGlContext::create(o, error);
+    auto context = openWindow(160, 120, error);
     ASSERT_TRUE(context) << error;
     platform::SdlInput input(h.director());
     auto waitFor = [&](platform::SdlInput::Signal want) {

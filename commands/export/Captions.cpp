@@ -46,7 +46,8 @@ std::string vttTime(double seconds) {
 std::string formatWebVtt(const PlayedScene& scene) {
     std::string out = "WEBVTT\n\nNOTE " + scene.className + "\n";
     for (const ReadLine& line : scene.lines) {
-        out += "\n" + std::to_string(line.number) + "\n";
+        out += '\n';
+        out += std::to_string(line.number) + "\n";
         out += vttTime(line.start - scene.enter) + " --> " + vttTime(line.end - scene.enter) + "\n";
         if (!line.narrator.empty()) out += "<v " + escapeCueText(line.narrator) + ">";
         out += escapeCueText(line.text) + "\n";

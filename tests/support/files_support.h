@@ -1,11 +1,17 @@
 #pragma once
-// Files in the tests: a whole file read at once, and a scratch folder of a test's own.
+// Files in the tests: a whole file read at once, a folder of fixtures read by asset name, and a
+// scratch folder of a test's own.
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "engine/Platform.h"
 
 namespace testsupport {
 
@@ -16,6 +22,24 @@ inline std::string readFile(const std::filesystem::path& path) {
     all << in.rdbuf();
     return all.str();
 }
+
+// The files of one folder by asset name, read as they are (no size or signature checks: the
+// tests hand the loaders what they want them to see).
+class FolderFiles : public engine::FileSource {
+  public:
+    explicit FolderFiles(const std::filesystem::path& folder) : dir_(folder.string()) {
+        if (!dir_.empty() && dir_.back() != '/') dir_ += '/';
+    }
+    std::optional<std::vector<uint8_t>> read(const std::string& name) override {
+        std::ifstream in(dir_ + name, std::ios::binary);
+        if (!in) return std::nullopt;
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+    bool exists(const std::string& name) override { return std::ifstream(dir_ + name).good(); }
+
+  private:
+    std::string dir_;
+};
 
 // A fresh folder, removed with the object.
 class ScratchFolder {

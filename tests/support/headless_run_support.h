@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <optional>
 #include <span>
@@ -163,6 +164,18 @@ inline const Playback& wholeScene(const std::string& scene, const Profile& p) {
     return it->second;
 }
 
+// The tests of one story scene's whole run, once on each profile.
+class WholeSceneTest : public ::testing::TestWithParam<Profile> {
+  protected:
+    explicit WholeSceneTest(const char* scene) : scene_(scene) {}
+    const Playback& trace() const { return wholeScene(scene_, GetParam()); }
+    // Seconds since the scene's set-up.
+    double sceneTime(const Event& e) const { return e.t - trace().enter(scene_); }
+
+  private:
+    const char* scene_;
+};
+
 // The scene's hand-off in a whole run: one replace, to the screen continue mode chooses, at
 // `handOff` s (within `tolerance`).
 inline void expectHandOff(const Playback& trace, const std::string& scene, bool continueMode,
@@ -188,12 +201,102 @@ inline bool haveAssetPack() {
 
 // Window pixel (1024 x 768 frame, origin top-left) of a point of a screen layer squeezed by the
 // standard profile's screen fit (x scale 0.8 about x 512).
-inline std::string standardPixel(float layerX, float layerY) {
-    const float x = 512 + (layerX - 512) * 0.8f;
-    const float y = 768 - layerY;
+inline std::string standardPixel(double layerX, double layerY) {
     std::ostringstream out;
-    out << std::lround(x) << "," << std::lround(y);
+    out << std::lround(512 + (layerX - 512) * 0.8) << "," << std::lround(768 - layerY);
     return out.str();
+}
+
+// Plays each of `args` (as run() does), all at once, and returns their traces in that order.
+inline std::vector<Playback> runAll(const std::vector<std::string>& args) {
+    std::vector<std::future<Playback>> runs;
+    for (const std::string& a : args) {
+        runs.push_back(std::async(std::launch::async, [a] { return run(a); }));
+    }
+    std::vector<Playback> traces;
+    for (auto& r : runs) traces.push_back(r.get());
+    return traces;
+}
+
+// --- taps on a story scene on the standard profile ---
+
+// The level button (standard profile) pressed `handOff - 0.3` s into `scene`, just before its
+// hand-off: the button's own leave is the only replace, to the episode select screen after its
+// 0.6 s pulse, and nothing of the scene is heard after the press (the hand-off does nothing).
+inline void expectLevelButtonBeforeHandOff(const std::string& scene, double handOff,
+                                           double tolerance) {
+    const double press = handOff - 0.3;
+    std::ostringstream args;
+    args << "--start " << scene << " --tap " << press << ":" << standardPixel(60 - 130, 768 - 60)
+         << " --until-scene LevelScreen";
+    const Playback trace = run(args.str());
+    ASSERT_EQ(trace.status, 0);
+    const auto replaces = trace.all("scene.replace");
+    ASSERT_EQ(replaces.size(), 1u);
+    EXPECT_EQ(replaces[0].fields, "LevelScreen 1");
+    EXPECT_NEAR(replaces[0].t, press + 0.6, tolerance);
+    EXPECT_TRUE(trace.all("scene.refused").empty());
+    const auto touch = trace.first("touch");
+    ASSERT_TRUE(touch.has_value());
+    bool replaced = false;
+    for (const Event& e : trace.events) {
+        if (e.t <= touch->t + 1e-9) continue;
+        if (e.name == "scene.replace") replaced = true;
+        const bool audio = e.name.rfind("effect.", 0) == 0 || e.name.rfind("music.", 0) == 0;
+        // Only the episode select screen's set-up, right after the replace, starts its music.
+        if (audio && !replaced) ADD_FAILURE() << e.t << " " << e.name << " " << e.fields;
+        if (e.name == "music.play") {
+            EXPECT_EQ(e.fields, "\"BackgroundSound.mp3\" 1");
+        }
+        EXPECT_FALSE(e.name.rfind("effect.", 0) == 0) << e.t << " " << e.name;
+    }
+}
+
+// A point of the scene layer, and a tap on it `t` s after the scene's set-up.
+struct Spot {
+    double x, y;
+};
+struct Tap {
+    double t;
+    Spot at;
+};
+
+// Where cloud `c` of the sky stands at scene time `t` (standard profile, inset 130): clouds 0 and
+// 1 cross the sky in 60 s, clouds 2 and 3 start on screen, cross in 30 s and then come back from
+// the right like the others.
+inline Spot cloudAt(int c, double t) {
+    const double start[4] = {1330, 1830, 430, 830};
+    const double again[4] = {1330, 1830, 1330, 1830};
+    const double y[4] = {649, 726, 560, 710};
+    double x;
+    if (c >= 2 && t < 30) {
+        x = start[c] + (-500 - start[c]) * t / 30;
+    } else {
+        const double u = std::fmod(c >= 2 ? t - 30 : t, 60.0);
+        x = again[c] + (-500 - again[c]) * u / 60;
+    }
+    return {x, y[c]};
+}
+
+// The --tap options of `taps` (each followed by a space) for a scene set up at trace time
+// `enter`.
+inline std::string tapArgs(const std::vector<Tap>& taps, double enter = 0) {
+    std::ostringstream args;
+    for (const Tap& tap : taps) {
+        args << "--tap " << enter + tap.t << ":" << standardPixel(tap.at.x, tap.at.y) << " ";
+    }
+    return args.str();
+}
+
+// How many times the node `member` of `scene` was set to animation `anim` from `from` s after the
+// scene's set-up on: the reactions to a tap.
+inline int reactions(const Playback& trace, const std::string& scene, double from,
+                     const std::string& member, const std::string& anim) {
+    int n = 0;
+    for (const Event& e : trace.all("anim.set", scene + "." + member + " \"" + anim + "\"")) {
+        if (e.t - trace.enter(scene) >= from - 1e-6) ++n;
+    }
+    return n;
 }
 
 // --- checks of a scene's timeline against its tables ---
@@ -232,6 +335,38 @@ inline void expectSource(const std::string& scene, std::span<const LineRow> rows
         EXPECT_EQ(n->lines[i].number, rows[i].number);
         EXPECT_NEAR(n->lines[i].start, rows[i].t, 1e-9);
         EXPECT_FLOAT_EQ(n->lines[i].pace, std::stof(rows[i].pace));
+    }
+}
+
+// Voice track `file` started `t` s after the scene's set-up.
+struct TrackRow {
+    const char* file;
+    double t;
+};
+
+// The voice tracks `scene` plays from its set-up until its hand-off's replace, in order, each at
+// its time (within `tolerance`) and once, and the same tracks and times in its narration source
+// for the voice generator.
+inline void expectTracks(const Playback& trace, const std::string& scene,
+                         std::span<const TrackRow> rows, double tolerance) {
+    const double enter = trace.enter(scene);
+    ASSERT_FALSE(std::isnan(enter)) << scene << " was never entered";
+    std::vector<Event> plays;
+    for (const Event& e : trace.events) {
+        if (e.t < enter - 1e-9) continue;
+        if (e.name == "scene.replace") break;
+        if (e.name == "music.play") plays.push_back(e);
+    }
+    ASSERT_EQ(plays.size(), rows.size());
+    const app::SceneNarration* source = app::narrationFor(scene);
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->tracks.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(scene + " track " + rows[i].file);
+        EXPECT_EQ(plays[i].fields, "\"" + std::string(rows[i].file) + "\" 0");
+        EXPECT_NEAR(plays[i].t - enter, rows[i].t, tolerance);
+        EXPECT_EQ(source->tracks[i].file, rows[i].file);
+        EXPECT_NEAR(source->tracks[i].start, rows[i].t, 1e-9);
     }
 }
 

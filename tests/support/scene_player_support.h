@@ -2,8 +2,11 @@
 // One story scene played in process with the real asset folder (pictures and skeletons that are
 // missing simply draw nothing), stepped frame by frame like the headless player, for the tests
 // that look at where the set and the cast stand through the timeline.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <filesystem>
+#include <string>
 
 #include "app/Globals.h"
 #include "engine/Director.h"
@@ -60,5 +63,10 @@ class ScenePlayer {
     platform::HeadlessAudio audio_;
     long frame_ = 0;
 };
+
+// The names of the in-process tests run on both profiles (the parameter is "wide").
+inline std::string profileName(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Wide" : "Standard";
+}
 
 }  // namespace inprocess

@@ -12,6 +12,7 @@
 #include "engine/Render.h"
 #include "skeleton/SkeletonCache.h"
 #include "skeleton/SkeletonInstance.h"
+#include "tests/support/files_support.h"
 
 namespace skeltest {
 
@@ -19,23 +20,9 @@ inline std::string dataDir() {
     return std::string(FERNDRIFT_TEST_DATA) + "/skeleton/";
 }
 
-class DirFiles : public engine::FileSource {
-  public:
-    explicit DirFiles(std::string dir) : dir_(std::move(dir)) {}
-    std::optional<std::vector<uint8_t>> read(const std::string& name) override {
-        std::ifstream in(dir_ + name, std::ios::binary);
-        if (!in) return std::nullopt;
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }
-    bool exists(const std::string& name) override { return std::ifstream(dir_ + name).good(); }
-
-  private:
-    std::string dir_;
-};
-
 // A cache over the fixture folder; textures have no pixels, only their name.
 struct Loader {
-    DirFiles files{dataDir()};
+    testsupport::FolderFiles files{dataDir()};
     std::vector<std::string> reports;
     skel::SkeletonCache cache{
         skel::LoadServices{&files,
