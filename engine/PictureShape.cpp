@@ -16,6 +16,11 @@ constexpr size_t kMaxBoxes = 32;
 constexpr long kJoinWaste = 2048;
 // Boxes are kept only when they cover at most this share of the single box.
 constexpr double kWorthSplitting = 0.8;
+// Opaque boxes: cells of this many texels that are opaque throughout, at most this many boxes,
+// none smaller than this many texels (a box covers what is below only where it is drawn whole).
+constexpr int kOpaqueCell = 16;
+constexpr size_t kMaxOpaqueBoxes = 8;
+constexpr long kMinOpaqueBox = 64L * 64L;
 
 // The texels that can show, grown by one texel in every direction.
 std::vector<uint8_t> grownMask(const Image& image, bool premultiplied, TexelBox& bounds) {
@@ -106,6 +111,33 @@ std::vector<TexelBox> boxesOf(const std::vector<uint8_t>& grown, int w, int h, i
     return boxes;
 }
 
+// Boxes of whole cells of opaque texels, each narrowed by one texel on every side: a point
+// inside reads (bilinearly) only texels of the cells, which are all opaque.
+std::vector<TexelBox> opaqueBoxes(const Image& image) {
+    const int w = image.width, h = image.height;
+    const int cols = w / kOpaqueCell, rows = h / kOpaqueCell;
+    std::vector<uint8_t> marked(static_cast<size_t>(cols) * rows, 1);
+    for (int y = 0; y < rows * kOpaqueCell; ++y) {
+        const uint8_t* p = &image.rgba[static_cast<size_t>(y) * w * 4];
+        uint8_t* cells = &marked[static_cast<size_t>(y / kOpaqueCell) * cols];
+        for (int x = 0; x < cols * kOpaqueCell; ++x) {
+            if (p[x * 4 + 3] != 255) cells[x / kOpaqueCell] = 0;
+        }
+    }
+    std::vector<CellBox> cellBoxes;
+    CellBoxes().cover(marked, cols, rows, cellBoxes);
+    std::vector<TexelBox> boxes;
+    for (const CellBox& c : cellBoxes) {
+        const TexelBox b{c.x0 * kOpaqueCell + 1, c.y0 * kOpaqueCell + 1, c.x1 * kOpaqueCell - 1,
+                         c.y1 * kOpaqueCell - 1};
+        if (b.area() >= kMinOpaqueBox) boxes.push_back(b);
+    }
+    std::sort(boxes.begin(), boxes.end(),
+              [](const TexelBox& a, const TexelBox& b) { return a.area() > b.area(); });
+    if (boxes.size() > kMaxOpaqueBoxes) boxes.resize(kMaxOpaqueBoxes);
+    return boxes;
+}
+
 }  // namespace
 
 PictureShape outlinePicture(const Image& image, bool premultiplied) {
@@ -119,6 +151,7 @@ PictureShape outlinePicture(const Image& image, bool premultiplied) {
     const TexelBox whole{std::max(0, shows.x0 - 1), std::max(0, shows.y0 - 1),
                          std::min(w, shows.x1 + 2), std::min(h, shows.y1 + 2)};
     if (static_cast<long>(w) * h >= kSmallPicture) {
+        shape.opaque = opaqueBoxes(image);
         for (int cell : {32, 64, 128}) {
             std::vector<TexelBox> boxes = boxesOf(grown, w, h, cell);
             long area = 0;

@@ -22,6 +22,10 @@ struct TexelBox {
 struct PictureShape {
     bool known = false;  // false: no outline (generated pictures): treat the whole as showing
     std::vector<TexelBox> boxes;
+    // A few boxes (the largest first) where the picture is opaque: every texel that bilinear
+    // sampling at a point inside reads has alpha 255, so drawn at full alpha in the normal mode
+    // it covers what is below whatever that was. Only for large pictures; empty for others.
+    std::vector<TexelBox> opaque;
 };
 
 // The outline of `image`. A texel shows when its alpha is above 0 or, in a premultiplied

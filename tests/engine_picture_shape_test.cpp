@@ -133,6 +133,39 @@ TEST(PictureShape, ScatteredTexelsAreAllCovered) {
     }
 }
 
+TEST(PictureShape, OpaqueBoxesReadOnlyOpaqueTexels) {
+    // A hill: opaque below a slope, translucent along it, a translucent hole and a transparent
+    // notch in the opaque part.
+    engine::Image img = blank(600, 300);
+    for (int x = 0; x < 600; ++x) {
+        const int edge = 40 + x / 5;
+        paint(img, x, edge, x + 1, edge + 6, 120);
+        paint(img, x, edge + 6, x + 1, 300, 255);
+    }
+    paint(img, 300, 220, 340, 250, 200);
+    paint(img, 100, 280, 101, 300, 0);
+    const engine::PictureShape shape = engine::outlinePicture(img, false);
+    ASSERT_FALSE(shape.opaque.empty());
+    long area = 0;
+    for (const engine::TexelBox& b : shape.opaque) {
+        area += b.area();
+        // Bilinear sampling at a point inside reads the texels up to one beyond the box.
+        for (int y = b.y0 - 1; y < b.y1 + 1; ++y) {
+            for (int x = b.x0 - 1; x < b.x1 + 1; ++x) {
+                ASSERT_TRUE(x >= 0 && y >= 0 && x < img.width && y < img.height);
+                ASSERT_EQ(img.rgba[(static_cast<size_t>(y) * img.width + x) * 4 + 3], 255)
+                    << "texel (" << x << ", " << y << ")";
+            }
+        }
+    }
+    // Most of the lower half is opaque, and found.
+    EXPECT_GT(area, 600L * 100);
+    // A translucent picture has none.
+    engine::Image glass = blank(300, 300);
+    paint(glass, 0, 0, 300, 300, 254);
+    EXPECT_TRUE(engine::outlinePicture(glass, false).opaque.empty());
+}
+
 TEST(PictureShape, APictureWithoutPixelsHasNoOutline) {
     engine::Image img;
     img.width = 10;
