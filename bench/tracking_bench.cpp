@@ -5,13 +5,19 @@
 // and the draw time (mean, worst over frames that upload no picture); the heaviest frame by
 // pixels covered; and every 30th frame both are read back and compared byte for byte. Each
 // scene's means and worst (fill, then time; full, then tracked) go to standard error.
+//
+// FERNDRIFT_BENCH_ITEMS (times of the loop in seconds, separated by commas) draws only the second
+// before each of those moments and prints, for the frame at each, where its pixels go, item by
+// item (see printItems).
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +30,142 @@ namespace {
 
 constexpr int kW = 1024, kH = 768;
 constexpr double kScreen = static_cast<double>(kW) * kH;
+
+// What an item's triangles cover on the frame (pixels): all of it, the part over transparent
+// texels, the part over texels inside the picture's outline boxes (all of it for a mesh or a
+// picture without an outline) and the transparent part of that. Estimated by sampling the texels
+// whose centres fall inside each triangle, weighted by the triangle's area on the frame.
+struct Cover {
+    double all = 0, clear = 0, kept = 0, keptClear = 0;
+};
+
+Cover coverOf(const engine::RenderQueue& queue, const engine::RenderItem& item,
+              const platform::PixelRect& area) {
+    Cover c;
+    const auto& verts = queue.vertices();
+    const auto& indices = queue.indices();
+    const engine::Texture* tex = item.texture;
+    const engine::Image* img = tex && tex->decoded ? &tex->image : nullptr;
+    const bool pma = tex && (item.premultipliedTexture || tex->premultiplied);
+    const bool shaped = item.quad && tex && tex->shape.known;
+    for (uint32_t i = item.firstIndex; i + 3 <= item.firstIndex + item.indexCount; i += 3) {
+        const engine::Vertex* v[3] = {&verts[indices[i]], &verts[indices[i + 1]],
+                                      &verts[indices[i + 2]]};
+        const auto at = [&](int k) {
+            return platform::FramePoint{v[k]->x * kW / 1024.0, v[k]->y * kH / 768.0};
+        };
+        const double a = platform::areaInside(at(0), at(1), at(2), area);
+        if (!(a > 0)) continue;
+        c.all += a;
+        if (img == nullptr) {
+            c.kept += a;
+            continue;
+        }
+        const double w = img->width, h = img->height;
+        const double x[3] = {v[0]->u * w, v[1]->u * w, v[2]->u * w};
+        const double y[3] = {v[0]->v * h, v[1]->v * h, v[2]->v * h};
+        const double det = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+        long n = 0, clear = 0, kept = 0, keptClear = 0;
+        auto sample = [&](int tx, int ty) {
+            tx = std::clamp(tx, 0, img->width - 1);
+            ty = std::clamp(ty, 0, img->height - 1);
+            const uint8_t* p = &img->rgba[(static_cast<size_t>(ty) * img->width + tx) * 4];
+            const bool isClear = p[3] == 0 && (!pma || (p[0] | p[1] | p[2]) == 0);
+            bool in = !shaped;
+            for (const engine::TexelBox& b :
+                 shaped ? tex->shape.boxes : std::vector<engine::TexelBox>{}) {
+                in = in || (tx >= b.x0 && tx < b.x1 && ty >= b.y0 && ty < b.y1);
+            }
+            ++n;
+            clear += isClear;
+            kept += in;
+            keptClear += in && isClear;
+        };
+        if (std::fabs(det) > 1e-9) {
+            const int x0 = static_cast<int>(std::floor(std::min({x[0], x[1], x[2]})));
+            const int x1 = static_cast<int>(std::ceil(std::max({x[0], x[1], x[2]})));
+            const int y0 = static_cast<int>(std::floor(std::min({y[0], y[1], y[2]})));
+            const int y1 = static_cast<int>(std::ceil(std::max({y[0], y[1], y[2]})));
+            for (int ty = y0; ty < y1; ++ty) {
+                for (int tx = x0; tx < x1; ++tx) {
+                    const double px = tx + 0.5, py = ty + 0.5;
+                    const double l1 =
+                        ((px - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (py - y[0])) / det;
+                    const double l2 =
+                        ((x[1] - x[0]) * (py - y[0]) - (px - x[0]) * (y[1] - y[0])) / det;
+                    if (l1 >= 0 && l2 >= 0 && l1 + l2 <= 1) sample(tx, ty);
+                }
+            }
+        }
+        if (n == 0) {
+            sample(static_cast<int>((x[0] + x[1] + x[2]) / 3),
+                   static_cast<int>((y[0] + y[1] + y[2]) / 3));
+        }
+        c.clear += a * clear / n;
+        c.kept += a * kept / n;
+        c.keptClear += a * keptClear / n;
+    }
+    return c;
+}
+
+// Where the pixels of the frame just drawn go, item by item, in screens: what the item covers
+// (in the full redraw), how much of that lies over transparent texels, what its outline keeps
+// (and how much of that is still transparent), its outline's boxes on the frame, and what the
+// tracked draw filled for it (clears, copies and the fade are the rest of the tracked total).
+void printItems(const char* at, const engine::RenderQueue& queue, const platform::GlRenderer& whole,
+                const platform::GlRenderer& tracked) {
+    const platform::FrameTracker& tracker = tracked.tracker();
+    const auto& items = queue.items();
+    std::vector<long> pieceOf(items.size(), -1);
+    for (size_t k = 0; k < tracker.pieces().size(); ++k) {
+        pieceOf[tracker.pieces()[k].item] = static_cast<long>(k);
+    }
+    const std::vector<double>& fill = tracked.itemFill();
+    long damage = 0;
+    for (const auto& r : tracked.lastDamage()) damage += r.area();
+    std::fprintf(stderr,
+                 "items at %s: full %.3f, tracked %.3f, damage %.3f (%zu rects), %zu items\n", at,
+                 whole.lastFrame().filled / kScreen, tracked.lastFrame().filled / kScreen,
+                 damage / kScreen, tracked.lastDamage().size(), items.size());
+    std::fprintf(stderr, "  %4s %-34s %5s %4s %3s %6s %6s %6s %6s %6s %6s %4s %s\n", "item",
+                 "picture", "tris", "blnd", "a", "cover", "clear", "kept", "kclear", "boxes",
+                 "filled", "nbox", "state");
+    Cover sum;
+    double boxSum = 0, filledSum = 0;
+    for (size_t n = 0; n < items.size(); ++n) {
+        const engine::RenderItem& item = items[n];
+        const Cover c = coverOf(queue, item, tracker.clipPixels(item.clip));
+        int alpha = 0;
+        for (uint32_t k = 0; k < item.vertexCount; ++k) {
+            alpha = std::max<int>(alpha, queue.vertices()[item.firstVertex + k].a);
+        }
+        double boxes = 0;
+        uint32_t nbox = 0;
+        const char* state = "not drawn";
+        if (pieceOf[n] >= 0) {
+            const auto& p = tracker.pieces()[static_cast<size_t>(pieceOf[n])];
+            for (uint32_t k = 0; k < p.coverCount; ++k) boxes += tracker.covers(p)[k].area();
+            nbox = p.coverCount;
+            state = tracker.unchanged(static_cast<size_t>(pieceOf[n])) ? "same" : "changed";
+        }
+        const double f = n < fill.size() ? fill[n] : 0;
+        sum.all += c.all;
+        sum.clear += c.clear;
+        sum.kept += c.kept;
+        sum.keptClear += c.keptClear;
+        boxSum += boxes;
+        filledSum += f;
+        if (c.all < 0.002 * kScreen && f < 0.002 * kScreen) continue;
+        std::fprintf(
+            stderr, "  %4zu %-34.34s %5u %4d %3d %6.3f %6.3f %6.3f %6.3f %6.3f %6.3f %4u %s\n", n,
+            item.texture ? item.texture->name.c_str() : "(fill)", item.indexCount / 3,
+            static_cast<int>(item.blend), alpha, c.all / kScreen, c.clear / kScreen,
+            c.kept / kScreen, c.keptClear / kScreen, boxes / kScreen, f / kScreen, nbox, state);
+    }
+    std::fprintf(stderr, "  %-51s %6.3f %6.3f %6.3f %6.3f %6.3f %6.3f\n", "all items",
+                 sum.all / kScreen, sum.clear / kScreen, sum.kept / kScreen,
+                 sum.keptClear / kScreen, boxSum / kScreen, filledSum / kScreen);
+}
 
 struct Figures {
     double fillSum = 0, fillWorst = 0, msSum = 0, msWorst = 0;
@@ -68,6 +210,7 @@ class BothRenderers : public engine::Renderer {
             worstUnfaded = trackedFill;
             worstUnfadedAt = at;
         }
+        if (printItemsNow) printItems(at.c_str(), queue, whole_, tracked_);
         if (wholeFill > heaviestFill) {
             heaviestFill = wholeFill;
             heaviestTrackedFill = tracked_.lastFrame().filled / kScreen;
@@ -78,7 +221,8 @@ class BothRenderers : public engine::Renderer {
     Figures whole, tracked;
     long unchanged = 0;
     double heaviestFill = 0, heaviestTrackedFill = 0;
-    std::string at;     // scene and time of the frame being drawn
+    std::string at;  // scene and time of the frame being drawn
+    bool printItemsNow = false;
     std::string scene;  // the scene of the frame being drawn
     std::string heaviestAt;
     std::vector<double> trackedFills;  // every frame's
@@ -121,6 +265,11 @@ void BM_StoryLoopTracking(benchmark::State& state) {
     const char* cap = std::getenv("FERNDRIFT_BENCH_SECONDS");
     const double limit = cap ? std::atof(cap) : 3600;
     long mismatches = 0, compared = 0;
+    std::vector<double> itemTimes;
+    if (const char* list = std::getenv("FERNDRIFT_BENCH_ITEMS")) {
+        std::stringstream in(list);
+        for (std::string t; std::getline(in, t, ',');) itemTimes.push_back(std::atof(t.c_str()));
+    }
     BothRenderers both(*whole, *tracked);
     for (auto _ : state) {
         // FERNDRIFT_BENCH_START starts the loop at another scene.
@@ -141,6 +290,16 @@ void BM_StoryLoopTracking(benchmark::State& state) {
             std::snprintf(at, sizeof at, "%s at %.2f s", scene.c_str(), run.seconds());
             both.at = at;
             both.scene = scene;
+            if (!itemTimes.empty()) {
+                // Only the second before each moment asked for is drawn.
+                bool near = false, now = false;
+                for (double t : itemTimes) {
+                    near = near || (run.seconds() > t - 1.0 && run.seconds() < t + 1.0 / 120);
+                    now = now || std::fabs(run.seconds() - t) < 1.0 / 120;
+                }
+                if (!near) continue;
+                both.printItemsNow = now;
+            }
             run.director().drawFrame();
             if (std::getenv("FERNDRIFT_BENCH_TRACE") && frame % 30 == 0) {
                 long area = 0;

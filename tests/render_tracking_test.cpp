@@ -40,6 +40,24 @@ std::unique_ptr<engine::Texture> painting(uint32_t id, int w, int h, bool holes,
     return t;
 }
 
+// A picture opaque below a wavy line, translucent along it and empty above (a road, a hill).
+std::unique_ptr<engine::Texture> hill(uint32_t id, int w, int h) {
+    auto t = rendertest::texture(id, w, h, {0, 0, 0, 0});
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double edge = h * 0.35 + 20 * std::sin(x * 0.05);
+            if (y < edge) continue;
+            uint8_t* p = &t->image.rgba[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = static_cast<uint8_t>((x * 13 + y * 7) % 256);
+            p[1] = static_cast<uint8_t>((x * 3 + y * 29) % 256);
+            p[2] = static_cast<uint8_t>((x + y) * 5 % 256);
+            p[3] = y < edge + 12 ? static_cast<uint8_t>(60 + (y - edge) * 15) : 255;
+        }
+    }
+    t->shape = engine::outlinePicture(t->image, false);
+    return t;
+}
+
 // A picture's quad: centre, size, rotation in degrees, colour.
 void addPicture(engine::RenderQueue& q, engine::Texture* t, BlendMode b, float cx, float cy,
                 float w, float h, float degrees, std::array<uint8_t, 4> c) {
@@ -89,6 +107,7 @@ class Tracking : public ::testing::Test {
         sprite = painting(4, 96, 64, true);
         empty = rendertest::texture(5, 200, 200, {0, 0, 0, 0});
         empty->shape = engine::outlinePicture(empty->image, false);
+        road = hill(6, 512, 256);
     }
     // Draws with both; true when the frames are the same bytes.
     ::testing::AssertionResult drawBoth(const engine::RenderQueue& q, float fade = 0) {
@@ -129,6 +148,11 @@ class Tracking : public ::testing::Test {
         if (n % 7 < 4) {
             addMesh(q, nullptr, BlendMode::Multiply, 600 + n * 3.0f, 300, 90, n * 0.1f, 200);
         }
+        // A blended picture opaque in its lower part over the lowest row, upright (what it
+        // covers is not drawn there) or a little turned now and then, tinted some of the time.
+        const uint8_t tint = n % 4 == 1 ? 180 : 255;
+        addPicture(q, road.get(), BlendMode::Normal, 512 + (n % 9 == 4 ? 3.0f : 0), 180, 1024, 380,
+                   n % 11 == 6 ? 0.5f : 0, {tint, 255, 255, 255});
         addMesh(q, glow.get(), BlendMode::Additive, 300, 500, 120, 0.5f, 0);  // alpha 0
         addPicture(q, glow.get(), BlendMode::Screen, 800 - n * 2.0f, 600, 256, 256, 0,
                    {255, 255, 255, 160});
@@ -141,7 +165,7 @@ class Tracking : public ::testing::Test {
     static constexpr int kW = 400, kH = 300;  // not the design size: scaled coordinates
     rendertest::Gl gl;
     std::unique_ptr<platform::GlRenderer> tracked;
-    std::unique_ptr<engine::Texture> background, trees, glow, sprite, empty;
+    std::unique_ptr<engine::Texture> background, trees, glow, sprite, empty, road;
 };
 
 TEST_F(Tracking, EveryFrameIsTheFullRedrawByteForByte) {
@@ -158,6 +182,27 @@ TEST_F(Tracking, EveryFrameIsTheFullRedrawByteForByte) {
         if (tracked->lastFrame().filled < gl.renderer->lastFrame().filled) ++drawnLess;
     }
     EXPECT_GT(drawnLess, 30);
+}
+
+TEST_F(Tracking, AFadeOverASceneThatChangedWholeIsTheFullRedraw) {
+    // A hand-off: the scene changes whole as a fade starts, again under it, and as it ends.
+    std::mt19937 random(9);
+    const float fades[] = {0, 0.8f, 0.9f, 0.9f, 1.0f, 0.7f, 0.3f, 0, 0};
+    for (int n = 0; n < 9; ++n) {
+        engine::RenderQueue q = scene(n, random);
+        if (n == 1 || n == 4 || n == 7) {
+            // Everything somewhere else: no item is the last frame's.
+            engine::RenderQueue moved;
+            addPicture(moved, background.get(), BlendMode::Normal, 512 + n, 384, 1030, 770, 0,
+                       {255, 255, 255, 255});
+            addPicture(moved, road.get(), BlendMode::Normal, 500 + n, 200, 1024, 400, 0,
+                       {255, 255, 255, 255});
+            addPicture(moved, sprite.get(), BlendMode::Normal, 300 + n, 100, 200, 150, 0,
+                       {255, 255, 255, 255});
+            q = moved;
+        }
+        ASSERT_TRUE(drawBoth(q, fades[n])) << "frame " << n;
+    }
 }
 
 TEST_F(Tracking, AFrameEqualToTheLastDrawsNothing) {

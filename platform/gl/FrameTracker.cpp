@@ -136,20 +136,61 @@ bool FrameTracker::quadCover(const engine::Vertex* quad, const engine::Texture& 
     return true;
 }
 
-PixelRect FrameTracker::solidPixels(const engine::Vertex* quad) const {
+PixelRect FrameTracker::inside(float minX, float minY, float maxX, float maxY) const {
+    // A pixel more on every side than needed.
+    const PixelRect r{static_cast<int>(std::ceil(nearFrame(minX * sx_, frameW_))) + 1,
+                      static_cast<int>(std::ceil(nearFrame(minY * sy_, frameH_))) + 1,
+                      static_cast<int>(std::floor(nearFrame(maxX * sx_, frameW_))) - 1,
+                      static_cast<int>(std::floor(nearFrame(maxY * sy_, frameH_))) - 1};
+    return intersect(r, frame());
+}
+
+namespace {
+
+// Whether a picture quad stands upright: its edges along the frame's axes, and each texture
+// coordinate constant along the edges across it.
+bool upright(const engine::Vertex* quad) {
     const engine::Vertex &bl = quad[0], &br = quad[1], &tl = quad[2], &tr = quad[3];
     for (int k = 0; k < 4; ++k) {
-        if (quad[k].a != 255 || !finite(quad[k])) return {};
+        if (quad[k].a != 255 || !finite(quad[k])) return false;
     }
-    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x) return {};
-    const float minX = std::min(bl.x, br.x) * sx_, maxX = std::max(bl.x, br.x) * sx_;
-    const float minY = std::min(bl.y, tl.y) * sy_, maxY = std::max(bl.y, tl.y) * sy_;
-    // Pixels whose centres are well inside (a pixel more on every side than needed).
-    const PixelRect r{static_cast<int>(std::ceil(nearFrame(minX, frameW_))) + 1,
-                      static_cast<int>(std::ceil(nearFrame(minY, frameH_))) + 1,
-                      static_cast<int>(std::floor(nearFrame(maxX, frameW_))) - 1,
-                      static_cast<int>(std::floor(nearFrame(maxY, frameH_))) - 1};
-    return intersect(r, frame());
+    return bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x;
+}
+
+}  // namespace
+
+PixelRect FrameTracker::solidPixels(const engine::Vertex* quad) const {
+    if (!upright(quad)) return {};
+    const engine::Vertex &bl = quad[0], &br = quad[1], &tl = quad[2];
+    return inside(std::min(bl.x, br.x), std::min(bl.y, tl.y), std::max(bl.x, br.x),
+                  std::max(bl.y, tl.y));
+}
+
+void FrameTracker::opaqueParts(const engine::Vertex* quad, const engine::Texture& texture,
+                               const PixelRect& clip) {
+    if (!upright(quad) || texture.width <= 0 || texture.height <= 0) return;
+    const engine::Vertex &bl = quad[0], &br = quad[1], &tl = quad[2], &tr = quad[3];
+    if (bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v) return;
+    const float du = br.u - bl.u, dv = tl.v - bl.v;
+    if (du == 0 || dv == 0) return;
+    const float uMin = std::min(bl.u, br.u), uMax = std::max(bl.u, br.u);
+    const float vMin = std::min(bl.v, tl.v), vMax = std::max(bl.v, tl.v);
+    const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
+    const PixelRect quadInside = solidPixels(quad);
+    for (const engine::TexelBox& box : texture.shape.opaque) {
+        const float u0 = std::max(box.x0 / w, uMin), u1 = std::min(box.x1 / w, uMax);
+        const float v0 = std::max(box.y0 / h, vMin), v1 = std::min(box.y1 / h, vMax);
+        if (!(u0 < u1 && v0 < v1)) continue;
+        const float xa = bl.x + (u0 - bl.u) * (br.x - bl.x) / du;
+        const float xb = bl.x + (u1 - bl.u) * (br.x - bl.x) / du;
+        const float ya = bl.y + (v0 - bl.v) * (tl.y - bl.y) / dv;
+        const float yb = bl.y + (v1 - bl.v) * (tl.y - bl.y) / dv;
+        const PixelRect r = intersect(intersect(inside(std::min(xa, xb), std::min(ya, yb),
+                                                       std::max(xa, xb), std::max(ya, yb)),
+                                                quadInside),
+                                      clip);
+        if (!r.empty()) solids_.push_back(r);
+    }
 }
 
 FrameTracker::Key FrameTracker::keyOf(const engine::RenderQueue& queue,
@@ -216,6 +257,7 @@ void FrameTracker::update(const engine::RenderQueue& queue, GlTextureCache& text
     pieces_.clear();
     keys_.clear();
     covers_.clear();
+    solids_.clear();
     const auto& items = queue.items();
     for (uint32_t n = 0; n < items.size(); ++n) {
         const engine::RenderItem& item = items[n];
@@ -249,9 +291,17 @@ void FrameTracker::update(const engine::RenderQueue& queue, GlTextureCache& text
         for (uint32_t c = 0; c < p.coverCount; ++c) coverArea += covers_[p.firstCover + c].area();
         p.ownScissor = shaped && box.area() - coverArea >= kOwnScissorSaving &&
                        coverArea * 100 <= box.area() * kOwnScissorPercent;
-        if (p.canBeOpaque && item.quad && item.vertexCount == 4 && item.indexCount == 6) {
-            p.solid = intersect(solidPixels(&queue.vertices()[item.firstVertex]), clip);
+        p.firstSolid = static_cast<uint32_t>(solids_.size());
+        if (item.quad && item.vertexCount == 4 && item.indexCount == 6) {
+            const engine::Vertex* quad = &queue.vertices()[item.firstVertex];
+            if (p.canBeOpaque) {
+                const PixelRect solid = intersect(solidPixels(quad), clip);
+                if (!solid.empty()) solids_.push_back(solid);
+            } else if (shaped && item.blend == engine::BlendMode::Normal) {
+                opaqueParts(quad, *item.texture, clip);
+            }
         }
+        p.solidCount = static_cast<uint32_t>(solids_.size()) - p.firstSolid;
         pieces_.push_back(p);
         keys_.push_back(keyOf(queue, item));
     }

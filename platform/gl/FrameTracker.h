@@ -29,8 +29,8 @@ class FrameTracker {
         bool ownScissor;   // drawn clipped to its cover: that saves many pixels
         uint32_t item;     // index in the queue's items
         uint32_t firstCover, coverCount;
+        uint32_t firstSolid, solidCount;
         PixelRect bounds;  // around the triangles that can show, inside its clip
-        PixelRect solid;   // pixels it replaces whatever was below (an opaque upright quad)
         PixelRect clip;    // its node's clip rectangle (the whole frame for none)
     };
 
@@ -44,6 +44,9 @@ class FrameTracker {
 
     const std::vector<Piece>& pieces() const { return pieces_; }
     const PixelRect* covers(const Piece& p) const { return &covers_[p.firstCover]; }
+    // Where the piece replaces whatever was below (an opaque upright picture, or the opaque
+    // parts of one drawn upright at full alpha): the pixels whose centres lie well inside.
+    const PixelRect* solids(const Piece& p) const { return &solids_[p.firstSolid]; }
     // Disjoint rectangles where this frame differs from the last one (the whole frame when
     // there is no last one); empty when nothing changed.
     const std::vector<PixelRect>& damage() const { return damage_; }
@@ -87,6 +90,12 @@ class FrameTracker {
                    const PixelRect& bounds);
     // The pixels an opaque upright quad surely covers (empty for anything else).
     PixelRect solidPixels(const engine::Vertex* quad) const;
+    // Adds the opaque parts of an upright picture quad at full alpha (its shape's opaque boxes
+    // through the quad) to solids_, inside `clip`.
+    void opaqueParts(const engine::Vertex* quad, const engine::Texture& texture,
+                     const PixelRect& clip);
+    // The pixels whose centres lie well inside a box (design units).
+    PixelRect inside(float minX, float minY, float maxX, float maxY) const;
     PixelRect toPixels(float minX, float minY, float maxX, float maxY) const;
     Key keyOf(const engine::RenderQueue& queue, const engine::RenderItem& item) const;
     bool same(const Key& a, const std::vector<engine::Vertex>& av, const std::vector<uint32_t>& ai,
@@ -100,6 +109,7 @@ class FrameTracker {
     std::vector<Piece> pieces_;
     std::vector<Key> keys_;
     std::vector<PixelRect> covers_;
+    std::vector<PixelRect> solids_;
     Frame previous_;
     ItemPairing pairing_;
     DamageGrid grid_;

@@ -173,7 +173,10 @@ void GlRenderer::gather(const engine::RenderQueue& queue, uint32_t first, uint32
                 return FramePoint{verts[v].x * sx, verts[v].y * sy};
             };
             const double a = areaInside(at(tri[0]), at(tri[1]), at(tri[2]), area);
-            if (std::isfinite(a)) stats_.filled += a;
+            if (std::isfinite(a)) {
+                stats_.filled += a;
+                if (fillItem_ < itemFill_.size()) itemFill_[fillItem_] += a;
+            }
         }
     }
 }
@@ -211,6 +214,7 @@ void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
 
 void GlRenderer::drawWhole(const engine::RenderQueue& queue, float fade) {
     stats_ = FrameStats{};
+    itemFill_.clear();
     beginFrame(*target_);
     glClear(GL_COLOR_BUFFER_BIT);
     const PixelRect frame = tracker_.frame();
@@ -250,6 +254,7 @@ void GlRenderer::drawWhole(const engine::RenderQueue& queue, float fade) {
 
 void GlRenderer::drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha) {
     stats_ = FrameStats{};
+    itemFill_.clear();
     const PixelRect frame = tracker_.frame();
     const bool fading = fadeAlpha > 0;
     if (fading && !scene_) {
@@ -268,7 +273,9 @@ void GlRenderer::drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha
     // While a fade runs the scene is kept apart from the frame, which is the scene under the
     // fade; before and after, the frame is the scene. It moves whole when a fade starts or ends.
     if (fading != composing_) {
-        copyFrame(fading ? *target_ : *scene_, fading ? *scene_ : *target_, frame);
+        // Not when all of it is drawn again anyway.
+        const bool whole = damage.size() == 1 && damage.front() == frame;
+        if (!whole) copyFrame(fading ? *target_ : *scene_, fading ? *scene_ : *target_, frame);
         composing_ = fading;
         if (!fading) damage_.assign(1, frame);
     }
@@ -316,53 +323,103 @@ void GlRenderer::copyFrame(const GlFrameTarget& from, const GlFrameTarget& to, c
     if (countFill_) stats_.filled += static_cast<double>(r.area());
 }
 
+namespace {
+
+// Holes smaller than this are not cut out of what is drawn below them (a draw more costs more);
+// nothing drawn is cut into more than kMaxParts rectangles.
+constexpr long kMinHole = 4096;
+constexpr size_t kMaxParts = 12;
+
+// `parts` (disjoint rectangles) less `hole`, unless that makes too many rectangles.
+void cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<PixelRect>& scratch) {
+    scratch.clear();
+    for (const PixelRect& r : parts) {
+        const PixelRect i = intersect(r, hole);
+        if (i.empty()) {
+            scratch.push_back(r);
+            continue;
+        }
+        if (r.y0 < i.y0) scratch.push_back({r.x0, r.y0, r.x1, i.y0});
+        if (i.y1 < r.y1) scratch.push_back({r.x0, i.y1, r.x1, r.y1});
+        if (r.x0 < i.x0) scratch.push_back({r.x0, i.y0, i.x0, i.y1});
+        if (i.x1 < r.x1) scratch.push_back({i.x1, i.y0, r.x1, i.y1});
+    }
+    if (scratch.size() <= kMaxParts) parts.swap(scratch);
+}
+
+}  // namespace
+
 void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
                             const GlFrameTarget& into) {
     beginFrame(into);
-    // In each rectangle, drawing starts at the last opaque picture that covers all of it (what
-    // is below does not show); with none, from a clear.
+    // In each rectangle, drawing starts at the last picture that covers all of it (what is below
+    // does not show); with none, from a clear. Where a later piece replaces whatever is below it
+    // (its solid parts), what comes before it (the clear too) is not drawn: every pixel there
+    // ends as that piece and what follows make it, whatever was below.
     const auto& pieces = tracker_.pieces();
     firstPiece_.assign(damage.size(), 0);
+    holes_.resize(damage.size());
     for (size_t r = 0; r < damage.size(); ++r) {
         bool covered = false;
         for (size_t n = pieces.size(); n-- > 0 && !covered;) {
-            covered = intersect(pieces[n].solid, damage[r]) == damage[r];
+            const PixelRect* solids = tracker_.solids(pieces[n]);
+            for (uint32_t k = 0; k < pieces[n].solidCount && !covered; ++k) {
+                covered = intersect(solids[k], damage[r]) == damage[r];
+            }
             if (covered) firstPiece_[r] = n;
         }
+        holes_[r].clear();
+        for (size_t n = firstPiece_[r]; n < pieces.size(); ++n) {
+            const PixelRect* solids = tracker_.solids(pieces[n]);
+            for (uint32_t k = 0; k < pieces[n].solidCount; ++k) {
+                const PixelRect h = intersect(solids[k], damage[r]);
+                if (h.area() >= kMinHole) holes_[r].push_back({n, h});
+            }
+        }
         if (covered) continue;
-        setScissor(&damage[r]);
-        glClear(GL_COLOR_BUFFER_BIT);
-        if (countFill_) stats_.filled += static_cast<double>(damage[r].area());
+        parts_.assign(1, damage[r]);
+        for (const Hole& h : holes_[r]) cutOut(parts_, h.rect, scratch_);
+        for (const PixelRect& part : parts_) {
+            setScissor(&part);
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (countFill_) stats_.filled += static_cast<double>(part.area());
+        }
     }
     startBatch(queue);
     const auto& items = queue.items();
+    if (countFill_) itemFill_.assign(items.size(), 0);
     for (size_t r = 0; r < damage.size(); ++r) {
         const PixelRect& d = damage[r];
         for (size_t n = firstPiece_[r]; n < pieces.size(); ++n) {
             const FrameTracker::Piece& p = pieces[n];
             if (!overlaps(p.bounds, d)) continue;
-            const engine::RenderItem& item = items[p.item];
             const PixelRect* covers = tracker_.covers(p);
+            parts_.clear();
             if (p.ownScissor) {
                 for (uint32_t c = 0; c < p.coverCount; ++c) {
                     const PixelRect box = intersect(covers[c], d);
-                    if (box.empty()) continue;
-                    gather(queue, item.firstIndex, item.indexCount,
-                           {p.texture, p.blend, p.canBeOpaque, true, &box});
+                    if (!box.empty()) parts_.push_back(box);
                 }
-                continue;
+            } else {
+                bool touches = false;
+                for (uint32_t c = 0; c < p.coverCount && !touches; ++c) {
+                    touches = overlaps(covers[c], d);
+                }
+                if (touches) parts_.push_back(intersect(d, p.clip));
             }
-            bool touches = false;
-            for (uint32_t c = 0; c < p.coverCount && !touches; ++c) {
-                touches = overlaps(covers[c], d);
+            for (const Hole& h : holes_[r]) {
+                if (h.piece > n) cutOut(parts_, h.rect, scratch_);
             }
-            if (touches) {
-                const PixelRect box = intersect(d, p.clip);
+            const engine::RenderItem& item = items[p.item];
+            fillItem_ = p.item;
+            for (const PixelRect& box : parts_) {
+                if (box.empty()) continue;
                 gather(queue, item.firstIndex, item.indexCount,
                        {p.texture, p.blend, p.canBeOpaque, true, &box});
             }
         }
     }
+    fillItem_ = SIZE_MAX;
     drawChunk();
     setScissor(nullptr);
 }

@@ -10,6 +10,7 @@
 // shows only in small parts of its quad is clipped to those parts too. The pixels are the same,
 // byte for byte, as a full redraw's: the triangles and their order are the same, and the
 // scissor box only keeps pixels from being written. A frame equal to the last draws nothing.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ class GlRenderer : public engine::Renderer {
     const std::vector<PixelRect>& lastDamage() const { return damage_; }
     // This frame's items as the tracker read them (tracking only).
     const FrameTracker& tracker() const { return tracker_; }
+    // Pixels the last tracked frame filled for each of the queue's items, when fill is counted
+    // (empty after a full redraw).
+    const std::vector<double>& itemFill() const { return itemFill_; }
     // The last frame, rows top to bottom.
     bool readPixels(engine::Image& out) const { return target_->readPixels(out); }
 
@@ -139,6 +143,14 @@ class GlRenderer : public engine::Renderer {
     FrameStats stats_;
     std::vector<PixelRect> damage_;
     std::vector<size_t> firstPiece_;  // per damage rectangle: where its drawing starts
+    struct Hole {
+        size_t piece;  // what is drawn before this piece need not be drawn in `rect`
+        PixelRect rect;
+    };
+    std::vector<std::vector<Hole>> holes_;  // per damage rectangle
+    std::vector<PixelRect> parts_, scratch_;
+    std::vector<double> itemFill_;
+    size_t fillItem_ = SIZE_MAX;  // the item being gathered, for itemFill_ (none: SIZE_MAX)
 };
 
 }  // namespace platform
