@@ -127,9 +127,9 @@ void printItems(const char* at, const engine::RenderQueue& queue, const platform
                  "items at %s: full %.3f, tracked %.3f, damage %.3f (%zu rects), %zu items\n", at,
                  whole.lastFrame().filled / kScreen, tracked.lastFrame().filled / kScreen,
                  damage / kScreen, tracked.lastDamage().size(), items.size());
-    std::fprintf(stderr, "  %4s %-34s %5s %4s %3s %6s %6s %6s %6s %6s %6s %4s %s\n", "item",
+    std::fprintf(stderr, "  %4s %-34s %5s %4s %3s %6s %6s %6s %6s %6s %6s %4s %6s %s\n", "item",
                  "picture", "tris", "blnd", "a", "cover", "clear", "kept", "kclear", "boxes",
-                 "filled", "nbox", "state");
+                 "filled", "nbox", "solid", "state");
     Cover sum;
     double boxSum = 0, filledSum = 0;
     for (size_t n = 0; n < items.size(); ++n) {
@@ -139,13 +139,14 @@ void printItems(const char* at, const engine::RenderQueue& queue, const platform
         for (uint32_t k = 0; k < item.vertexCount; ++k) {
             alpha = std::max<int>(alpha, queue.vertices()[item.firstVertex + k].a);
         }
-        double boxes = 0;
+        double boxes = 0, solid = 0;
         uint32_t nbox = 0;
         const char* state = "not drawn";
         if (pieceOf[n] >= 0) {
             const auto& p = tracker.pieces()[static_cast<size_t>(pieceOf[n])];
             for (uint32_t k = 0; k < p.coverCount; ++k) boxes += tracker.covers(p)[k].area();
             nbox = p.coverCount;
+            for (uint32_t k = 0; k < p.solidCount; ++k) solid += tracker.solids(p)[k].area();
             state = tracker.unchanged(static_cast<size_t>(pieceOf[n])) ? "same" : "changed";
         }
         const double f = n < fill.size() ? fill[n] : 0;
@@ -157,10 +158,12 @@ void printItems(const char* at, const engine::RenderQueue& queue, const platform
         filledSum += f;
         if (c.all < 0.002 * kScreen && f < 0.002 * kScreen) continue;
         std::fprintf(
-            stderr, "  %4zu %-34.34s %5u %4d %3d %6.3f %6.3f %6.3f %6.3f %6.3f %6.3f %4u %s\n", n,
+            stderr,
+            "  %4zu %-34.34s %5u %4d %3d %6.3f %6.3f %6.3f %6.3f %6.3f %6.3f %4u %6.3f %s\n", n,
             item.texture ? item.texture->name.c_str() : "(fill)", item.indexCount / 3,
             static_cast<int>(item.blend), alpha, c.all / kScreen, c.clear / kScreen,
-            c.kept / kScreen, c.keptClear / kScreen, boxes / kScreen, f / kScreen, nbox, state);
+            c.kept / kScreen, c.keptClear / kScreen, boxes / kScreen, f / kScreen, nbox,
+            solid / kScreen, state);
     }
     std::fprintf(stderr, "  %-51s %6.3f %6.3f %6.3f %6.3f %6.3f %6.3f\n", "all items",
                  sum.all / kScreen, sum.clear / kScreen, sum.kept / kScreen,

@@ -185,12 +185,14 @@ TEST_F(Tracking, EveryFrameIsTheFullRedrawByteForByte) {
 }
 
 TEST_F(Tracking, AFadeOverASceneThatChangedWholeIsTheFullRedraw) {
-    // A hand-off: the scene changes whole as a fade starts, again under it, and as it ends.
-    std::mt19937 random(9);
+    // A hand-off: the scene changes whole as a fade starts and again at its darkest; the fade
+    // is then drawn over the whole frame, which holds one frame unchanged (3 is 2 again) and
+    // ends over a scene that changed only in part.
     const float fades[] = {0, 0.8f, 0.9f, 0.9f, 1.0f, 0.7f, 0.3f, 0, 0};
     for (int n = 0; n < 9; ++n) {
-        engine::RenderQueue q = scene(n, random);
-        if (n == 1 || n == 4 || n == 7) {
+        std::mt19937 random(n == 3 ? 2 : n);
+        engine::RenderQueue q = scene(n == 3 ? 2 : n, random);
+        if (n == 1 || n == 4) {
             // Everything somewhere else: no item is the last frame's.
             engine::RenderQueue moved;
             addPicture(moved, background.get(), BlendMode::Normal, 512 + n, 384, 1030, 770, 0,
@@ -202,6 +204,11 @@ TEST_F(Tracking, AFadeOverASceneThatChangedWholeIsTheFullRedraw) {
             q = moved;
         }
         ASSERT_TRUE(drawBoth(q, fades[n])) << "frame " << n;
+        if (n == 3) {
+            EXPECT_FALSE(tracked->lastFrame().changed);
+        }
+        // A fade over a scene changed whole costs what the full redraw does, or less.
+        EXPECT_LE(tracked->lastFrame().filled, gl.renderer->lastFrame().filled) << "frame " << n;
     }
 }
 

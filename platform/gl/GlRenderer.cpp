@@ -88,6 +88,7 @@ void GlRenderer::setTracking(bool on) {
     if (on != tracking_) tracker_.forget();
     tracking_ = on;
     composing_ = false;
+    fadedWhole_ = false;
 }
 
 void GlRenderer::drawChunk() {
@@ -269,49 +270,81 @@ void GlRenderer::drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha
     }
     tracker_.update(queue, textures_);
     const std::vector<PixelRect>& damage = tracker_.damage();
+    const bool wholeDamage = damage.size() == 1 && damage.front() == frame;
     damage_.clear();
-    // While a fade runs the scene is kept apart from the frame, which is the scene under the
-    // fade; before and after, the frame is the scene. It moves whole when a fade starts or ends.
-    if (fading != composing_) {
-        // Not when all of it is drawn again anyway.
-        const bool whole = damage.size() == 1 && damage.front() == frame;
-        if (!whole) copyFrame(fading ? *target_ : *scene_, fading ? *scene_ : *target_, frame);
-        composing_ = fading;
-        if (!fading) damage_.assign(1, frame);
-    }
-    if (!damage.empty()) drawDamage(queue, damage, composing_ ? *scene_ : *target_);
-    if (composing_) {
-        // The frame again where the scene changed, or all of it for another fade.
-        if (fadeAlpha != fadeAlpha_) {
-            damage_.assign(1, frame);
+    if (fadedWhole_ && fading && damage.empty() && fadeAlpha == fadeAlpha_) {
+        // The same frame as the last: nothing to draw.
+    } else if (fading && (wholeDamage || fadedWhole_)) {
+        // The scene changed whole (or the frame holds a fade drawn whole): the frame is drawn
+        // whole, the fade over it, and the scene is not kept apart, which would cost a copy of
+        // the frame more. Until the fade ends every frame is drawn so.
+        composing_ = false;
+        fadedWhole_ = true;
+        whole_.assign(1, frame);
+        damage_.assign(1, frame);
+        if (fadeAlpha == 255) {
+            // At its darkest the fade leaves black, as the clear colour is, whatever is below.
+            beginFrame(*target_);
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (countFill_) stats_.filled += static_cast<double>(frame.area());
         } else {
+            drawDamage(queue, whole_, *target_);
+            layFade(fadeAlpha);
+        }
+    } else if (fadedWhole_) {
+        // The fade is over: the frame held it everywhere.
+        fadedWhole_ = false;
+        whole_.assign(1, frame);
+        damage_.assign(1, frame);
+        drawDamage(queue, whole_, *target_);
+    } else {
+        // While a fade runs the scene is kept apart from the frame, which is the scene under
+        // the fade; before and after, the frame is the scene. It moves whole when a fade starts
+        // or ends, unless all of it is drawn again anyway.
+        if (fading != composing_) {
+            if (!wholeDamage) {
+                copyFrame(fading ? *target_ : *scene_, fading ? *scene_ : *target_, frame);
+            }
+            composing_ = fading;
+            if (!fading) damage_.assign(1, frame);
+        }
+        if (!damage.empty()) drawDamage(queue, damage, composing_ ? *scene_ : *target_);
+        if (composing_) {
+            // The frame again where the scene changed, or all of it for another fade.
+            if (fadeAlpha != fadeAlpha_) {
+                damage_.assign(1, frame);
+            } else {
+                damage_.assign(damage.begin(), damage.end());
+            }
+            if (fadeAlpha != 255) {
+                for (const PixelRect& r : damage_) copyFrame(*scene_, *target_, r);
+            }
+            layFade(fadeAlpha);
+        } else if (damage_.empty()) {
             damage_.assign(damage.begin(), damage.end());
         }
-        // A fade at its darkest leaves black, as the clear colour is, whatever is below.
-        const bool black = fadeAlpha == 255;
-        if (!black) {
-            for (const PixelRect& r : damage_) copyFrame(*scene_, *target_, r);
-        }
-        if (!damage_.empty()) {
-            beginFrame(*target_);
-            setBlend(engine::BlendMode::Normal);
-            for (const PixelRect& r : damage_) {
-                setScissor(&r);
-                if (black) {
-                    glClear(GL_COLOR_BUFFER_BIT);
-                } else {
-                    drawQuad(textures_.white(), 0, 0, designW_, designH_, 0, fadeAlpha, 0, 0, 1, 1);
-                }
-                if (countFill_) stats_.filled += static_cast<double>(r.area());
-            }
-            setScissor(nullptr);
-        }
-    } else if (damage_.empty()) {
-        damage_.assign(damage.begin(), damage.end());
     }
     fadeAlpha_ = fadeAlpha;
     stats_.changed = !damage_.empty();
     stats_.rects = static_cast<int>(damage_.size());
+}
+
+void GlRenderer::layFade(uint8_t fadeAlpha) {
+    if (damage_.empty()) return;
+    // A fade at its darkest leaves black, as the clear colour is, whatever is below.
+    const bool black = fadeAlpha == 255;
+    beginFrame(*target_);
+    setBlend(engine::BlendMode::Normal);
+    for (const PixelRect& r : damage_) {
+        setScissor(&r);
+        if (black) {
+            glClear(GL_COLOR_BUFFER_BIT);
+        } else {
+            drawQuad(textures_.white(), 0, 0, designW_, designH_, 0, fadeAlpha, 0, 0, 1, 1);
+        }
+        if (countFill_) stats_.filled += static_cast<double>(r.area());
+    }
+    setScissor(nullptr);
 }
 
 void GlRenderer::copyFrame(const GlFrameTarget& from, const GlFrameTarget& to, const PixelRect& r) {

@@ -105,6 +105,8 @@ class GlRenderer : public engine::Renderer {
     void drawDamage(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
                     const GlFrameTarget& into);
     void copyFrame(const GlFrameTarget& from, const GlFrameTarget& to, const PixelRect& r);
+    // The fade over the frame target inside damage_.
+    void layFade(uint8_t fadeAlpha);
     // Adds the queue's triangles [first, first + count) to the part being gathered.
     void gather(const engine::RenderQueue& queue, uint32_t first, uint32_t count, const Run& run);
     void drawChunk();
@@ -120,7 +122,9 @@ class GlRenderer : public engine::Renderer {
     std::unique_ptr<GlFrameTarget> target_;
     // The scene without the fade while a fade runs (tracking only; made at the first fade).
     std::unique_ptr<GlFrameTarget> scene_;
-    bool composing_ = false;  // the tracker's last frame is in scene_
+    bool composing_ = false;        // the tracker's last frame is in scene_
+    bool fadedWhole_ = false;       // the frame holds a fade drawn over all of it; scene_ is stale
+    std::vector<PixelRect> whole_;  // the whole frame as damage
     uint8_t fadeAlpha_ = 0;
     GlTextureCache textures_;
     GlBuffer vbo_, ibo_;
