@@ -18,9 +18,9 @@ constexpr long kJoinWaste = 2048;
 constexpr double kWorthSplitting = 0.8;
 // Opaque boxes: cells of this many texels that are opaque throughout, at most this many boxes,
 // none smaller than this many texels (a box covers what is below only where it is drawn whole).
-constexpr int kOpaqueCell = 16;
-constexpr size_t kMaxOpaqueBoxes = 8;
-constexpr long kMinOpaqueBox = 64L * 64L;
+constexpr int kOpaqueCell = 8;
+constexpr size_t kMaxOpaqueBoxes = 32;
+constexpr long kMinOpaqueBox = 32L * 32L;
 
 // The texels that can show, grown by one texel in every direction.
 std::vector<uint8_t> grownMask(const Image& image, bool premultiplied, TexelBox& bounds) {
@@ -111,8 +111,36 @@ std::vector<TexelBox> boxesOf(const std::vector<uint8_t>& grown, int w, int h, i
     return boxes;
 }
 
-// Boxes of whole cells of opaque texels, each narrowed by one texel on every side: a point
-// inside reads (bilinearly) only texels of the cells, which are all opaque.
+// The largest box of marked cells (cols x rows, row by row); empty when none is marked.
+CellBox largestBox(const std::vector<uint8_t>& marked, int cols, int rows) {
+    CellBox best{0, 0, 0, 0};
+    long bestArea = 0;
+    std::vector<int> height(static_cast<size_t>(cols) + 1, 0);  // a 0 at the end closes runs
+    std::vector<int> stack;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < cols; ++x) {
+            height[x] = marked[static_cast<size_t>(y) * cols + x] ? height[x] + 1 : 0;
+        }
+        stack.clear();
+        for (int x = 0; x <= cols; ++x) {
+            while (!stack.empty() && height[stack.back()] >= height[x]) {
+                const int h = height[stack.back()];
+                stack.pop_back();
+                const int x0 = stack.empty() ? 0 : stack.back() + 1;
+                const long area = static_cast<long>(h) * (x - x0);
+                if (area > bestArea) {
+                    bestArea = area;
+                    best = {x0, y + 1 - h, x, y + 1};
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    return best;
+}
+
+// Boxes of whole cells of opaque texels, the largest first, each narrowed by one texel on every
+// side: a point inside reads (bilinearly) only texels of the cells, which are all opaque.
 std::vector<TexelBox> opaqueBoxes(const Image& image) {
     const int w = image.width, h = image.height;
     const int cols = w / kOpaqueCell, rows = h / kOpaqueCell;
@@ -124,17 +152,17 @@ std::vector<TexelBox> opaqueBoxes(const Image& image) {
             if (p[x * 4 + 3] != 255) cells[x / kOpaqueCell] = 0;
         }
     }
-    std::vector<CellBox> cellBoxes;
-    CellBoxes().cover(marked, cols, rows, cellBoxes);
     std::vector<TexelBox> boxes;
-    for (const CellBox& c : cellBoxes) {
+    while (boxes.size() < kMaxOpaqueBoxes) {
+        const CellBox c = largestBox(marked, cols, rows);
         const TexelBox b{c.x0 * kOpaqueCell + 1, c.y0 * kOpaqueCell + 1, c.x1 * kOpaqueCell - 1,
                          c.y1 * kOpaqueCell - 1};
-        if (b.area() >= kMinOpaqueBox) boxes.push_back(b);
+        if (c.x0 >= c.x1 || b.area() < kMinOpaqueBox) break;
+        boxes.push_back(b);
+        for (int y = c.y0; y < c.y1; ++y) {
+            std::fill_n(&marked[static_cast<size_t>(y) * cols + c.x0], c.x1 - c.x0, 0);
+        }
     }
-    std::sort(boxes.begin(), boxes.end(),
-              [](const TexelBox& a, const TexelBox& b) { return a.area() > b.area(); });
-    if (boxes.size() > kMaxOpaqueBoxes) boxes.resize(kMaxOpaqueBoxes);
     return boxes;
 }
 

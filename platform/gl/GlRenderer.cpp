@@ -361,7 +361,7 @@ namespace {
 // Holes smaller than this are not cut out of what is drawn below them (a draw more costs more);
 // nothing drawn is cut into more than kMaxParts rectangles.
 constexpr long kMinHole = 4096;
-constexpr size_t kMaxParts = 12;
+constexpr size_t kMaxParts = 16;
 
 // `parts` (disjoint rectangles) less `hole`, unless that makes too many rectangles.
 void cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<PixelRect>& scratch) {
@@ -409,6 +409,10 @@ void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<
                 if (h.area() >= kMinHole) holes_[r].push_back({n, h});
             }
         }
+        // The largest first: they are cut out while the parts are few.
+        std::stable_sort(holes_[r].begin(), holes_[r].end(), [](const Hole& a, const Hole& b) {
+            return a.rect.area() > b.rect.area();
+        });
         if (covered) continue;
         parts_.assign(1, damage[r]);
         for (const Hole& h : holes_[r]) cutOut(parts_, h.rect, scratch_);
