@@ -209,6 +209,10 @@ class BothRenderers : public engine::Renderer {
         perScene[scene].second.add(tracked_.lastFrame().filled / kScreen, trackedMs, uploaded);
         const double trackedFill = tracked_.lastFrame().filled / kScreen;
         trackedFills.push_back(trackedFill);
+        if (trackedFill > worstTracked) {
+            worstTracked = trackedFill;
+            worstTrackedAt = at;
+        }
         if (fade == 0 && trackedFill > worstUnfaded) {
             worstUnfaded = trackedFill;
             worstUnfadedAt = at;
@@ -230,6 +234,8 @@ class BothRenderers : public engine::Renderer {
     std::string heaviestAt;
     std::vector<double> trackedFills;  // every frame's
     double worstUnfaded = 0;           // the worst tracked fill of a frame without a fade
+    double worstTracked = 0;
+    std::string worstTrackedAt;
     std::string worstUnfadedAt;
     std::map<std::string, std::pair<Figures, Figures>> perScene;  // whole, tracked
 
@@ -339,6 +345,7 @@ void BM_StoryLoopTracking(benchmark::State& state) {
         state.counters["tracked_fill_p99"] = both.trackedFills[both.trackedFills.size() * 99 / 100];
     }
     state.counters["tracked_fill_worst_unfaded"] = both.worstUnfaded;
+    std::fprintf(stderr, "tracking: worst tracked frame: %s\n", both.worstTrackedAt.c_str());
     std::fprintf(stderr, "tracking: worst frame without a fade: %s\n", both.worstUnfadedAt.c_str());
     state.counters["heaviest_full_fill"] = both.heaviestFill;
     state.counters["heaviest_tracked_fill"] = both.heaviestTrackedFill;
