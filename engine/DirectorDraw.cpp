@@ -32,8 +32,11 @@ ClipBox meet(const ClipBox& outer, const Rect& local, const Affine& world) {
 void collect(Node* node, const Affine& parentWorld, float parentOpacity, const ClipBox& parentClip,
              std::vector<Director::Impl::DrawItem>& out) {
     if (!node->isVisible()) return;
-    const Affine world = parentWorld * node->getNodeToParentTransform();
     const float opacity = parentOpacity * (node->getOpacity() / 255.0f);
+    // Every node draws with its displayed opacity, and a child's is its parent's times its own:
+    // a node at opacity 0 and its whole subtree cannot show.
+    if (opacity <= 0) return;
+    const Affine world = parentWorld * node->getNodeToParentTransform();
     const ClipBox clip =
         node->hasClipRect() ? meet(parentClip, node->getClipRect(), world) : parentClip;
     node->sortChildren();

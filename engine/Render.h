@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/PictureShape.h"
 #include "engine/Platform.h"
 #include "engine/Types.h"
 
@@ -23,6 +24,8 @@ class Texture {
     const Image* pixels();
     // Bumped when generated pixels change (glyph atlases grow); the renderer re-uploads.
     uint32_t version = 0;
+    // Where the decoded picture can show (unknown for generated pictures).
+    PictureShape shape;
 
     // Engine internal.
     std::shared_ptr<std::vector<uint8_t>> source;  // undecoded file bytes
@@ -44,6 +47,19 @@ struct ClipBox {
     bool on = false;
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     bool operator==(const ClipBox&) const = default;
+};
+
+// The triangles of one call to the queue (one sprite's quad, one skeleton slot's mesh), kept
+// apart for a renderer that compares frames; commands merge them.
+struct RenderItem {
+    Texture* texture;
+    BlendMode blend;
+    bool premultipliedTexture;
+    bool quad;  // a picture's quad from addQuad: corners bottom-left, bottom-right, top-left,
+                // top-right
+    uint32_t firstVertex, vertexCount;
+    uint32_t firstIndex, indexCount;
+    ClipBox clip;
 };
 
 struct DrawCommand {
@@ -68,11 +84,16 @@ class RenderQueue {
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<DrawCommand>& commands() const { return commands_; }
+    const std::vector<RenderItem>& items() const { return items_; }
 
   private:
+    void add(Texture* texture, BlendMode blend, bool pma, bool quad, const Vertex* verts,
+             size_t vertexCount, const uint16_t* indices, size_t indexCount);
+
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<DrawCommand> commands_;
+    std::vector<RenderItem> items_;
     ClipBox clip_;
 };
 

@@ -153,6 +153,10 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             o.bar = true;
             continue;
         }
+        if (arg == "--full-redraw") {
+            o.fullRedraw = true;
+            continue;
+        }
         // Options with one value.
         if (i + 1 >= argc) {
             error = arg.rfind("--", 0) == 0 ? arg + " needs a value or is unknown"
@@ -268,6 +272,8 @@ std::string usageText() {
            "                    read F times as fast (0.5 to 2; the window's clock and voice\n"
            "                    follow it, times --speed; headless it is traced only)\n"
            "  --bar             headless: draw the reading bar and let it take touches\n"
+           "  --full-redraw     draw every frame whole instead of only what changed (the same\n"
+           "                    pixels; for tests and comparison)\n"
            "  --help            this text, then the built-in tools\n"
            "  --version         the program's name and version\n";
 }

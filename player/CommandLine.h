@@ -6,7 +6,7 @@
 //             [--rating-answer rate|later|decline]
 //             [--window] [--shot T:FILE.png]... [--speed F]
 //             [--pause T:D]... [--seek T:S]... [--line T:prev|next|replay]...
-//             [--reading-speed F] [--bar]
+//             [--reading-speed F] [--bar] [--full-redraw]
 //   ferndrift --help | --version
 // Times are simulated seconds on the trace clock; tap points are window pixels, origin top-left.
 #include <cstdint>
@@ -62,6 +62,7 @@ struct Options {
     std::vector<ReadingEvent> reading;   // --pause, --seek, --line, in the order given
     std::optional<double> readingSpeed;  // --reading-speed F (0.5 to 2)
     bool bar = false;                    // --bar: headless, the reading bar takes touches
+    bool fullRedraw = false;  // --full-redraw: draw every frame whole (no damage tracking)
 };
 
 // Parses argv[1..argc-1]. False with a one-line reason on a malformed command line.

@@ -37,7 +37,8 @@ int runHeadless(const Options& options, PlayerServices& services) {
     ScreenshotPlan shotPlan;
     for (const Shot& s : options.shots) shotPlan.add(s);
     ScreenshotTaker shots(std::move(shotPlan), static_cast<int>(options.frameWidth),
-                          static_cast<int>(options.frameHeight), director.trace());
+                          static_cast<int>(options.frameHeight), director.trace(),
+                          !options.fullRedraw);
     // SIGINT or SIGTERM stops the run at the next frame.
     while (!stopSignal() && run.beginFrame()) {
         rating.poll();

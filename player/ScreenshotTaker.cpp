@@ -9,8 +9,11 @@
 
 namespace player {
 
-ScreenshotTaker::ScreenshotTaker(ScreenshotPlan plan, int frameW, int frameH, engine::Trace& trace)
-    : plan_(std::move(plan)), trace_(trace), offscreen_(frameW, frameH) {}
+ScreenshotTaker::ScreenshotTaker(ScreenshotPlan plan, int frameW, int frameH, engine::Trace& trace,
+                                 bool tracking)
+    : plan_(std::move(plan)), trace_(trace), offscreen_(frameW, frameH), tracking_(tracking) {
+    offscreen_.setTracking(tracking);
+}
 
 void ScreenshotTaker::fail(const std::string& file, const std::string& reason) {
     ++failures_;
@@ -34,7 +37,14 @@ void ScreenshotTaker::write(platform::GlRenderer& renderer, const std::string& f
 }
 
 void ScreenshotTaker::afterFrame(engine::Director& director, double t) {
-    if (!plan_.due(t)) return;
+    if (!plan_.due(t)) {
+        if (tracking_ && !plan_.empty() && plan_.nextTime() - kLeadIn <= t + 1e-9) {
+            // A frame on the way to a screenshot; whether it could be drawn is told there.
+            std::string ignored;
+            offscreen_.draw(director, ignored);
+        }
+        return;
+    }
     const auto files = plan_.take(t);
     std::string error;
     if (!offscreen_.draw(director, error)) {

@@ -1,7 +1,10 @@
 #pragma once
 // Takes the screenshots of a run. In the window the renderer has already drawn each frame and
 // the due ones are read back; headless nothing is drawn until a screenshot falls due, and only
-// then is the offscreen GL context made (a trace-only run never makes one).
+// then is the offscreen GL context made (a trace-only run never makes one). Headless with
+// tracking, every frame from kLeadIn seconds before a screenshot (or from the start) is drawn
+// through the tracker, so the screenshot is made as the window makes its frames: from the last
+// frame and what changed since.
 // Each file is written beside itself and renamed into place when whole, so a failed write
 // leaves an older picture of that name as it was. A screenshot that cannot be made, or whose
 // time the run never reached, is reported once in the trace as shot.failed "<file>" "<reason>"
@@ -23,7 +26,10 @@ namespace player {
 
 class ScreenshotTaker : public platform::FrameObserver {
   public:
-    ScreenshotTaker(ScreenshotPlan plan, int frameW, int frameH, engine::Trace& trace);
+    static constexpr double kLeadIn = 2;
+
+    ScreenshotTaker(ScreenshotPlan plan, int frameW, int frameH, engine::Trace& trace,
+                    bool tracking = false);
     ScreenshotTaker(const ScreenshotTaker&) = delete;
     ScreenshotTaker& operator=(const ScreenshotTaker&) = delete;
 
@@ -50,6 +56,7 @@ class ScreenshotTaker : public platform::FrameObserver {
     ScreenshotPlan plan_;
     engine::Trace& trace_;
     platform::OffscreenFrame offscreen_;  // headless only
+    bool tracking_;
     int failures_ = 0;
 };
 

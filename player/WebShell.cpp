@@ -96,6 +96,8 @@ class Session : public platform::WebInput::Listener {
             ok = false;
             return;
         }
+        // The fixed-step mode draws one frame only: nothing to track.
+        renderer_->setTracking(!options.fullRedraw && !fixedStep());
         renderer_->textures().setBadPictureHandler(
             [this](const std::string& file, const std::string& reason) {
                 director_.assets().reportBad(file, reason);
@@ -164,7 +166,15 @@ class Session : public platform::WebInput::Listener {
         director_.drawFrame();
         int w = 0, h = 0;
         gl_.drawingSize(w, h);
-        renderer_->present(w, h);
+        // The canvas keeps its drawing buffer (preserveDrawingBuffer): with tracking only what
+        // changed goes to it, and nothing when nothing did.
+        if (!renderer_->tracking() || w != shownW_ || h != shownH_) {
+            renderer_->present(w, h);
+        } else if (renderer_->lastFrame().changed) {
+            renderer_->present(w, h, renderer_->lastDamage());
+        }
+        shownW_ = w;
+        shownH_ = h;
         if (fixedStep()) director_.setRenderer(nullptr);
     }
 
@@ -213,6 +223,7 @@ class Session : public platform::WebInput::Listener {
     platform::WebGlContext& gl_;
     engine::Director director_;
     std::unique_ptr<platform::GlRenderer> renderer_;
+    int shownW_ = 0, shownH_ = 0;  // the canvas's drawing size at the last frame shown
     std::unique_ptr<engine::AudioBackend> audio_;
     platform::WebAudio* webAudio_ = nullptr;  // audio_ in real time
     platform::HeadlessRating rating_;

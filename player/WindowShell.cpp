@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/StoryApplication.h"
@@ -73,6 +74,7 @@ int runWindow(const Options& options, PlayerServices& services) {
         std::fprintf(stderr, "ferndrift: the display gave %s (without %s)\n",
                      context->granted().c_str(), context->fallback().c_str());
     }
+    renderer->setTracking(!options.fullRedraw);
     renderer->textures().setBadPictureHandler(
         [&director](const std::string& file, const std::string& reason) {
             director.assets().reportBad(file, reason);
@@ -103,6 +105,15 @@ int runWindow(const Options& options, PlayerServices& services) {
     platform::FrameLoop loop(
         {director, controls, application, *context, *renderer, audio, rating, shots}, limits);
     loop.run();
+    if (std::getenv("FERNDRIFT_LOOP_STATS") != nullptr) {
+        // For measuring the window (bench/window_cpu.sh); not part of the output otherwise.
+        const platform::FrameLoop::Stats& s = loop.stats();
+        std::fprintf(stderr,
+                     "ferndrift: loop: passes %ld steps %ld behind %ld skipped %ld most %d "
+                     "drawn %ld shown %ld copied %.1f\n",
+                     s.passes, s.steps, s.behind, s.skipped, s.mostSteps, s.drawn, s.shown,
+                     s.copied);
+    }
 
     const bool missedScene = !options.untilScene.empty() && !loop.sceneEntered();
     const int status = finishRun(director, traceFile, shots, director.trace().getTime(),

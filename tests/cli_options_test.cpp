@@ -13,14 +13,14 @@ bool parse(std::vector<const char*> args, player::Options& o, std::string& error
 TEST(CliOptionsTest, ParsesEveryOption) {
     player::Options o;
     std::string error;
-    ASSERT_TRUE(
-        parse({"--headless", "--assets",   "/tmp/a",          "--frame-size", "2280x1080",
-               "--start",    "TempleView", "--continue-mode", "--seed",       "42",
-               "--until",    "12.5",       "--until-scene",   "LevelScreen",  "--trace",
-               "-",          "--tap",      "1.5:100,200",     "--tap",        "0.25:3.5,4",
-               "--back",     "7",          "--background",    "3:10",         "--rating-answer",
-               "decline"},
-              o, error))
+    ASSERT_TRUE(parse({"--headless",      "--assets",    "/tmp/a",       "--frame-size",
+                       "2280x1080",       "--start",     "TempleView",   "--continue-mode",
+                       "--seed",          "42",          "--until",      "12.5",
+                       "--until-scene",   "LevelScreen", "--trace",      "-",
+                       "--tap",           "1.5:100,200", "--tap",        "0.25:3.5,4",
+                       "--back",          "7",           "--background", "3:10",
+                       "--rating-answer", "decline",     "--full-redraw"},
+                      o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.assetsDir, "/tmp/a");
@@ -44,6 +44,7 @@ TEST(CliOptionsTest, ParsesEveryOption) {
     ASSERT_EQ(o.backgrounds.size(), 1u);
     EXPECT_DOUBLE_EQ(o.backgrounds[0].duration, 10);
     EXPECT_EQ(o.ratingAnswer, engine::RatingAnswer::Decline);
+    EXPECT_TRUE(o.fullRedraw);
 }
 
 TEST(CliOptionsTest, ParsesTheReadingControlsInTheOrderGiven) {
@@ -85,6 +86,7 @@ TEST(CliOptionsTest, DefaultsWithNoArguments) {
     EXPECT_TRUE(o.reading.empty());
     EXPECT_FALSE(o.readingSpeed.has_value());
     EXPECT_FALSE(o.bar);
+    EXPECT_FALSE(o.fullRedraw);
 }
 
 TEST(CliOptionsTest, RefusesMalformedCommandLines) {
@@ -149,10 +151,10 @@ TEST(CliOptionsTest, RefusesMalformedCommandLines) {
 
 TEST(CliOptionsTest, UsageNamesEveryOption) {
     const std::string usage = player::usageText();
-    for (const char* opt :
-         {"--headless", "--assets", "--frame-size", "--start", "--continue-mode", "--seed",
-          "--until", "--until-scene", "--trace", "--tap", "--back", "--background",
-          "--rating-answer", "--pause", "--seek", "--line", "--reading-speed", "--bar"}) {
+    for (const char* opt : {"--headless", "--assets", "--frame-size", "--start", "--continue-mode",
+                            "--seed", "--until", "--until-scene", "--trace", "--tap", "--back",
+                            "--background", "--rating-answer", "--pause", "--seek", "--line",
+                            "--reading-speed", "--bar", "--full-redraw"}) {
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
     }
 }

@@ -119,6 +119,26 @@ TEST_F(HeadlessShot, WritesTheFrameOfTheRequestedSizeAndTime) {
     std::remove(file.c_str());
 }
 
+TEST_F(HeadlessShot, WithTrackingTheFramesFromTwoSecondsBeforeAreDrawnToo) {
+    const std::string file =
+        ::testing::TempDir() + "ferndrift_tracked_shot_" + std::to_string(getpid()) + ".png";
+    player::ScreenshotPlan plan;
+    plan.add({3, file});
+    player::ScreenshotTaker taker(std::move(plan), 256, 192, h.director().trace(), true);
+    run(taker, 59);
+    EXPECT_FALSE(taker.madeContext());
+    run(taker, 1);  // trace second 1: 2 s before the screenshot
+    EXPECT_TRUE(taker.madeContext());
+    run(taker, 120);
+    EXPECT_TRUE(taker.done());
+    EXPECT_EQ(taker.failures(), 0);
+    engine::Image png;
+    ASSERT_TRUE(readPng(file, png));
+    EXPECT_TRUE(rendertest::near(rendertest::pixel(png, 10, 180), {255, 255, 255}));
+    EXPECT_TRUE(rendertest::near(rendertest::pixel(png, 200, 20), {0, 0, 0}));
+    std::remove(file.c_str());
+}
+
 TEST_F(HeadlessShot, ARunWithoutScreenshotsMakesNoContext) {
     player::ScreenshotTaker taker(player::ScreenshotPlan{}, 1024, 768, h.director().trace());
     run(taker, 120);

@@ -2,12 +2,14 @@
 // with events: the finger, hiding as the background (the trace clock moves on by the time
 // hidden, the screens' clocks do not), the time limit, a screenshot at its frame, and closing
 // the window as the end of the application.
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
 #include "app/StoryApplication.h"
+#include "engine/Action.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "platform/gl/GlRenderer.h"
@@ -60,10 +62,12 @@ class WindowRealLoop : public ::testing::Test {
         panel->setAnchorPoint({0, 0});
         scene->addChild(panel);
         h.director().runWithScene(scene);
+        h.director().setRenderer(renderer.get());
         application = &app::StoryApplication::start();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     void TearDown() override {
+        h.director().setRenderer(nullptr);
         renderer.reset();
         app::StoryApplication::shutdown();
     }
@@ -79,6 +83,7 @@ class WindowRealLoop : public ::testing::Test {
             limits);
         loop.run();
         failures = shots.failures();
+        stats = loop.stats();
     }
     // The trace time of the first line of `event`, or -1.
     double timeOf(const std::string& event) const {
@@ -95,6 +100,7 @@ class WindowRealLoop : public ::testing::Test {
     app::StoryApplication* application = nullptr;
     std::string error;
     int failures = 0;
+    platform::FrameLoop::Stats stats;
 };
 
 TEST_F(WindowRealLoop, RunsToItsTimeLimitTakingTheFingerInDesignUnits) {
@@ -122,6 +128,44 @@ TEST_F(WindowRealLoop, ClosingTheWindowEndsTheApplication) {
     run(30);
     EXPECT_EQ(h.events("app.end").size(), 1u);
     EXPECT_LT(h.director().trace().getTime(), 1.0);
+}
+
+TEST_F(WindowRealLoop, WithTrackingAFrameThatDidNotChangeIsNotShownAgain) {
+    // The fixture's picture never moves: drawn every step, shown once (and when exposed).
+    renderer->setTracking(true);
+    run(0.5);
+    EXPECT_GE(stats.drawn, 10);
+    EXPECT_GE(stats.shown, 1);
+    EXPECT_LE(stats.shown, 3);
+    renderer->setTracking(false);
+    run(0.8);
+    EXPECT_EQ(stats.shown, stats.drawn);
+}
+
+TEST_F(WindowRealLoop, WithTrackingTheWindowHoldsTheWholeFrameAfterShowingOnlyParts) {
+    // A small picture wandering over the panel: each frame changes only around it.
+    h.files.addPicture("spot.png", 64, 64);
+    auto spot = engine::Sprite::create("spot.png");
+    spot->setPosition(100, 100);
+    spot->setColor({255, 40, 40});
+    spot->runAction(engine::act::repeatForever(engine::act::sequence(
+        {engine::act::moveBy(0.2, {300, 120}), engine::act::moveBy(0.2, {-250, 200})})));
+    h.director().getRunningScene()->addChild(spot);
+    renderer->setTracking(true);
+    run(0.7);
+    EXPECT_LT(stats.copied, stats.shown);  // parts of frames (or whole frames, per the driver)
+    int dw = 0, dh = 0;
+    context->drawableSize(dw, dh);
+    auto windowPixels = [&] {
+        std::vector<uint8_t> px(static_cast<size_t>(dw) * dh * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, dw, dh, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+    const std::vector<uint8_t> shown = windowPixels();
+    renderer->present(dw, dh);
+    EXPECT_TRUE(shown == windowPixels());
 }
 
 TEST_F(WindowRealLoop, AScreenshotIsTheFrameOfItsTime) {

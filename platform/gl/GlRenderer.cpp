@@ -22,6 +22,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(int frameW, int frameH, std::stri
     r->ibo_ = makeBuffer();
     r->designW_ = designW;
     r->designH_ = designH;
+    r->tracker_.setFrame(frameW, frameH, designW, designH);
     return r;
 }
 
@@ -56,23 +57,6 @@ void GlRenderer::setBlending(bool on) {
     }
 }
 
-void GlRenderer::setScissor(const engine::ClipBox& clip) {
-    if (clip == scissor_) return;
-    scissor_ = clip;
-    if (!clip.on) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
-    // The frame holds row 0 at the bottom, as the design area does: only a scale between them.
-    const float sx = static_cast<float>(target_->width()) / designW_;
-    const float sy = static_cast<float>(target_->height()) / designH_;
-    const auto px = [](float v) { return static_cast<GLint>(std::lround(std::max(v, 0.0f))); };
-    const GLint x0 = px(clip.minX * sx), x1 = px(clip.maxX * sx);
-    const GLint y0 = px(clip.minY * sy), y1 = px(clip.maxY * sy);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-}
-
 void GlRenderer::bindVertices(const void* data, size_t count) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(engine::Vertex)), data,
@@ -84,6 +68,26 @@ void GlRenderer::bindVertices(const void* data, size_t count) {
                           reinterpret_cast<const void*>(offsetof(engine::Vertex, u)));
     glVertexAttribPointer(program_->colorAttrib(), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(engine::Vertex, r)));
+}
+
+void GlRenderer::setScissor(const PixelRect* box) {
+    if (box == nullptr) {
+        if (scissorOn_) glDisable(GL_SCISSOR_TEST);
+        scissorOn_ = false;
+        return;
+    }
+    if (!scissorOn_) glEnable(GL_SCISSOR_TEST);
+    if (!scissorOn_ || !(scissor_ == *box)) {
+        glScissor(box->x0, box->y0, std::max(0, box->x1 - box->x0), std::max(0, box->y1 - box->y0));
+    }
+    scissorOn_ = true;
+    scissor_ = *box;
+}
+
+void GlRenderer::setTracking(bool on) {
+    if (on != tracking_) tracker_.forget();
+    tracking_ = on;
+    composing_ = false;
 }
 
 void GlRenderer::drawChunk() {
@@ -100,10 +104,10 @@ void GlRenderer::drawChunk() {
             }
             setBlending(!op.opaque);
             if (!op.opaque) setBlend(op.blend);
-            setScissor(op.clip);
+            setScissor(op.clipped ? &op.scissor : nullptr);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(op.count), GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(op.first * sizeof(uint16_t)));
-            ++drawCalls_;
+            ++stats_.drawCalls;
         }
     }
     chunkVerts_.clear();
@@ -124,18 +128,63 @@ void GlRenderer::drawQuad(GLuint texture, float x0, float y0, float x1, float y1
         boundTexture_ = texture;
     }
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++drawCalls_;
+    ++stats_.drawCalls;
 }
 
-void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
-    drawCalls_ = 0;
-    target_->bind();
+void GlRenderer::gather(const engine::RenderQueue& queue, uint32_t first, uint32_t count,
+                        const Run& run) {
+    const auto& verts = queue.vertices();
+    const auto& indices = queue.indices();
+    const uint32_t end = std::min<uint32_t>(first + count, static_cast<uint32_t>(indices.size()));
+    const PixelRect area = run.scissor ? *run.scissor : tracker_.frame();
+    const double sx = target_->width() / designW_, sy = target_->height() / designH_;
+    for (uint32_t i = first; i + 3 <= end; i += 3) {
+        const uint32_t tri[3] = {indices[i], indices[i + 1], indices[i + 2]};
+        if (tri[0] >= verts.size() || tri[1] >= verts.size() || tri[2] >= verts.size()) {
+            continue;
+        }
+        if (run.skipHidden && !FrameTracker::shows(verts, indices, i)) continue;
+        uint32_t fresh = 0;
+        bool opaque = run.canBeOpaque;
+        for (uint32_t v : tri) {
+            fresh += stamp_[v] != part_ ? 1 : 0;
+            opaque = opaque && verts[v].a == 255;
+        }
+        if (chunkVerts_.size() + fresh > kMaxVertices) drawChunk();
+        const bool clipped = run.scissor != nullptr;
+        if (ops_.empty() || ops_.back().texture != run.texture || ops_.back().blend != run.blend ||
+            ops_.back().opaque != opaque || ops_.back().clipped != clipped ||
+            (clipped && !(ops_.back().scissor == *run.scissor))) {
+            ops_.push_back({run.texture, run.blend, opaque, clipped,
+                            clipped ? *run.scissor : PixelRect{},
+                            static_cast<uint32_t>(chunkIndices_.size()), 0});
+        }
+        for (uint32_t v : tri) {
+            if (stamp_[v] != part_) {
+                stamp_[v] = part_;
+                slot_[v] = static_cast<uint32_t>(chunkVerts_.size());
+                chunkVerts_.push_back(verts[v]);
+            }
+            chunkIndices_.push_back(static_cast<uint16_t>(slot_[v]));
+        }
+        ops_.back().count += 3;
+        if (countFill_) {
+            const auto at = [&](uint32_t v) {
+                return FramePoint{verts[v].x * sx, verts[v].y * sy};
+            };
+            const double a = areaInside(at(tri[0]), at(tri[1]), at(tri[2]), area);
+            if (std::isfinite(a)) stats_.filled += a;
+        }
+    }
+}
+
+void GlRenderer::beginFrame(const GlFrameTarget& into) {
+    into.bind();
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
-    scissor_ = {};
+    scissorOn_ = false;
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
     blending_ = 1;
     blend_ = -1;
@@ -147,20 +196,29 @@ void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
     glEnableVertexAttribArray(program_->positionAttrib());
     glEnableVertexAttribArray(program_->texCoordAttrib());
     glEnableVertexAttribArray(program_->colorAttrib());
+}
 
-    const auto& verts = queue.vertices();
-    const auto& indices = queue.indices();
-    if (slot_.size() < verts.size()) {
-        slot_.resize(verts.size());
-        stamp_.resize(verts.size(), 0);
+void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
+    const uint8_t fadeAlpha =
+        fade > 0 ? static_cast<uint8_t>(std::min(fade, 1.0f) * 255.0f + 0.5f) : 0;
+    if (tracking_) {
+        drawTracked(queue, fadeAlpha);
+    } else {
+        drawWhole(queue, fade);
     }
-    // A new stamp for every part of every frame; wrapping around would be needed only after
-    // four billion parts, and then the stamps restart from a clean table.
-    if (part_ > 0xfffffff0u) {
-        std::fill(stamp_.begin(), stamp_.end(), 0);
-        part_ = 0;
-    }
-    ++part_;
+    textures_.endFrame();
+}
+
+void GlRenderer::drawWhole(const engine::RenderQueue& queue, float fade) {
+    stats_ = FrameStats{};
+    beginFrame(*target_);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const PixelRect frame = tracker_.frame();
+    if (countFill_) stats_.filled += static_cast<double>(frame.area());
+    stats_.changed = true;
+    stats_.rects = 1;
+    damage_.assign(1, frame);
+    startBatch(queue);
     for (const engine::DrawCommand& cmd : queue.commands()) {
         // No texture: a plain colour fill.
         bool texOpaque = false;
@@ -169,54 +227,168 @@ void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
                 ? textures_.white()
                 : textures_.get(*cmd.texture,
                                 cmd.premultipliedTexture || cmd.texture->premultiplied, &texOpaque);
-        // An opaque picture at full alpha in the normal mode covers what is below exactly as
-        // blending would: llvmpipe draws it much faster without.
-        const bool canBeOpaque = texOpaque && cmd.blend == engine::BlendMode::Normal;
         if (tex == 0) continue;
-        const uint32_t end = std::min<uint32_t>(cmd.firstIndex + cmd.indexCount,
-                                                static_cast<uint32_t>(indices.size()));
-        for (uint32_t i = cmd.firstIndex; i + 3 <= end; i += 3) {
-            const uint32_t tri[3] = {indices[i], indices[i + 1], indices[i + 2]};
-            if (tri[0] >= verts.size() || tri[1] >= verts.size() || tri[2] >= verts.size()) {
-                continue;
-            }
-            uint32_t fresh = 0;
-            bool opaque = canBeOpaque;
-            for (uint32_t v : tri) {
-                fresh += stamp_[v] != part_ ? 1 : 0;
-                opaque = opaque && verts[v].a == 255;
-            }
-            if (chunkVerts_.size() + fresh > kMaxVertices) drawChunk();
-            if (ops_.empty() || ops_.back().texture != tex || ops_.back().blend != cmd.blend ||
-                ops_.back().opaque != opaque || !(ops_.back().clip == cmd.clip)) {
-                ops_.push_back({tex, cmd.blend, opaque, cmd.clip,
-                                static_cast<uint32_t>(chunkIndices_.size()), 0});
-            }
-            for (uint32_t v : tri) {
-                if (stamp_[v] != part_) {
-                    stamp_[v] = part_;
-                    slot_[v] = static_cast<uint32_t>(chunkVerts_.size());
-                    chunkVerts_.push_back(verts[v]);
-                }
-                chunkIndices_.push_back(static_cast<uint16_t>(slot_[v]));
-            }
-            ops_.back().count += 3;
-        }
+        // An opaque picture at full alpha in the normal mode covers what is below exactly as
+        // blending would: llvmpipe draws it much faster without. The node's clip rectangle, if
+        // it has one, is a scissor box.
+        const PixelRect clip = tracker_.clipPixels(cmd.clip);
+        const Run run{tex, cmd.blend, texOpaque && cmd.blend == engine::BlendMode::Normal, false,
+                      cmd.clip.on ? &clip : nullptr};
+        gather(queue, cmd.firstIndex, cmd.indexCount, run);
     }
     drawChunk();
-
-    setScissor({});
+    setScissor(nullptr);
     if (fade > 0) {
         const float a = std::min(fade, 1.0f);
         setBlending(true);
         setBlend(engine::BlendMode::Normal);
         drawQuad(textures_.white(), 0, 0, designW_, designH_, 0,
                  static_cast<uint8_t>(a * 255.0f + 0.5f), 0, 0, 1, 1);
+        if (countFill_) stats_.filled += static_cast<double>(frame.area());
     }
-    textures_.endFrame();
+}
+
+void GlRenderer::drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha) {
+    stats_ = FrameStats{};
+    const PixelRect frame = tracker_.frame();
+    const bool fading = fadeAlpha > 0;
+    if (fading && !scene_) {
+        std::string error;
+        scene_ = GlFrameTarget::create(frame.x1, frame.y1, error);
+        if (!scene_) {
+            // No room for a second frame: this fade is drawn whole.
+            tracker_.forget();
+            drawWhole(queue, fadeAlpha / 255.0f);
+            return;
+        }
+    }
+    tracker_.update(queue, textures_);
+    const std::vector<PixelRect>& damage = tracker_.damage();
+    damage_.clear();
+    // While a fade runs the scene is kept apart from the frame, which is the scene under the
+    // fade; before and after, the frame is the scene. It moves whole when a fade starts or ends.
+    if (fading != composing_) {
+        copyFrame(fading ? *target_ : *scene_, fading ? *scene_ : *target_, frame);
+        composing_ = fading;
+        if (!fading) damage_.assign(1, frame);
+    }
+    if (!damage.empty()) drawDamage(queue, damage, composing_ ? *scene_ : *target_);
+    if (composing_) {
+        // The frame again where the scene changed, or all of it for another fade.
+        if (fadeAlpha != fadeAlpha_) {
+            damage_.assign(1, frame);
+        } else {
+            damage_.assign(damage.begin(), damage.end());
+        }
+        // A fade at its darkest leaves black, as the clear colour is, whatever is below.
+        const bool black = fadeAlpha == 255;
+        if (!black) {
+            for (const PixelRect& r : damage_) copyFrame(*scene_, *target_, r);
+        }
+        if (!damage_.empty()) {
+            beginFrame(*target_);
+            setBlend(engine::BlendMode::Normal);
+            for (const PixelRect& r : damage_) {
+                setScissor(&r);
+                if (black) {
+                    glClear(GL_COLOR_BUFFER_BIT);
+                } else {
+                    drawQuad(textures_.white(), 0, 0, designW_, designH_, 0, fadeAlpha, 0, 0, 1, 1);
+                }
+                if (countFill_) stats_.filled += static_cast<double>(r.area());
+            }
+            setScissor(nullptr);
+        }
+    } else if (damage_.empty()) {
+        damage_.assign(damage.begin(), damage.end());
+    }
+    fadeAlpha_ = fadeAlpha;
+    stats_.changed = !damage_.empty();
+    stats_.rects = static_cast<int>(damage_.size());
+}
+
+void GlRenderer::copyFrame(const GlFrameTarget& from, const GlFrameTarget& to, const PixelRect& r) {
+    // A copy of the bytes, no drawing: the same pixels in the other target.
+    from.bind();
+    glBindTexture(GL_TEXTURE_2D, to.colorTexture());
+    boundTexture_ = to.colorTexture();
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, r.x0, r.y0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    if (countFill_) stats_.filled += static_cast<double>(r.area());
+}
+
+void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
+                            const GlFrameTarget& into) {
+    beginFrame(into);
+    // In each rectangle, drawing starts at the last opaque picture that covers all of it (what
+    // is below does not show); with none, from a clear.
+    const auto& pieces = tracker_.pieces();
+    firstPiece_.assign(damage.size(), 0);
+    for (size_t r = 0; r < damage.size(); ++r) {
+        bool covered = false;
+        for (size_t n = pieces.size(); n-- > 0 && !covered;) {
+            covered = intersect(pieces[n].solid, damage[r]) == damage[r];
+            if (covered) firstPiece_[r] = n;
+        }
+        if (covered) continue;
+        setScissor(&damage[r]);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (countFill_) stats_.filled += static_cast<double>(damage[r].area());
+    }
+    startBatch(queue);
+    const auto& items = queue.items();
+    for (size_t r = 0; r < damage.size(); ++r) {
+        const PixelRect& d = damage[r];
+        for (size_t n = firstPiece_[r]; n < pieces.size(); ++n) {
+            const FrameTracker::Piece& p = pieces[n];
+            if (!overlaps(p.bounds, d)) continue;
+            const engine::RenderItem& item = items[p.item];
+            const PixelRect* covers = tracker_.covers(p);
+            if (p.ownScissor) {
+                for (uint32_t c = 0; c < p.coverCount; ++c) {
+                    const PixelRect box = intersect(covers[c], d);
+                    if (box.empty()) continue;
+                    gather(queue, item.firstIndex, item.indexCount,
+                           {p.texture, p.blend, p.canBeOpaque, true, &box});
+                }
+                continue;
+            }
+            bool touches = false;
+            for (uint32_t c = 0; c < p.coverCount && !touches; ++c) {
+                touches = overlaps(covers[c], d);
+            }
+            if (touches) {
+                const PixelRect box = intersect(d, p.clip);
+                gather(queue, item.firstIndex, item.indexCount,
+                       {p.texture, p.blend, p.canBeOpaque, true, &box});
+            }
+        }
+    }
+    drawChunk();
+    setScissor(nullptr);
+}
+
+void GlRenderer::startBatch(const engine::RenderQueue& queue) {
+    const size_t n = queue.vertices().size();
+    if (slot_.size() < n) {
+        slot_.resize(n);
+        stamp_.resize(n, 0);
+    }
+    // A new stamp for every part of every frame; wrapping around would be needed only after
+    // four billion parts, and then the stamps restart from a clean table.
+    if (part_ > 0xfffffff0u) {
+        std::fill(stamp_.begin(), stamp_.end(), 0);
+        part_ = 0;
+    }
+    ++part_;
 }
 
 void GlRenderer::present(int drawableW, int drawableH) {
+    present(drawableW, drawableH, {tracker_.frame()});
+}
+
+void GlRenderer::present(int drawableW, int drawableH, const std::vector<PixelRect>& rects,
+                         std::vector<PixelRect>* drawn) {
+    if (drawn) drawn->clear();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableW, drawableH);
     glDisable(GL_BLEND);
@@ -225,8 +397,30 @@ void GlRenderer::present(int drawableW, int drawableH) {
     glEnableVertexAttribArray(program_->positionAttrib());
     glEnableVertexAttribArray(program_->texCoordAttrib());
     glEnableVertexAttribArray(program_->colorAttrib());
-    // The frame texture holds row 0 at the bottom, as the default framebuffer does.
-    drawQuad(target_->colorTexture(), 0, 0, 1, 1, 255, 255, 0, 0, 1, 1);
+    const PixelRect frame = tracker_.frame();
+    const PixelRect drawable{0, 0, drawableW, drawableH};
+    const double sx = static_cast<double>(drawableW) / frame.x1;
+    const double sy = static_cast<double>(drawableH) / frame.y1;
+    for (const PixelRect& r : rects) {
+        if (r == frame) {
+            setScissor(nullptr);
+            if (drawn) drawn->push_back(drawable);
+        } else {
+            // A frame pixel reaches the window pixels whose samples read it: one frame pixel
+            // around the rectangle, taken to window pixels outwards.
+            const PixelRect box = intersect({static_cast<int>(std::floor((r.x0 - 1) * sx)) - 1,
+                                             static_cast<int>(std::floor((r.y0 - 1) * sy)) - 1,
+                                             static_cast<int>(std::ceil((r.x1 + 1) * sx)) + 1,
+                                             static_cast<int>(std::ceil((r.y1 + 1) * sy)) + 1},
+                                            drawable);
+            if (box.empty()) continue;
+            setScissor(&box);
+            if (drawn) drawn->push_back(box);
+        }
+        // The frame texture holds row 0 at the bottom, as the default framebuffer does.
+        drawQuad(target_->colorTexture(), 0, 0, 1, 1, 255, 255, 0, 0, 1, 1);
+    }
+    setScissor(nullptr);
     glEnable(GL_BLEND);
     blending_ = 1;
     boundTexture_ = 0;

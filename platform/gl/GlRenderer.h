@@ -3,11 +3,20 @@
 // draw calls as texture and blend changes allow, with 16-bit indices (a batch over 65,535
 // vertices is drawn in several parts), then the fade overlay. Needs a current GL ES 2.0 context
 // that outlives it.
+//
+// With tracking on, the frame target keeps the last frame and only the rectangles where the new
+// frame differs are drawn again (FrameTracker): each is cleared and every item that can change
+// a pixel in it is drawn, in order, clipped to it by the scissor box; an item whose picture
+// shows only in small parts of its quad is clipped to those parts too. The pixels are the same,
+// byte for byte, as a full redraw's: the triangles and their order are the same, and the
+// scissor box only keeps pixels from being written. A frame equal to the last draws nothing.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Render.h"
+#include "platform/gl/FrameDamage.h"
+#include "platform/gl/FrameTracker.h"
 #include "platform/gl/GlFrameTarget.h"
 #include "platform/gl/GlName.h"
 #include "platform/gl/GlProgram.h"
@@ -25,6 +34,32 @@ class GlRenderer : public engine::Renderer {
     void drawFrame(const engine::RenderQueue& queue, float fade) override;
     // Shows the last frame on the default framebuffer of `drawableW` x `drawableH` pixels.
     void present(int drawableW, int drawableH);
+    // Shows only the parts of the last frame inside `rects` (frame pixels) over the default
+    // framebuffer, which must hold the frame these differ from; `drawn` gets the rectangles of
+    // the drawable that were drawn.
+    void present(int drawableW, int drawableH, const std::vector<PixelRect>& rects,
+                 std::vector<PixelRect>* drawn = nullptr);
+
+    // Tracking (off at first): draw only what changed since the last frame.
+    void setTracking(bool on);
+    bool tracking() const { return tracking_; }
+    // The next frame is drawn whole (the frame target's pixels may be lost).
+    void forgetLastFrame() { tracker_.forget(); }
+    // Counting the pixels each frame fills (off at first; costs a little time).
+    void setCountFill(bool on) { countFill_ = on; }
+    struct FrameStats {
+        bool changed = false;  // the frame target holds new pixels
+        double filled = 0;     // pixels written: clears, triangles within their scissor boxes
+                               // and the fade (when counted)
+        int drawCalls = 0;     // draws of the batch and the overlay
+        int rects = 0;         // rectangles drawn again (1 for a full redraw)
+    };
+    const FrameStats& lastFrame() const { return stats_; }
+    // Where the last frame differs from the one before (the whole frame for a full redraw;
+    // empty when it did not change).
+    const std::vector<PixelRect>& lastDamage() const { return damage_; }
+    // This frame's items as the tracker read them (tracking only).
+    const FrameTracker& tracker() const { return tracker_; }
     // The last frame, rows top to bottom.
     bool readPixels(engine::Image& out) const { return target_->readPixels(out); }
 
@@ -32,7 +67,7 @@ class GlRenderer : public engine::Renderer {
     int frameWidth() const { return target_->width(); }
     int frameHeight() const { return target_->height(); }
     // Draw calls of the last frame (the batch and the overlay).
-    int lastDrawCalls() const { return drawCalls_; }
+    int lastDrawCalls() const { return stats_.drawCalls; }
 
   private:
     struct Key {};  // only create() makes renderers
@@ -45,20 +80,44 @@ class GlRenderer : public engine::Renderer {
         GLuint texture;
         engine::BlendMode blend;
         bool opaque;  // every pixel replaces what is below: drawn without blending
-        engine::ClipBox clip;
+        bool clipped;
+        PixelRect scissor;  // when clipped
         uint32_t first, count;
     };
+    // Where a run of the batch's triangles goes: its texture and blend, and the scissor box.
+    struct Run {
+        GLuint texture;
+        engine::BlendMode blend;
+        bool canBeOpaque;  // an opaque picture in the normal mode: opaque where alpha is 255
+        bool skipHidden;   // leave out triangles of alpha 0 (they change nothing)
+        const PixelRect* scissor;  // null: none
+    };
+    // Binds `into` and sets the state every frame starts from.
+    void beginFrame(const GlFrameTarget& into);
+    void startBatch(const engine::RenderQueue& queue);
+    void drawWhole(const engine::RenderQueue& queue, float fade);
+    void drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha);
+    // Draws the tracker's items again inside the damage rectangles, into `into`.
+    void drawDamage(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
+                    const GlFrameTarget& into);
+    void copyFrame(const GlFrameTarget& from, const GlFrameTarget& to, const PixelRect& r);
+    // Adds the queue's triangles [first, first + count) to the part being gathered.
+    void gather(const engine::RenderQueue& queue, uint32_t first, uint32_t count, const Run& run);
     void drawChunk();
     void bindVertices(const void* data, size_t count);
     void setBlend(engine::BlendMode mode);
     void setBlending(bool on);
-    // The scissor box of a clip (design coordinates) in frame pixels; off when the clip is.
-    void setScissor(const engine::ClipBox& clip);
+    // The scissor box in frame pixels; off for null.
+    void setScissor(const PixelRect* box);
     void drawQuad(GLuint texture, float x0, float y0, float x1, float y1, uint8_t gray,
                   uint8_t alpha, float u0, float v0, float u1, float v1);
 
     std::unique_ptr<GlProgram> program_;
     std::unique_ptr<GlFrameTarget> target_;
+    // The scene without the fade while a fade runs (tracking only; made at the first fade).
+    std::unique_ptr<GlFrameTarget> scene_;
+    bool composing_ = false;  // the tracker's last frame is in scene_
+    uint8_t fadeAlpha_ = 0;
     GlTextureCache textures_;
     GlBuffer vbo_, ibo_;
     float designW_ = 1024, designH_ = 768;
@@ -71,9 +130,15 @@ class GlRenderer : public engine::Renderer {
     uint32_t part_ = 0;
     int blend_ = -1;
     int blending_ = -1;
-    engine::ClipBox scissor_;
+    bool scissorOn_ = false;
+    PixelRect scissor_;
     GLuint boundTexture_ = 0;
-    int drawCalls_ = 0;
+    bool tracking_ = false;
+    bool countFill_ = false;
+    FrameTracker tracker_;
+    FrameStats stats_;
+    std::vector<PixelRect> damage_;
+    std::vector<size_t> firstPiece_;  // per damage rectangle: where its drawing starts
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/sdl/FrameLoop.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -49,6 +50,7 @@ FrameLoop::FrameLoop(const Parts& parts, Limits limits)
       input_(parts.reading),
       clock_(limits_.speed, parts.reading) {
     remap();
+    history_.reset(p_.renderer.frameWidth(), p_.renderer.frameHeight());
 }
 
 void FrameLoop::remap() {
@@ -147,7 +149,7 @@ bool FrameLoop::step(int steps) {
         flushTrace(false);
         if (p_.shots.wantsFrame(now_)) {
             // The frame of the screenshot's time, even inside a catch-up.
-            p_.director.drawFrame();
+            draw();
             p_.shots.frameDrawn(p_.renderer, now_);
         }
         const engine::Scene* running = p_.director.getRunningScene();
@@ -159,12 +161,47 @@ bool FrameLoop::step(int steps) {
     return !over();
 }
 
-void FrameLoop::present() {
+void FrameLoop::draw() {
     p_.director.drawFrame();
+    history_.drawn(p_.renderer.lastDamage());
+    ++stats_.drawn;
+}
+
+void FrameLoop::present() {
+    draw();
+    // A frame equal to the one shown is not shown again.
+    if (history_.pending() || exposed_ || !p_.renderer.tracking()) show(exposed_);
+}
+
+void FrameLoop::show(bool whole) {
     int dw = 0, dh = 0;
     p_.context.drawableSize(dw, dh);
-    p_.renderer.present(dw, dh);
-    p_.context.swap();
+    const bool tracking = p_.renderer.tracking();
+    // A new drawable has no old frame; without tracking every frame is new everywhere.
+    const bool sameDrawable = dw == shownW_ && dh == shownH_;
+    const bool parts = tracking && p_.context.canShowParts();
+    int age = -1;
+    if (parts) {
+        // Nothing swaps the back buffer: it holds the frame shown last.
+        age = whole || !sameDrawable ? 0 : 1;
+    } else if (tracking && !whole && sameDrawable) {
+        age = p_.context.bufferAge();
+    }
+    const std::vector<PixelRect>& rects = history_.toCopy(age);
+    p_.renderer.present(dw, dh, rects, &windowRects_);
+    for (const PixelRect& r : windowRects_) {
+        stats_.copied += static_cast<double>(r.area()) / (static_cast<double>(dw) * dh);
+    }
+    if (parts) {
+        p_.context.showParts(windowRects_);
+    } else {
+        p_.context.swap();
+    }
+    history_.shown();
+    shownW_ = dw;
+    shownH_ = dh;
+    ++stats_.shown;
+    exposed_ = false;
 }
 
 void FrameLoop::run() {
@@ -188,16 +225,17 @@ void FrameLoop::run() {
         const int steps = clock_.advance(seconds(last_, t));
         last_ = t;
         if (steps == 0 && drawn) {
-            if (exposed_) {
-                // The last frame again, as it was (nothing stepped).
-                int dw = 0, dh = 0;
-                p_.context.drawableSize(dw, dh);
-                p_.renderer.present(dw, dh);
-                p_.context.swap();
-                exposed_ = false;
-            }
+            // The last frame again, as it was (nothing stepped).
+            if (exposed_) show(true);
             SDL_Delay(1);
             continue;
+        }
+        ++stats_.passes;
+        stats_.steps += steps;
+        stats_.mostSteps = std::max(stats_.mostSteps, steps);
+        if (steps > 1) {
+            ++stats_.behind;
+            stats_.skipped += steps - 1;
         }
         step(steps);
         const Uint64 stepped = SDL_GetPerformanceCounter();

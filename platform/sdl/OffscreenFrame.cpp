@@ -10,6 +10,11 @@ OffscreenFrame::~OffscreenFrame() {
     context_.reset();
 }
 
+void OffscreenFrame::setTracking(bool on) {
+    tracking_ = on;
+    if (renderer_) renderer_->setTracking(on);
+}
+
 bool OffscreenFrame::draw(engine::Director& director, std::string& error) {
     if (!renderer_ && unavailable_.empty()) {
         SdlGlContext::Options o;
@@ -21,6 +26,7 @@ bool OffscreenFrame::draw(engine::Director& director, std::string& error) {
         context_ = SdlGlContext::create(o, why);
         if (context_) renderer_ = GlRenderer::create(width_, height_, why);
         if (!renderer_) unavailable_ = "no offscreen GL ES 2.0: " + why;
+        if (renderer_) renderer_->setTracking(tracking_);
     }
     if (!renderer_) {
         error = unavailable_;

@@ -22,6 +22,9 @@ class OffscreenFrame {
     OffscreenFrame(const OffscreenFrame&) = delete;
     OffscreenFrame& operator=(const OffscreenFrame&) = delete;
 
+    // Whether the renderer draws only what changed since the frame it drew last (off at
+    // first: the exports draw frames far apart).
+    void setTracking(bool on);
     // Draws the director's current frame. False with a reason when there is no offscreen GL
     // ES 2.0 (the reason is the same at every later call).
     bool draw(engine::Director& director, std::string& error);
@@ -37,6 +40,7 @@ class OffscreenFrame {
     std::unique_ptr<SdlGlContext> context_;
     std::unique_ptr<GlRenderer> renderer_;  // after context_: goes first
     std::string unavailable_;
+    bool tracking_ = false;
 };
 
 }  // namespace platform

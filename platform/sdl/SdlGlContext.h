@@ -8,6 +8,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/gl/FrameDamage.h"
 
 namespace platform {
 
@@ -44,6 +47,17 @@ class SdlGlContext {
     SDL_Window* window() const { return window_; }
     void drawableSize(int& w, int& h) const;
     void swap();
+    // How many swaps ago the back buffer now to be drawn was shown (1: it holds the last frame
+    // shown), or 0 when its content is undefined, or -1 when the driver does not say (no
+    // buffer-age extension of EGL or GLX, whichever SDL made the context with).
+    int bufferAge();
+    // Whether parts of the back buffer can be put on the window without a swap (GLX with
+    // GLX_MESA_copy_sub_buffer, as Mesa's software GLX on any X server has): the back buffer
+    // then keeps what it holds, as long as nothing swaps it.
+    bool canShowParts();
+    // Puts these rectangles of the back buffer (drawable pixels, origin bottom-left) on the
+    // window.
+    void showParts(const std::vector<PixelRect>& rects);
     // The context's attributes as granted ("alpha 8 depth 24 ..."): for the trace of a window.
     const std::string& granted() const { return granted_; }
     // Which of the requested attributes were given up.
@@ -56,7 +70,10 @@ class SdlGlContext {
     SdlGlContext(Key, bool offscreen);
 
   private:
+    struct WindowApi;
+    WindowApi& api();  // found at the first use
     std::unique_ptr<SdlSubsystem> video_;
+    std::unique_ptr<WindowApi> api_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::string granted_, fallback_;

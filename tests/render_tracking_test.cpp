@@ -1,0 +1,234 @@
+// Drawing only what changed: frame after frame of moving, fading, appearing and vanishing
+// pictures, meshes and fills in every blend mode, the tracking renderer's frame is the full
+// redraw's byte for byte; a frame equal to the last draws nothing; what cannot show is not drawn;
+// and a window that gets only the changed rectangles shows the same pixels as a whole copy.
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "tests/support/render_gl_support.h"
+
+namespace {
+
+using engine::BlendMode;
+using engine::Vertex;
+
+// A picture with detail everywhere it shows (bilinear weights matter) and holes of nothing.
+std::unique_ptr<engine::Texture> painting(uint32_t id, int w, int h, bool holes,
+                                          bool premultiplied = false) {
+    auto t = rendertest::texture(id, w, h, {0, 0, 0, 0}, premultiplied);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &t->image.rgba[(static_cast<size_t>(y) * w + x) * 4];
+            const bool blob1 = std::hypot(x - w * 0.25, y - h * 0.3) < w * 0.18;
+            const bool blob2 = std::hypot(x - w * 0.8, y - h * 0.75) < w * 0.12;
+            const bool shows = !holes || blob1 || blob2;
+            if (!shows) continue;
+            p[0] = static_cast<uint8_t>((x * 37 + y * 11) % 256);
+            p[1] = static_cast<uint8_t>((x * 5 + y * 53) % 256);
+            p[2] = static_cast<uint8_t>((x ^ y) * 7 % 256);
+            p[3] = holes ? static_cast<uint8_t>(40 + (x * y) % 216) : 255;
+            if (premultiplied) {
+                for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(p[c] * p[3] / 255);
+            }
+        }
+    }
+    // As decoding would.
+    t->shape = engine::outlinePicture(t->image, premultiplied);
+    return t;
+}
+
+// A picture's quad: centre, size, rotation in degrees, colour.
+void addPicture(engine::RenderQueue& q, engine::Texture* t, BlendMode b, float cx, float cy,
+                float w, float h, float degrees, std::array<uint8_t, 4> c) {
+    const float r = degrees * 3.14159265f / 180, cs = std::cos(r), sn = std::sin(r);
+    auto at = [&](float x, float y, float u, float v) {
+        return Vertex{cx + x * cs - y * sn, cy + x * sn + y * cs, u, v, c[0], c[1], c[2], c[3]};
+    };
+    const Vertex quad[4] = {at(-w / 2, -h / 2, 0, 1), at(w / 2, -h / 2, 1, 1),
+                            at(-w / 2, h / 2, 0, 0), at(w / 2, h / 2, 1, 0)};
+    q.addQuad(t, b, quad);
+}
+
+// A small fan mesh, as a skeleton slot draws.
+void addMesh(engine::RenderQueue& q, engine::Texture* t, BlendMode b, float cx, float cy,
+             float radius, float turn, uint8_t alpha) {
+    Vertex v[7];
+    v[0] = {cx, cy, 0.5f, 0.5f, 255, 255, 255, alpha};
+    for (int i = 0; i < 6; ++i) {
+        const float a = turn + i * 3.14159265f / 3;
+        v[i + 1] = {cx + radius * std::cos(a),
+                    cy + radius * std::sin(a),
+                    0.5f + 0.5f * std::cos(a),
+                    0.5f + 0.5f * std::sin(a),
+                    255,
+                    200,
+                    120,
+                    alpha};
+    }
+    const uint16_t idx[18] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 1};
+    q.addTriangles(t, b, false, v, 7, idx, 18);
+}
+
+class Tracking : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gl = rendertest::makeGl(kW, kH, 1024, 768);
+        REQUIRE_GL(gl);
+        std::string error;
+        tracked = platform::GlRenderer::create(kW, kH, error, 1024, 768);
+        ASSERT_TRUE(tracked) << error;
+        tracked->setTracking(true);
+        tracked->setCountFill(true);
+        gl.renderer->setCountFill(true);
+        background = painting(1, 512, 384, false);
+        trees = painting(2, 1300, 768, true);
+        glow = painting(3, 128, 128, true, true);
+        sprite = painting(4, 96, 64, true);
+        empty = rendertest::texture(5, 200, 200, {0, 0, 0, 0});
+        empty->shape = engine::outlinePicture(empty->image, false);
+    }
+    // Draws with both; true when the frames are the same bytes.
+    ::testing::AssertionResult drawBoth(const engine::RenderQueue& q, float fade = 0) {
+        gl.renderer->drawFrame(q, fade);
+        tracked->drawFrame(q, fade);
+        engine::Image a, b;
+        if (!gl.renderer->readPixels(a) || !tracked->readPixels(b)) {
+            return ::testing::AssertionFailure() << "read back";
+        }
+        size_t differ = 0;
+        for (size_t i = 0; i < a.rgba.size(); ++i) differ += a.rgba[i] != b.rgba[i] ? 1 : 0;
+        if (differ == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << differ << " bytes differ";
+    }
+
+    // Frame `n` of a scene where something changes in most frames.
+    engine::RenderQueue scene(int n, std::mt19937& random) {
+        engine::RenderQueue q;
+        addPicture(q, background.get(), BlendMode::Normal, 512, 384, 1024, 768, 0,
+                   {255, 255, 255, 255});
+        // The swaying tree row: a little rotation every few frames.
+        addPicture(q, trees.get(), BlendMode::Normal, 520, 384, 1300, 768, (n / 3 % 5) * 0.3f,
+                   {255, 255, 255, 255});
+        addPicture(q, empty.get(), BlendMode::Normal, 300, 300, 200, 200, 0, {255, 255, 255, 255});
+        for (int i = 0; i < 6; ++i) {
+            const bool moves = i == n % 6 || random() % 4 == 0;
+            const float x = 100 + i * 150 + (moves ? static_cast<float>(random() % 9) : 0);
+            const float y = 200 + (i % 3) * 150 + (i == 2 ? n * 0.37f : 0);
+            const uint8_t alpha = i == 4 ? static_cast<uint8_t>(n * 23 % 256) : 255;
+            addPicture(q, sprite.get(), BlendMode::Normal, x, y, 96 * 1.5f, 64 * 1.5f,
+                       i == 3 ? n * 7.0f : 0, {255, 255, 255, alpha});
+        }
+        // An opaque panel over some of them, now and then: what it covers is not drawn.
+        if (n % 5 != 0) {
+            addPicture(q, background.get(), BlendMode::Normal, 650, 330, 420, 260, 0,
+                       {255, 255, 255, 255});
+        }
+        if (n % 7 < 4) {
+            addMesh(q, nullptr, BlendMode::Multiply, 600 + n * 3.0f, 300, 90, n * 0.1f, 200);
+        }
+        addMesh(q, glow.get(), BlendMode::Additive, 300, 500, 120, 0.5f, 0);  // alpha 0
+        addPicture(q, glow.get(), BlendMode::Screen, 800 - n * 2.0f, 600, 256, 256, 0,
+                   {255, 255, 255, 160});
+        addPicture(q, glow.get(), BlendMode::Additive, 150, 650, 200, 200, n * 3.0f,
+                   {255, 255, 255, 255});
+        rendertest::addRect(q, nullptr, BlendMode::Normal, 0, 0, 1024, 60, {20, 20, 40, 230});
+        return q;
+    }
+
+    static constexpr int kW = 400, kH = 300;  // not the design size: scaled coordinates
+    rendertest::Gl gl;
+    std::unique_ptr<platform::GlRenderer> tracked;
+    std::unique_ptr<engine::Texture> background, trees, glow, sprite, empty;
+};
+
+TEST_F(Tracking, EveryFrameIsTheFullRedrawByteForByte) {
+    std::mt19937 random(5);
+    int drawnLess = 0;
+    for (int n = 0; n < 48; ++n) {
+        // A fade to black and back in the middle, a fade that holds while things move, then a
+        // stretch where nothing moves.
+        float fade = 0;
+        if (n > 20 && n < 28) fade = 1 - std::abs(n - 24) / 4.0f;
+        if (n >= 28 && n < 32) fade = 0.4f;
+        const engine::RenderQueue q = scene(n >= 36 ? 36 : n, random);
+        ASSERT_TRUE(drawBoth(q, fade)) << "frame " << n;
+        if (tracked->lastFrame().filled < gl.renderer->lastFrame().filled) ++drawnLess;
+    }
+    EXPECT_GT(drawnLess, 30);
+}
+
+TEST_F(Tracking, AFrameEqualToTheLastDrawsNothing) {
+    std::mt19937 random(1);
+    engine::RenderQueue q = scene(3, random);
+    ASSERT_TRUE(drawBoth(q));
+    EXPECT_TRUE(tracked->lastFrame().changed);
+    tracked->drawFrame(q, 0);
+    EXPECT_FALSE(tracked->lastFrame().changed);
+    EXPECT_EQ(tracked->lastFrame().drawCalls, 0);
+    EXPECT_TRUE(tracked->lastDamage().empty());
+    // The same fade is no change either; another one changes everything.
+    tracked->drawFrame(q, 0.5f);
+    tracked->drawFrame(q, 0.5f);
+    EXPECT_FALSE(tracked->lastFrame().changed);
+    tracked->drawFrame(q, 0.6f);
+    ASSERT_EQ(tracked->lastDamage().size(), 1u);
+    EXPECT_EQ(tracked->lastDamage()[0], (platform::PixelRect{0, 0, kW, kH}));
+}
+
+TEST_F(Tracking, WhatCannotShowIsNotDrawn) {
+    // Alone on the frame: a picture that shows nowhere, a quad at alpha 0 and a mesh at alpha 0.
+    engine::RenderQueue q;
+    addPicture(q, empty.get(), BlendMode::Normal, 512, 384, 1024, 768, 0, {255, 255, 255, 255});
+    addPicture(q, sprite.get(), BlendMode::Additive, 512, 384, 300, 200, 10, {255, 255, 255, 0});
+    addMesh(q, nullptr, BlendMode::Normal, 200, 200, 100, 0, 0);
+    ASSERT_TRUE(drawBoth(q));
+    EXPECT_TRUE(tracked->tracker().pieces().empty());
+    // The first frame is cleared whole and nothing else is drawn.
+    EXPECT_EQ(tracked->lastFrame().drawCalls, 0);
+    EXPECT_DOUBLE_EQ(tracked->lastFrame().filled, static_cast<double>(kW) * kH);
+    EXPECT_GT(gl.renderer->lastFrame().filled, 2.0 * kW * kH);
+}
+
+TEST_F(Tracking, AMostlyEmptyPictureIsDrawnOnlyWhereItShows) {
+    engine::RenderQueue q;
+    addPicture(q, trees.get(), BlendMode::Normal, 512, 384, 1024, 768, 0, {255, 255, 255, 255});
+    ASSERT_TRUE(drawBoth(q));
+    ASSERT_EQ(tracked->tracker().pieces().size(), 1u);
+    const auto& piece = tracked->tracker().pieces()[0];
+    EXPECT_TRUE(piece.ownScissor);
+    EXPECT_GT(piece.coverCount, 1u);
+    // The two blobs take about 17 % of the picture; their boxes somewhat more.
+    const double frame = static_cast<double>(kW) * kH;
+    EXPECT_LT(tracked->lastFrame().filled - frame, 0.4 * frame);
+}
+
+TEST_F(Tracking, TheWindowGetsOnlyTheChangedRectanglesAndShowsTheSamePixels) {
+    // The offscreen context's own framebuffer stands for the window's back buffer, which here
+    // keeps what it was given (an age of 1); the window is the frame's size, or smaller (the
+    // frame is stretched over it).
+    for (const auto& [dw, dh] : {std::pair{kW, kH}, std::pair{251, 187}}) {
+        std::mt19937 random(9);
+        auto windowPixels = [&, dw = dw, dh = dh] {
+            std::vector<uint8_t> px(static_cast<size_t>(dw) * dh * 4);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, dw, dh, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            return px;
+        };
+        tracked->drawFrame(scene(0, random), 0);
+        tracked->present(dw, dh);
+        for (int n = 1; n < 6; ++n) {
+            tracked->drawFrame(scene(n, random), 0);
+            ASSERT_TRUE(tracked->lastFrame().changed);
+            tracked->present(dw, dh, tracked->lastDamage());
+            const std::vector<uint8_t> partly = windowPixels();
+            tracked->present(dw, dh);
+            EXPECT_TRUE(partly == windowPixels()) << dw << "x" << dh << " frame " << n;
+        }
+    }
+}
+
+}  // namespace
