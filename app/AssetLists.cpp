@@ -7,6 +7,32 @@ namespace app {
 
 namespace {
 
+// The monkeys of the troop, brown and dark, are one figure in two coats: they play the same moves
+// at the same pace (the chain passes the boy from one to the next), and only the brown one hangs
+// from the branch. The order is the data file's.
+std::vector<AnimationEntry> troopMonkeyAnimations(bool hangs) {
+    std::vector<AnimationEntry> animations{{"Idle", 1.4f},
+                                           {"Idle_EB", 1.4f},
+                                           {"Sitting_Idle", 1.4f},
+                                           {"Sitting_Clap", 1.5f},
+                                           // One pass of the boy per second along the chain.
+                                           {"Pass_Mogli", 1.0f},
+                                           {"Catch_Mogli", 1.0f}};
+    if (hangs)
+        animations.insert(animations.end(),
+                          {{"Hanging__1", 1.6f}, {"Hanging_Throw", 1.2f}, {"Hanging", 1.6f}});
+    animations.insert(animations.end(), {{"Dance", 1.0f},
+                                         {"Clap", 0.6f},
+                                         {"Idle_To_Dance", 0.4f},
+                                         {"Dance_To_Idle", 0.4f},
+                                         {"Idle_To_Clap", 0.4f},
+                                         {"Clap_To_Idle", 0.4f},
+                                         {"Random", 1.4f},
+                                         {"Talk_1", 1.2f},
+                                         {"Talk_2", 1.2f}});
+    return animations;
+}
+
 std::vector<SkeletonEntry> makeSkeletons() {
     return {
         {"Mowgli.json",
@@ -142,46 +168,8 @@ std::vector<SkeletonEntry> makeSkeletons() {
           {"Talk_1", 1.5f},
           {"Talk_2", 1.5f}},
          {}},
-        {"Monkey.json",
-         "Monkey.atlas",
-         {{"Idle", 1.4f},
-          {"Idle_EB", 1.4f},
-          {"Sitting_Idle", 1.4f},
-          {"Sitting_Clap", 1.5f},
-          // One pass of the boy per second along the chain.
-          {"Pass_Mogli", 1.0f},
-          {"Catch_Mogli", 1.0f},
-          {"Hanging__1", 1.6f},
-          {"Hanging_Throw", 1.2f},
-          {"Hanging", 1.6f},
-          {"Dance", 1.0f},
-          {"Clap", 0.6f},
-          {"Idle_To_Dance", 0.4f},
-          {"Dance_To_Idle", 0.4f},
-          {"Idle_To_Clap", 0.4f},
-          {"Clap_To_Idle", 0.4f},
-          {"Random", 1.4f},
-          {"Talk_1", 1.2f},
-          {"Talk_2", 1.2f}},
-         {"leg r"}},
-        {"Monkey_Black.json",
-         "Monkey_Black.atlas",
-         {{"Idle", 1.4f},
-          {"Idle_EB", 1.4f},
-          {"Sitting_Idle", 1.4f},
-          {"Sitting_Clap", 1.5f},
-          {"Pass_Mogli", 1.0f},
-          {"Catch_Mogli", 1.0f},
-          {"Dance", 1.0f},
-          {"Clap", 0.6f},
-          {"Idle_To_Dance", 0.4f},
-          {"Dance_To_Idle", 0.4f},
-          {"Idle_To_Clap", 0.4f},
-          {"Clap_To_Idle", 0.4f},
-          {"Random", 1.4f},
-          {"Talk_1", 1.2f},
-          {"Talk_2", 1.2f}},
-         {"leg r"}},
+        {"Monkey.json", "Monkey.atlas", troopMonkeyAnimations(true), {"leg r"}},
+        {"Monkey_Black.json", "Monkey_Black.atlas", troopMonkeyAnimations(false), {"leg r"}},
         {"Monkey_King.json",
          "Monkey_King.atlas",
          {{"Idle", 1.6f}, {"Idle_EB", 1.6f}, {"Talk_1", 1.2f}, {"Talk_2", 1.2f}},

@@ -82,7 +82,7 @@ bool StoryApplication::launchFinished() {
             break;
     }
 
-    director->setDesignResolutionExactFit(1024, 768);
+    director->setDesignResolutionExactFit(kDesignWidth, kDesignHeight);
 
     // Exactly one profile is set from here on: every unlisted size gets the standard one.
     if (isIphoneXS) {

@@ -17,6 +17,10 @@ struct ContextAttributes {
     int multisampling = 0;
 };
 
+// The design resolution: every screen is laid out on it, and it is stretched to fill the frame.
+inline constexpr float kDesignWidth = 1024;
+inline constexpr float kDesignHeight = 768;
+
 // Screen profile of a device frame size (exact float comparison, in the table's order).
 enum class FrameClass { None, Standard, Wide };
 FrameClass classifyFrame(float width, float height);

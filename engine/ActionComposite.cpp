@@ -15,24 +15,32 @@ std::vector<ActionPtr> withoutNulls(std::vector<ActionPtr> v) {
 }
 }  // namespace
 
-Sequence::Sequence(std::vector<ActionPtr> steps) : steps_(withoutNulls(std::move(steps))) {
-    for (const auto& s : steps_) duration_ += s->getDuration();
+CompositeAction::CompositeAction(std::vector<ActionPtr> parts)
+    : parts_(withoutNulls(std::move(parts))) {}
+
+void CompositeAction::onStopped() {
+    for (auto& p : parts_) p->markStopped();
+}
+
+// The steps are the parts, in order.
+Sequence::Sequence(std::vector<ActionPtr> steps) : CompositeAction(std::move(steps)) {
+    for (const auto& s : parts_) duration_ += s->getDuration();
 }
 
 void Sequence::start(Node* target) {
     Action::start(target);
     index_ = 0;
     childStarted_ = false;
-    done_ = steps_.empty();
+    done_ = parts_.empty();
 }
 
 double Sequence::step(double dt) {
     double remaining = dt;
-    while (index_ < steps_.size()) {
+    while (index_ < parts_.size()) {
         if (stopped_) return 0;
         // The steps are fixed at construction and owned by this sequence, which whoever steps it
         // keeps alive: the child needs no reference of its own.
-        Action* child = steps_[index_].get();
+        Action* child = parts_[index_].get();
         if (!childStarted_) {
             child->start(target_);
             childStarted_ = true;
@@ -47,11 +55,7 @@ double Sequence::step(double dt) {
     return remaining;
 }
 
-void Sequence::onStopped() {
-    for (auto& s : steps_) s->markStopped();
-}
-
-Spawn::Spawn(std::vector<ActionPtr> parts) : parts_(withoutNulls(std::move(parts))) {
+Spawn::Spawn(std::vector<ActionPtr> parts) : CompositeAction(std::move(parts)) {
     for (const auto& p : parts_) duration_ = std::max(duration_, p->getDuration());
 }
 
@@ -82,10 +86,6 @@ double Spawn::step(double dt) {
     if (!allDone) return 0;
     done_ = true;
     return left;
-}
-
-void Spawn::onStopped() {
-    for (auto& p : parts_) p->markStopped();
 }
 
 Repeat::Repeat(ActionPtr inner, uint32_t times, bool forever)

@@ -37,14 +37,18 @@ class InstantAction : public Action {
     bool done_ = false;
 };
 
-// An action made of others (one after the other, or all at once): its duration is theirs, and it
-// is done when they are.
+// An action made of others (one after the other, or all at once): it owns its parts (null ones
+// left out), its duration is theirs, it is done when they are, and stopping it stops them all.
 class CompositeAction : public Action {
   public:
     double getDuration() const override { return duration_; }
     bool isDone() const override { return done_; }
 
   protected:
+    explicit CompositeAction(std::vector<ActionPtr> parts);
+    void onStopped() override;
+
+    std::vector<ActionPtr> parts_;
     double duration_ = 0;
     bool done_ = false;
 };
@@ -55,11 +59,7 @@ class Sequence : public CompositeAction {
     void start(Node* target) override;
     double step(double dt) override;
 
-  protected:
-    void onStopped() override;
-
   private:
-    std::vector<ActionPtr> steps_;
     size_t index_ = 0;
     bool childStarted_ = false;
 };
@@ -69,12 +69,6 @@ class Spawn : public CompositeAction {
     explicit Spawn(std::vector<ActionPtr> parts);
     void start(Node* target) override;
     double step(double dt) override;
-
-  protected:
-    void onStopped() override;
-
-  private:
-    std::vector<ActionPtr> parts_;
 };
 
 class Repeat : public Action {

@@ -1,5 +1,6 @@
 #include "story/ReadingBar.h"
 
+#include "app/StoryApplication.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
@@ -13,8 +14,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kDesignWidth = 1024;
-constexpr float kDesignHeight = 768;
 constexpr float kCellWidth = 64;
 constexpr float kHeight = 56;
 // The bar's top edge sits this far below the screen's.
@@ -49,7 +48,8 @@ ReadingBar::~ReadingBar() {
 
 Rect ReadingBar::box() const {
     const float width = kCells * kCellWidth;
-    return Rect{{(kDesignWidth - width) / 2, kDesignHeight - kTopGap - kHeight}, {width, kHeight}};
+    return Rect{{(app::kDesignWidth - width) / 2, app::kDesignHeight - kTopGap - kHeight},
+                {width, kHeight}};
 }
 
 Rect ReadingBar::cellBox(int i) const {

@@ -20,8 +20,6 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 constexpr double kMaxRunSeconds = 3600;
-constexpr int kPictureWidth = 1024;
-constexpr int kPictureHeight = 768;
 
 }  // namespace
 
@@ -45,7 +43,7 @@ std::vector<std::string> episodeScenes(const std::string& firstScene) {
 }
 
 ExportPlayer::ExportPlayer(const std::string& assetsDir)
-    : services_(assetsDir), frame_(kPictureWidth, kPictureHeight) {}
+    : services_(assetsDir), frame_(kFrameWidth, kFrameHeight) {}
 
 story::StoryScene* ExportPlayer::runningStoryScene() const {
     const engine::Scene* running = director_ ? director_->getRunningScene() : nullptr;

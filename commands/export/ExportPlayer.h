@@ -27,6 +27,11 @@ std::string episodeFirstScene(const std::string& episode);
 // continue mode, while it stays on story scenes).
 std::vector<std::string> episodeScenes(const std::string& firstScene);
 
+// The size of the frames the exports take: the story's standard 1024 x 768 screen. The e-book's
+// pages and the storyboard's cells are laid out on it.
+inline constexpr int kFrameWidth = 1024;
+inline constexpr int kFrameHeight = 768;
+
 class ExportPlayer {
   public:
     // Called after every frame while a story scene is recorded, with the frame's trace time;
@@ -42,9 +47,9 @@ class ExportPlayer {
               std::string& error);
 
     const NarrationRecorder& narration() const { return recorder_; }
-    // Inside the hook: the frame as it stands now, 1024 x 768. Without the frame's controls (the
-    // level button, the narration area: text panel, narrator portrait, narration label) the
-    // picture is the story's alone, for an export that sets the line as text itself.
+    // Inside the hook: the frame as it stands now, kFrameWidth x kFrameHeight. Without the frame's
+    // controls (the level button, the narration area: text panel, narrator portrait, narration
+    // label) the picture is the story's alone, for an export that sets the line as text itself.
     bool picture(engine::Image& out, bool withControls, std::string& error);
     // Inside the hook: the frame without its controls and without the given nodes as well.
     bool pictureWithout(const std::vector<engine::Node*>& nodes, engine::Image& out,

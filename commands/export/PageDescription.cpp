@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+#include "commands/export/ExportPlayer.h"
+
 namespace commands {
 
 namespace {
@@ -255,7 +257,7 @@ bool isBackdrop(const std::string& dataFile) {
 }
 
 std::string describeFrame(const std::string& sceneClass, const FrameContent& content) {
-    const int width = 1024;
+    const int width = kFrameWidth;
     // Group the doers by what they do (and crowds by kind), in order of first appearance.
     std::vector<Group> groups;
     for (const OnScreen& o : content.cast) {

@@ -4,6 +4,8 @@
 // read then.
 #include <string>
 
+#include "commands/export/ExportPlayer.h"
+
 namespace commands {
 
 // The sheet's geometry: a title band, then rows of cells (a frame shrunk 4 times, the stamp
@@ -11,8 +13,8 @@ namespace commands {
 struct SheetLayout {
     static constexpr int kColumns = 5;
     static constexpr int kShrink = 4;
-    static constexpr int kThumbWidth = 1024 / kShrink;
-    static constexpr int kThumbHeight = 768 / kShrink;
+    static constexpr int kThumbWidth = kFrameWidth / kShrink;
+    static constexpr int kThumbHeight = kFrameHeight / kShrink;
     static constexpr int kGap = 8;
     static constexpr int kTitleHeight = 40;
     static constexpr int kStampHeight = 64;

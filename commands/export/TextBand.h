@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/export/ExportPlayer.h"
 #include "commands/export/PageContent.h"
 
 namespace engine {
@@ -15,9 +16,9 @@ class FontFace;
 
 namespace commands {
 
-// The band's layout on the 1024 x 768 page, in CSS pixels.
-inline constexpr int kPageWidth = 1024;
-inline constexpr int kPageHeight = 768;
+// The band's layout on the page (the frame at full size), in CSS pixels.
+inline constexpr int kPageWidth = kFrameWidth;
+inline constexpr int kPageHeight = kFrameHeight;
 inline constexpr int kBandSide = 64;        // left and right of the band
 inline constexpr int kBandEdge = 18;        // from the page's top or bottom edge
 inline constexpr int kBandPadX = 24;        // inside the band, left and right of the text

@@ -385,19 +385,28 @@ Canvas backTrees(int w, int h, Colour leaf, uint32_t seed) {
     return cv;
 }
 
-Canvas roundTree(int w, int h, Colour leaf, uint32_t seed) {
+namespace {
+
+// A w x h tree picture with its trunk drawn, narrowing from the foot up to `top` (a share of the
+// height), `baseW` and `topW` wide (shares of the width); the crown is the caller's. The anchor
+// (0.5, 0.1) stands at the trunk's foot: 10 % above the bottom edge.
+Canvas standingTree(int w, int h, double top, double baseW, double topW) {
     Canvas cv(w, h);
-    // The anchor (0.5, 0.1) stands at the trunk's foot: 10 % above the bottom edge.
-    double foot = h * 0.92;
-    trunk(cv, w / 2.0, foot, h * 0.45, w * 0.16, w * 0.09);
+    trunk(cv, w / 2.0, h * 0.92, h * top, w * baseW, w * topW);
+    return cv;
+}
+
+}  // namespace
+
+Canvas roundTree(int w, int h, Colour leaf, uint32_t seed) {
+    Canvas cv = standingTree(w, h, 0.45, 0.16, 0.09);
     drawLeafBall(cv, w / 2.0, h * 0.34, w * 0.46, leaf, seed);
     return cv;
 }
 
 Canvas branchTree(int w, int h, Colour leaf, uint32_t seed) {
-    Canvas cv(w, h);
-    double foot = h * 0.92, cx = w / 2.0;
-    trunk(cv, cx, foot, h * 0.15, w * 0.14, w * 0.05);
+    Canvas cv = standingTree(w, h, 0.15, 0.14, 0.05);
+    const double cx = w / 2.0;
     cv.line(cx, h * 0.55, cx - w * 0.3, h * 0.35, kBark, w * 0.05);
     cv.line(cx, h * 0.45, cx + w * 0.32, h * 0.28, kBark, w * 0.05);
     drawLeafBall(cv, cx - w * 0.3, h * 0.3, w * 0.2, leaf, seed);
@@ -407,9 +416,8 @@ Canvas branchTree(int w, int h, Colour leaf, uint32_t seed) {
 }
 
 Canvas broadTree(int w, int h, Colour leaf, uint32_t seed) {
-    Canvas cv(w, h);
-    double foot = h * 0.92, cx = w / 2.0;
-    trunk(cv, cx, foot, h * 0.3, w * 0.16, w * 0.1);
+    Canvas cv = standingTree(w, h, 0.3, 0.16, 0.1);
+    const double cx = w / 2.0;
     cv.line(cx, h * 0.4, cx - w * 0.35, h * 0.2, kBark, w * 0.04);
     cv.line(cx, h * 0.38, cx + w * 0.35, h * 0.18, kBark, w * 0.04);
     Scatter s(seed);
