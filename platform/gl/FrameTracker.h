@@ -46,7 +46,7 @@ class FrameTracker {
     const PixelRect* covers(const Piece& p) const { return &covers_[p.firstCover]; }
     // Where the piece replaces whatever was below (an opaque upright picture, or the opaque
     // parts of one drawn upright at full alpha): the pixels whose centres lie well inside.
-    const PixelRect* solids(const Piece& p) const { return &solids_[p.firstSolid]; }
+    const PixelRect* solids(const Piece& p) const { return solids_.data() + p.firstSolid; }
     // Disjoint rectangles where this frame differs from the last one (the whole frame when
     // there is no last one); empty when nothing changed.
     const std::vector<PixelRect>& damage() const { return damage_; }
