@@ -297,16 +297,21 @@ void GlRenderer::drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha
         whole_.assign(1, frame);
         damage_.assign(1, frame);
         drawDamage(queue, whole_, *target_);
+    } else if (fading && !composing_) {
+        // A fade starts. While it runs the scene is kept apart from the frame, which is the
+        // scene under the fade. The frame holds the last scene: drawn up to this one, it is
+        // kept as the scene, and the fade is laid over it.
+        if (!damage.empty()) drawDamage(queue, damage, *target_);
+        copyFrame(*target_, *scene_, frame);
+        composing_ = true;
+        damage_.assign(1, frame);
+        layFade(fadeAlpha);
     } else {
-        // While a fade runs the scene is kept apart from the frame, which is the scene under
-        // the fade; before and after, the frame is the scene. It moves whole when a fade starts
-        // or ends, unless all of it is drawn again anyway.
-        if (fading != composing_) {
-            if (!wholeDamage) {
-                copyFrame(fading ? *target_ : *scene_, fading ? *scene_ : *target_, frame);
-            }
-            composing_ = fading;
-            if (!fading) damage_.assign(1, frame);
+        if (!fading && composing_) {
+            // The fade is over: the frame is the scene again (unless all of it is drawn anew).
+            if (!wholeDamage) copyFrame(*scene_, *target_, frame);
+            composing_ = false;
+            damage_.assign(1, frame);
         }
         if (!damage.empty()) drawDamage(queue, damage, composing_ ? *scene_ : *target_);
         if (composing_) {

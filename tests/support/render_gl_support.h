@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -38,7 +39,10 @@ inline std::unique_ptr<engine::Texture> texture(uint32_t id, int w, int h,
                                                 bool premultiplied = false) {
     auto t = std::make_unique<engine::Texture>();
     t->id = id;
-    t->name = "t" + std::to_string(id) + ".png";
+    // Printed, not joined: gcc 12 warns falsely (-Wrestrict) where a joined string is inlined.
+    char name[32];
+    std::snprintf(name, sizeof name, "t%u.png", static_cast<unsigned>(id));
+    t->name = name;
     t->width = w;
     t->height = h;
     t->premultiplied = premultiplied;
