@@ -32,8 +32,10 @@ bool knownWithPattern(const std::string& name) {
     auto pos = name.find("%d");
     if (pos == std::string::npos) return app::isKnownAsset(name);
     for (int n = 0; n <= 9; ++n) {
-        std::string expanded = name;
-        expanded.replace(pos, 2, std::to_string(n));
+        // Built by appending: gcc 12 at -O3 takes replace() here for an overlapping copy.
+        std::string expanded = name.substr(0, pos);
+        expanded += static_cast<char>('0' + n);
+        expanded += name.substr(pos + 2);
         if (app::isKnownAsset(expanded)) return true;
     }
     return false;

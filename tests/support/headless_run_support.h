@@ -363,7 +363,12 @@ inline void expectTracks(const Playback& trace, const std::string& scene,
     ASSERT_EQ(source->tracks.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(scene + " track " + rows[i].file);
-        EXPECT_EQ(plays[i].fields, "\"" + std::string(rows[i].file) + "\" 0");
+        // The quoted name and the start at 0, as the trace writes them (built by appending:
+        // gcc 12 at -O3 takes a literal joined to a temporary for an overlapping copy).
+        std::string expected = "\"";
+        expected += rows[i].file;
+        expected += "\" 0";
+        EXPECT_EQ(plays[i].fields, expected);
         EXPECT_NEAR(plays[i].t - enter, rows[i].t, tolerance);
         EXPECT_EQ(source->tracks[i].file, rows[i].file);
         EXPECT_NEAR(source->tracks[i].start, rows[i].t, 1e-9);
