@@ -20,9 +20,9 @@ constexpr double kWorthSplitting = 0.8;
 // are opaque throughout, at most this many boxes, none smaller than this many texels (a box
 // covers what is below only where it is drawn whole).
 constexpr long kOpaquePicture = 64L * 64L;
-constexpr int kOpaqueCell = 8;
+constexpr int kOpaqueCell = 4;
 constexpr size_t kMaxOpaqueBoxes = 32;
-constexpr long kMinOpaqueBox = 32L * 32L;
+constexpr long kMinOpaqueBox = 16L * 16L;
 
 // The texels that can show, grown by one texel in every direction.
 std::vector<uint8_t> grownMask(const Image& image, bool premultiplied, TexelBox& bounds) {
