@@ -14,8 +14,10 @@ constexpr uint32_t kMaxVertices = 65535;
 std::unique_ptr<GlRenderer> GlRenderer::create(int frameW, int frameH, std::string& error,
                                                float designW, float designH) {
     auto r = std::make_unique<GlRenderer>(Key{});
-    r->program_ = GlProgram::create(error);
-    if (!r->program_) return nullptr;
+    r->tinted_ = GlProgram::create(error, GlProgram::Shading::Tinted);
+    if (!r->tinted_) return nullptr;
+    r->plain_ = GlProgram::create(error, GlProgram::Shading::Plain);
+    if (!r->plain_) return nullptr;
     r->target_ = GlFrameTarget::create(frameW, frameH, error);
     if (!r->target_) return nullptr;
     r->vbo_ = makeBuffer();
@@ -57,16 +59,36 @@ void GlRenderer::setBlending(bool on) {
     }
 }
 
+void GlRenderer::useProgram(bool plain) {
+    const GlProgram* p = plain ? plain_.get() : tinted_.get();
+    if (p != current_) {
+        p->use();
+        current_ = p;
+    }
+    p->setViewSize(viewW_, viewH_);
+}
+
+void GlRenderer::setView(float w, float h) {
+    viewW_ = w;
+    viewH_ = h;
+    // Another renderer in the same context may have changed the program since the last frame.
+    current_ = nullptr;
+    useProgram(false);
+    glEnableVertexAttribArray(GlProgram::positionAttrib());
+    glEnableVertexAttribArray(GlProgram::texCoordAttrib());
+    glEnableVertexAttribArray(GlProgram::colorAttrib());
+}
+
 void GlRenderer::bindVertices(const void* data, size_t count) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(engine::Vertex)), data,
                  GL_STREAM_DRAW);
     const GLsizei stride = sizeof(engine::Vertex);
-    glVertexAttribPointer(program_->positionAttrib(), 2, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(GlProgram::positionAttrib(), 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(engine::Vertex, x)));
-    glVertexAttribPointer(program_->texCoordAttrib(), 2, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(GlProgram::texCoordAttrib(), 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(engine::Vertex, u)));
-    glVertexAttribPointer(program_->colorAttrib(), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+    glVertexAttribPointer(GlProgram::colorAttrib(), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(engine::Vertex, r)));
 }
 
@@ -105,6 +127,7 @@ void GlRenderer::drawChunk() {
             }
             setBlending(!op.opaque);
             if (!op.opaque) setBlend(op.blend);
+            useProgram(op.plain);
             setScissor(op.clipped ? &op.scissor : nullptr);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(op.count), GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(op.first * sizeof(uint16_t)));
@@ -124,6 +147,7 @@ void GlRenderer::drawQuad(GLuint texture, float x0, float y0, float x1, float y1
                                     {x0, y1, u0, v1, gray, gray, gray, alpha},
                                     {x1, y1, u1, v1, gray, gray, gray, alpha}};
     bindVertices(quad, 4);
+    useProgram(gray == 255 && alpha == 255);
     if (texture != boundTexture_) {
         glBindTexture(GL_TEXTURE_2D, texture);
         boundTexture_ = texture;
@@ -147,16 +171,19 @@ void GlRenderer::gather(const engine::RenderQueue& queue, uint32_t first, uint32
         if (run.skipHidden && !FrameTracker::shows(verts, indices, i)) continue;
         uint32_t fresh = 0;
         bool opaque = run.canBeOpaque;
+        bool plain = true;  // no tint: drawn by the plain program
         for (uint32_t v : tri) {
+            const engine::Vertex& c = verts[v];
             fresh += stamp_[v] != part_ ? 1 : 0;
-            opaque = opaque && verts[v].a == 255;
+            opaque = opaque && c.a == 255;
+            plain = plain && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
         }
         if (chunkVerts_.size() + fresh > kMaxVertices) drawChunk();
         const bool clipped = run.scissor != nullptr;
         if (ops_.empty() || ops_.back().texture != run.texture || ops_.back().blend != run.blend ||
-            ops_.back().opaque != opaque || ops_.back().clipped != clipped ||
-            (clipped && !(ops_.back().scissor == *run.scissor))) {
-            ops_.push_back({run.texture, run.blend, opaque, clipped,
+            ops_.back().opaque != opaque || ops_.back().plain != plain ||
+            ops_.back().clipped != clipped || (clipped && !(ops_.back().scissor == *run.scissor))) {
+            ops_.push_back({run.texture, run.blend, opaque, plain, clipped,
                             clipped ? *run.scissor : PixelRect{},
                             static_cast<uint32_t>(chunkIndices_.size()), 0});
         }
@@ -195,11 +222,7 @@ void GlRenderer::beginFrame(const GlFrameTarget& into) {
     boundTexture_ = 0;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    program_->use();
-    program_->setViewSize(designW_, designH_);
-    glEnableVertexAttribArray(program_->positionAttrib());
-    glEnableVertexAttribArray(program_->texCoordAttrib());
-    glEnableVertexAttribArray(program_->colorAttrib());
+    setView(designW_, designH_);
 }
 
 void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
@@ -503,11 +526,7 @@ void GlRenderer::present(int drawableW, int drawableH, const std::vector<PixelRe
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableW, drawableH);
     glDisable(GL_BLEND);
-    program_->use();
-    program_->setViewSize(1, 1);
-    glEnableVertexAttribArray(program_->positionAttrib());
-    glEnableVertexAttribArray(program_->texCoordAttrib());
-    glEnableVertexAttribArray(program_->colorAttrib());
+    setView(1, 1);
     const PixelRect frame = tracker_.frame();
     const PixelRect drawable{0, 0, drawableW, drawableH};
     const double sx = static_cast<double>(drawableW) / frame.x1;
