@@ -388,10 +388,10 @@ namespace {
 
 // Holes smaller than this are not cut out of what is drawn below them; a cut that makes more
 // rectangles must save kSavedPerPart pixels for each one more (a draw more costs about what
-// that many blended pixels do for llvmpipe, measured); nothing drawn is cut into more than
-// kMaxParts rectangles.
+// that many blended pixels do for llvmpipe: measured, 1,024 and 2,048 cost the same CPU, 512
+// more); nothing drawn is cut into more than kMaxParts rectangles.
 constexpr long kMinHole = 1024;
-constexpr long kSavedPerPart = 2048;
+constexpr long kSavedPerPart = 1024;
 constexpr size_t kMaxParts = 64;
 
 // `parts` (disjoint rectangles) less `hole`, unless that makes too many rectangles or saves too
