@@ -8,7 +8,7 @@
 //
 // FERNDRIFT_BENCH_ITEMS (times of the loop in seconds, separated by commas) draws only the second
 // before each of those moments and prints, for the frame at each, where its pixels go, item by
-// item (see printItems).
+// item (see printItems). FERNDRIFT_BENCH_CPU times the draws by the thread's CPU clock.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
