@@ -1,7 +1,8 @@
 // Drawing only what changed: frame after frame of moving, fading, appearing and vanishing
 // pictures, meshes and fills in every blend mode, the tracking renderer's frame is the full
-// redraw's byte for byte; a frame equal to the last draws nothing; what cannot show is not drawn;
-// and a window that gets only the changed rectangles shows the same pixels as a whole copy.
+// redraw's byte for byte (a fade too, at every alpha, composed in one pass where the driver's
+// bytes allow it); a frame equal to the last draws nothing; what cannot show is not drawn; and a
+// window that gets only the changed rectangles shows the same pixels as a whole copy.
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 

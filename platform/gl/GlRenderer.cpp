@@ -403,16 +403,17 @@ bool GlRenderer::onePassFade() {
 }
 
 bool GlRenderer::onePassFadeMatches(uint8_t (*onePassAlpha)(uint8_t)) {
-    // The frame's size, so the pixels are placed as in a frame; rows enough for every alpha and
-    // columns enough for every texel value.
-    const int w = std::max(target_->width(), 256), h = std::max(target_->height(), 256);
+    // A row for every alpha, a column for every texel value: small, so the check is quick (a
+    // few milliseconds, most of it the driver making its code for the two ways, which the first
+    // fade would make anyway).
+    const int w = 256, h = 254;
     std::string error;
     const auto scene = GlFrameTarget::create(w, h, error);
     const auto laid = GlFrameTarget::create(w, h, error);
     const auto composed = GlFrameTarget::create(w, h, error);
     if (!scene || !laid || !composed) return false;
-    // Each row is faded at its own alpha; each channel takes every value along a row, and the
-    // pixels are opaque, as every frame's are.
+    // Each channel takes every value along a row, and the pixels are opaque, as every frame's
+    // are.
     std::vector<uint8_t> pattern(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -427,14 +428,18 @@ bool GlRenderer::onePassFadeMatches(uint8_t (*onePassAlpha)(uint8_t)) {
     boundTexture_ = scene->colorTexture();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pattern.data());
-    // Both ways as a frame is drawn: the copy with the fade over it, and the one pass.
+    // Both ways as a frame is drawn: the copy with the fade over it, and the one pass, one
+    // target after the other (a driver may finish its queued drawing when the target changes).
     const FrameStats stats = stats_;
     copyFrame(*scene, *laid, {0, 0, w, h});
     std::vector<PixelRect> row(1);
     for (int y = 0; y < h; ++y) {
-        const auto alpha = static_cast<uint8_t>(1 + y % 254);
         row[0] = {0, y, w, y + 1};
-        layFade(*laid, row, alpha);
+        layFade(*laid, row, static_cast<uint8_t>(y + 1));
+    }
+    for (int y = 0; y < h; ++y) {
+        row[0] = {0, y, w, y + 1};
+        const auto alpha = static_cast<uint8_t>(y + 1);
         drawFaded(*scene, *composed, row, onePassAlpha ? onePassAlpha(alpha) : alpha);
     }
     stats_ = stats;

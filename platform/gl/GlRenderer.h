@@ -76,8 +76,7 @@ class GlRenderer : public engine::Renderer {
     // For tests and comparisons: a form to use (Unchecked: check again at the next fade).
     void setFadeForm(FadeForm form) { fadeForm_ = form; }
     // Draws a fade over a picture holding every texel value in every channel at every fade
-    // alpha from 1 to 254 both ways, in targets of the frame's size (at least 256 x 256), and
-    // tells whether every byte is the same. `onePassAlpha`, when given, changes the alpha the
+    // alpha from 1 to 254 both ways and tells whether every byte is the same. `onePassAlpha`, when given, changes the alpha the
     // one pass is drawn with (tests give a wrong one).
     bool onePassFadeMatches(uint8_t (*onePassAlpha)(uint8_t) = nullptr);
 
