@@ -391,8 +391,9 @@ namespace {
 constexpr long kMinHole = 4096;
 constexpr size_t kMaxParts = 16;
 
-// `parts` (disjoint rectangles) less `hole`, unless that makes too many rectangles.
-void cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<PixelRect>& scratch) {
+// `parts` (disjoint rectangles) less `hole`, unless that makes too many rectangles (false: the
+// parts are left as they were).
+bool cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<PixelRect>& scratch) {
     scratch.clear();
     for (const PixelRect& r : parts) {
         const PixelRect i = intersect(r, hole);
@@ -405,7 +406,9 @@ void cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<Pi
         if (r.x0 < i.x0) scratch.push_back({r.x0, i.y0, i.x0, i.y1});
         if (i.x1 < r.x1) scratch.push_back({i.x1, i.y0, r.x1, i.y1});
     }
-    if (scratch.size() <= kMaxParts) parts.swap(scratch);
+    if (scratch.size() > kMaxParts) return false;
+    parts.swap(scratch);
+    return true;
 }
 
 }  // namespace
@@ -477,10 +480,28 @@ void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<
             }
             const engine::RenderItem& item = items[p.item];
             fillItem_ = p.item;
+            const PixelRect* solids = tracker_.solids(p);
             for (const PixelRect& box : parts_) {
                 if (box.empty()) continue;
-                gather(queue, item.firstIndex, item.indexCount,
-                       {p.texture, p.blend, p.canBeOpaque, true, &box});
+                // Where the piece is solid its pixels replace what is below, as they would
+                // without blending: there it is drawn so (the same bytes, and a software
+                // rasteriser spends most of a blended pixel's time on the blend).
+                blended_.assign(1, box);
+                solidBoxes_.clear();
+                for (uint32_t k = 0; k < p.solidCount && !p.canBeOpaque; ++k) {
+                    const PixelRect s = intersect(solids[k], box);
+                    if (s.area() >= kMinHole && cutOut(blended_, s, scratch_)) {
+                        solidBoxes_.push_back(s);
+                    }
+                }
+                for (const PixelRect& part : blended_) {
+                    gather(queue, item.firstIndex, item.indexCount,
+                           {p.texture, p.blend, p.canBeOpaque, true, &part});
+                }
+                for (const PixelRect& part : solidBoxes_) {
+                    gather(queue, item.firstIndex, item.indexCount,
+                           {p.texture, p.blend, true, true, &part});
+                }
             }
         }
     }

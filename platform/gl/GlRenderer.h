@@ -160,6 +160,7 @@ class GlRenderer : public engine::Renderer {
     };
     std::vector<std::vector<Hole>> holes_;  // per damage rectangle
     std::vector<PixelRect> parts_, scratch_;
+    std::vector<PixelRect> blended_, solidBoxes_;  // a part of a piece: blended, and solid
     std::vector<double> itemFill_;
     size_t fillItem_ = SIZE_MAX;  // the item being gathered, for itemFill_ (none: SIZE_MAX)
 };
