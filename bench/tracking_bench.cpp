@@ -331,9 +331,12 @@ void BM_StoryLoopTracking(benchmark::State& state) {
             if (std::getenv("FERNDRIFT_BENCH_TRACE") && frame % 30 == 0) {
                 long area = 0;
                 for (const auto& r : tracked->lastDamage()) area += r.area();
-                std::fprintf(stderr, "%s: damage %.2f, filled %.2f of %.2f\n", at, area / kScreen,
-                             tracked->lastFrame().filled / kScreen,
-                             whole->lastFrame().filled / kScreen);
+                std::fprintf(
+                    stderr,
+                    "%s: damage %.2f in %d rectangles, filled %.2f of %.2f, %d draws of %d\n", at,
+                    area / kScreen, tracked->lastFrame().rects,
+                    tracked->lastFrame().filled / kScreen, whole->lastFrame().filled / kScreen,
+                    tracked->lastFrame().drawCalls, whole->lastFrame().drawCalls);
             }
             if (frame % 30 == 0) {
                 ++compared;

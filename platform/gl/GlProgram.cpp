@@ -6,7 +6,10 @@
 namespace platform {
 namespace {
 
-const char* kVertexShader = R"(
+// Attribute locations, the same in both programs, so one set of vertex pointers serves both.
+constexpr GLuint kPosition = 0, kTexCoord = 1, kColor = 2;
+
+const char* kTintedVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
@@ -20,13 +23,36 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(
+const char* kTintedFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_texture;
 varying vec2 v_texCoord;
 varying vec4 v_color;
 void main() {
     gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+// For triangles whose vertices are all white at full alpha: the texel as it is, which is what
+// the tinted program gives them (a product with 1.0 is exact), at about two thirds of the cost
+// per pixel in a software rasteriser (no colour to interpolate and multiply).
+const char* kPlainVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+uniform vec2 u_scale;
+varying vec2 v_texCoord;
+void main() {
+    gl_Position = vec4(a_position * u_scale - 1.0, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* kPlainFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
 }
 )";
 
@@ -56,16 +82,22 @@ GlShader compile(GLenum kind, const char* source, std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<GlProgram> GlProgram::create(std::string& error) {
-    GlShader vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
+std::unique_ptr<GlProgram> GlProgram::create(std::string& error, Shading shading) {
+    const bool tinted = shading == Shading::Tinted;
+    GlShader vs =
+        compile(GL_VERTEX_SHADER, tinted ? kTintedVertexShader : kPlainVertexShader, error);
     if (!vs) return nullptr;
-    GlShader fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    GlShader fs =
+        compile(GL_FRAGMENT_SHADER, tinted ? kTintedFragmentShader : kPlainFragmentShader, error);
     if (!fs) return nullptr;
     auto p = std::make_unique<GlProgram>();
     p->program_ = GlProgramName(glCreateProgram());
     GLuint name = p->program_.get();
     glAttachShader(name, vs.get());
     glAttachShader(name, fs.get());
+    glBindAttribLocation(name, kPosition, "a_position");
+    glBindAttribLocation(name, kTexCoord, "a_texCoord");
+    if (tinted) glBindAttribLocation(name, kColor, "a_color");
     glLinkProgram(name);
     GLint ok = GL_FALSE;
     glGetProgramiv(name, GL_LINK_STATUS, &ok);
@@ -75,16 +107,27 @@ std::unique_ptr<GlProgram> GlProgram::create(std::string& error) {
     }
     glDetachShader(name, vs.get());
     glDetachShader(name, fs.get());
-    p->position_ = glGetAttribLocation(name, "a_position");
-    p->texCoord_ = glGetAttribLocation(name, "a_texCoord");
-    p->color_ = glGetAttribLocation(name, "a_color");
-    p->scale_ = glGetUniformLocation(name, "u_scale");
-    p->sampler_ = glGetUniformLocation(name, "u_texture");
-    if (p->position_ < 0 || p->texCoord_ < 0 || p->color_ < 0) {
+    if (glGetAttribLocation(name, "a_position") != static_cast<GLint>(kPosition) ||
+        glGetAttribLocation(name, "a_texCoord") != static_cast<GLint>(kTexCoord) ||
+        (tinted && glGetAttribLocation(name, "a_color") != static_cast<GLint>(kColor))) {
         error = "program: attribute missing";
         return nullptr;
     }
+    p->scale_ = glGetUniformLocation(name, "u_scale");
+    p->sampler_ = glGetUniformLocation(name, "u_texture");
     return p;
+}
+
+GLint GlProgram::positionAttrib() {
+    return kPosition;
+}
+
+GLint GlProgram::texCoordAttrib() {
+    return kTexCoord;
+}
+
+GLint GlProgram::colorAttrib() {
+    return kColor;
 }
 
 void GlProgram::use() const {
@@ -93,6 +136,9 @@ void GlProgram::use() const {
 }
 
 void GlProgram::setViewSize(float w, float h) const {
+    if (w == viewW_ && h == viewH_) return;
+    viewW_ = w;
+    viewH_ = h;
     glUniform2f(scale_, 2.0f / w, 2.0f / h);
 }
 

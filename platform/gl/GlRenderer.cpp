@@ -17,8 +17,10 @@ constexpr uint32_t kMaxVertices = 65535;
 std::unique_ptr<GlRenderer> GlRenderer::create(int frameW, int frameH, std::string& error,
                                                float designW, float designH) {
     auto r = std::make_unique<GlRenderer>(Key{});
-    r->program_ = GlProgram::create(error);
-    if (!r->program_) return nullptr;
+    r->tinted_ = GlProgram::create(error, GlProgram::Shading::Tinted);
+    if (!r->tinted_) return nullptr;
+    r->plain_ = GlProgram::create(error, GlProgram::Shading::Plain);
+    if (!r->plain_) return nullptr;
     r->target_ = GlFrameTarget::create(frameW, frameH, error);
     if (!r->target_) return nullptr;
     r->vbo_ = makeBuffer();
@@ -60,16 +62,36 @@ void GlRenderer::setBlending(bool on) {
     }
 }
 
+void GlRenderer::useProgram(bool plain) {
+    const GlProgram* p = plain ? plain_.get() : tinted_.get();
+    if (p != current_) {
+        p->use();
+        current_ = p;
+    }
+    p->setViewSize(viewW_, viewH_);
+}
+
+void GlRenderer::setView(float w, float h) {
+    viewW_ = w;
+    viewH_ = h;
+    // Another renderer in the same context may have changed the program since the last frame.
+    current_ = nullptr;
+    useProgram(false);
+    glEnableVertexAttribArray(GlProgram::positionAttrib());
+    glEnableVertexAttribArray(GlProgram::texCoordAttrib());
+    glEnableVertexAttribArray(GlProgram::colorAttrib());
+}
+
 void GlRenderer::bindVertices(const void* data, size_t count) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(engine::Vertex)), data,
                  GL_STREAM_DRAW);
     const GLsizei stride = sizeof(engine::Vertex);
-    glVertexAttribPointer(program_->positionAttrib(), 2, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(GlProgram::positionAttrib(), 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(engine::Vertex, x)));
-    glVertexAttribPointer(program_->texCoordAttrib(), 2, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(GlProgram::texCoordAttrib(), 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(engine::Vertex, u)));
-    glVertexAttribPointer(program_->colorAttrib(), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+    glVertexAttribPointer(GlProgram::colorAttrib(), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(engine::Vertex, r)));
 }
 
@@ -108,6 +130,7 @@ void GlRenderer::drawChunk() {
             }
             setBlending(!op.opaque);
             if (!op.opaque) setBlend(op.blend);
+            useProgram(op.plain);
             setScissor(op.clipped ? &op.scissor : nullptr);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(op.count), GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(op.first * sizeof(uint16_t)));
@@ -127,6 +150,7 @@ void GlRenderer::drawQuad(GLuint texture, float x0, float y0, float x1, float y1
                                     {x0, y1, u0, v1, gray, gray, gray, alpha},
                                     {x1, y1, u1, v1, gray, gray, gray, alpha}};
     bindVertices(quad, 4);
+    useProgram(gray == 255 && alpha == 255);
     if (texture != boundTexture_) {
         glBindTexture(GL_TEXTURE_2D, texture);
         boundTexture_ = texture;
@@ -150,16 +174,19 @@ void GlRenderer::gather(const engine::RenderQueue& queue, uint32_t first, uint32
         if (run.skipHidden && !FrameTracker::shows(verts, indices, i)) continue;
         uint32_t fresh = 0;
         bool opaque = run.canBeOpaque;
+        bool plain = true;  // no tint: drawn by the plain program
         for (uint32_t v : tri) {
+            const engine::Vertex& c = verts[v];
             fresh += stamp_[v] != part_ ? 1 : 0;
-            opaque = opaque && verts[v].a == 255;
+            opaque = opaque && c.a == 255;
+            plain = plain && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
         }
         if (chunkVerts_.size() + fresh > kMaxVertices) drawChunk();
         const bool clipped = run.scissor != nullptr;
         if (ops_.empty() || ops_.back().texture != run.texture || ops_.back().blend != run.blend ||
-            ops_.back().opaque != opaque || ops_.back().clipped != clipped ||
-            (clipped && !(ops_.back().scissor == *run.scissor))) {
-            ops_.push_back({run.texture, run.blend, opaque, clipped,
+            ops_.back().opaque != opaque || ops_.back().plain != plain ||
+            ops_.back().clipped != clipped || (clipped && !(ops_.back().scissor == *run.scissor))) {
+            ops_.push_back({run.texture, run.blend, opaque, plain, clipped,
                             clipped ? *run.scissor : PixelRect{},
                             static_cast<uint32_t>(chunkIndices_.size()), 0});
         }
@@ -198,11 +225,7 @@ void GlRenderer::beginFrame(const GlFrameTarget& into) {
     boundTexture_ = 0;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    program_->use();
-    program_->setViewSize(designW_, designH_);
-    glEnableVertexAttribArray(program_->positionAttrib());
-    glEnableVertexAttribArray(program_->texCoordAttrib());
-    glEnableVertexAttribArray(program_->colorAttrib());
+    setView(designW_, designH_);
 }
 
 void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
@@ -463,8 +486,9 @@ namespace {
 constexpr long kMinHole = 4096;
 constexpr size_t kMaxParts = 16;
 
-// `parts` (disjoint rectangles) less `hole`, unless that makes too many rectangles.
-void cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<PixelRect>& scratch) {
+// `parts` (disjoint rectangles) less `hole`, unless that makes too many rectangles (false: the
+// parts are left as they were).
+bool cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<PixelRect>& scratch) {
     scratch.clear();
     for (const PixelRect& r : parts) {
         const PixelRect i = intersect(r, hole);
@@ -477,7 +501,9 @@ void cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<Pi
         if (r.x0 < i.x0) scratch.push_back({r.x0, i.y0, i.x0, i.y1});
         if (i.x1 < r.x1) scratch.push_back({i.x1, i.y0, r.x1, i.y1});
     }
-    if (scratch.size() <= kMaxParts) parts.swap(scratch);
+    if (scratch.size() > kMaxParts) return false;
+    parts.swap(scratch);
+    return true;
 }
 
 }  // namespace
@@ -549,10 +575,28 @@ void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<
             }
             const engine::RenderItem& item = items[p.item];
             fillItem_ = p.item;
+            const PixelRect* solids = tracker_.solids(p);
             for (const PixelRect& box : parts_) {
                 if (box.empty()) continue;
-                gather(queue, item.firstIndex, item.indexCount,
-                       {p.texture, p.blend, p.canBeOpaque, true, &box});
+                // Where the piece is solid its pixels replace what is below, as they would
+                // without blending: there it is drawn so (the same bytes, and a software
+                // rasteriser spends most of a blended pixel's time on the blend).
+                blended_.assign(1, box);
+                solidBoxes_.clear();
+                for (uint32_t k = 0; k < p.solidCount && !p.canBeOpaque; ++k) {
+                    const PixelRect s = intersect(solids[k], box);
+                    if (s.area() >= kMinHole && cutOut(blended_, s, scratch_)) {
+                        solidBoxes_.push_back(s);
+                    }
+                }
+                for (const PixelRect& part : blended_) {
+                    gather(queue, item.firstIndex, item.indexCount,
+                           {p.texture, p.blend, p.canBeOpaque, true, &part});
+                }
+                for (const PixelRect& part : solidBoxes_) {
+                    gather(queue, item.firstIndex, item.indexCount,
+                           {p.texture, p.blend, true, true, &part});
+                }
             }
         }
     }
@@ -586,11 +630,7 @@ void GlRenderer::present(int drawableW, int drawableH, const std::vector<PixelRe
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableW, drawableH);
     glDisable(GL_BLEND);
-    program_->use();
-    program_->setViewSize(1, 1);
-    glEnableVertexAttribArray(program_->positionAttrib());
-    glEnableVertexAttribArray(program_->texCoordAttrib());
-    glEnableVertexAttribArray(program_->colorAttrib());
+    setView(1, 1);
     const PixelRect frame = tracker_.frame();
     const PixelRect drawable{0, 0, drawableW, drawableH};
     const double sx = static_cast<double>(drawableW) / frame.x1;

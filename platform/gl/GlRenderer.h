@@ -97,6 +97,7 @@ class GlRenderer : public engine::Renderer {
         GLuint texture;
         engine::BlendMode blend;
         bool opaque;  // every pixel replaces what is below: drawn without blending
+        bool plain;   // every vertex white at full alpha: drawn by the plain program
         bool clipped;
         PixelRect scissor;  // when clipped
         uint32_t first, count;
@@ -133,6 +134,10 @@ class GlRenderer : public engine::Renderer {
     void gather(const engine::RenderQueue& queue, uint32_t first, uint32_t count, const Run& run);
     void drawChunk();
     void bindVertices(const void* data, size_t count);
+    // The view (see GlProgram::setViewSize) of what follows; sets the tinted program current.
+    void setView(float w, float h);
+    // The plain or the tinted program, with the view.
+    void useProgram(bool plain);
     void setBlend(engine::BlendMode mode);
     void setBlending(bool on);
     // The scissor box in frame pixels; off for null.
@@ -140,7 +145,9 @@ class GlRenderer : public engine::Renderer {
     void drawQuad(GLuint texture, float x0, float y0, float x1, float y1, uint8_t gray,
                   uint8_t alpha, float u0, float v0, float u1, float v1);
 
-    std::unique_ptr<GlProgram> program_;
+    std::unique_ptr<GlProgram> tinted_, plain_;
+    const GlProgram* current_ = nullptr;  // the one in use (null: not known)
+    float viewW_ = 1, viewH_ = 1;
     std::unique_ptr<GlFrameTarget> target_;
     // The scene without the fade while a fade runs (tracking only; made at the first fade).
     std::unique_ptr<GlFrameTarget> scene_;
@@ -176,6 +183,7 @@ class GlRenderer : public engine::Renderer {
     };
     std::vector<std::vector<Hole>> holes_;  // per damage rectangle
     std::vector<PixelRect> parts_, scratch_;
+    std::vector<PixelRect> blended_, solidBoxes_;  // a part of a piece: blended, and solid
     std::vector<double> itemFill_;
     size_t fillItem_ = SIZE_MAX;  // the item being gathered, for itemFill_ (none: SIZE_MAX)
 };

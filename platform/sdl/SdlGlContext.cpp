@@ -10,6 +10,7 @@
 #endif
 
 #include "platform/sdl/DriverResidency.h"
+#include "platform/sdl/HeapReuse.h"
 
 namespace platform {
 
@@ -157,6 +158,7 @@ SdlGlContext::SdlGlContext(Key, bool offscreen) {
 
 std::unique_ptr<SdlGlContext> SdlGlContext::create(const Options& o, std::string& error) {
     keepDriversResident();
+    keepFreedHeap();
     auto c = std::make_unique<SdlGlContext>(Key{}, o.offscreen);
     if (!c->video_->ok()) {
         error = std::string("video: ") + SDL_GetError();
