@@ -220,6 +220,10 @@ class BothRenderers : public engine::Renderer {
             worstUnfaded = trackedFill;
             worstUnfadedAt = at;
         }
+        if (fade > 0 && trackedFill > worstFaded) {
+            worstFaded = trackedFill;
+            worstFadedAt = at;
+        }
         if (printItemsNow) printItems(at.c_str(), queue, whole_, tracked_);
         if (wholeFill > heaviestFill) {
             heaviestFill = wholeFill;
@@ -237,9 +241,11 @@ class BothRenderers : public engine::Renderer {
     std::string heaviestAt;
     std::vector<double> trackedFills;  // every frame's
     double worstUnfaded = 0;           // the worst tracked fill of a frame without a fade
+    double worstFaded = 0;             // and of one with a fade
     double worstTracked = 0;
     std::string worstTrackedAt;
     std::string worstUnfadedAt;
+    std::string worstFadedAt;
     std::map<std::string, std::pair<Figures, Figures>> perScene;  // whole, tracked
 
   private:
@@ -285,6 +291,18 @@ void BM_StoryLoopTracking(benchmark::State& state) {
     whole->setCountFill(true);
     tracked->setCountFill(true);
     tracked->setTracking(true);
+    // How the tracked fades are composed is checked once, before the loop, so no frame's time
+    // holds the check.
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool onePass = tracked->onePassFadeMatches();
+        const auto t1 = std::chrono::steady_clock::now();
+        tracked->setFadeForm(onePass ? platform::GlRenderer::FadeForm::OnePass
+                                     : platform::GlRenderer::FadeForm::TwoPasses);
+        std::fprintf(stderr, "tracking: fades composed in %s (checked in %.1f ms)\n",
+                     onePass ? "one pass" : "two passes",
+                     std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
     // FERNDRIFT_BENCH_SECONDS shortens the loop (for a quick look).
     const char* cap = std::getenv("FERNDRIFT_BENCH_SECONDS");
     const double limit = cap ? std::atof(cap) : 3600;
@@ -363,8 +381,10 @@ void BM_StoryLoopTracking(benchmark::State& state) {
         state.counters["tracked_fill_p99"] = both.trackedFills[both.trackedFills.size() * 99 / 100];
     }
     state.counters["tracked_fill_worst_unfaded"] = both.worstUnfaded;
+    state.counters["tracked_fill_worst_faded"] = both.worstFaded;
     std::fprintf(stderr, "tracking: worst tracked frame: %s\n", both.worstTrackedAt.c_str());
     std::fprintf(stderr, "tracking: worst frame without a fade: %s\n", both.worstUnfadedAt.c_str());
+    std::fprintf(stderr, "tracking: worst frame with a fade: %s\n", both.worstFadedAt.c_str());
     state.counters["heaviest_full_fill"] = both.heaviestFill;
     state.counters["heaviest_tracked_fill"] = both.heaviestTrackedFill;
     state.counters["compared"] = static_cast<double>(compared);

@@ -1,12 +1,15 @@
 // Drawing only what changed: frame after frame of moving, fading, appearing and vanishing
 // pictures, meshes and fills in every blend mode, the tracking renderer's frame is the full
-// redraw's byte for byte; a frame equal to the last draws nothing; what cannot show is not drawn;
-// and a window that gets only the changed rectangles shows the same pixels as a whole copy.
+// redraw's byte for byte (a fade too, at every alpha, composed in one pass where the driver's
+// bytes allow it); a frame equal to the last draws nothing; what cannot show is not drawn; and a
+// window that gets only the changed rectangles shows the same pixels as a whole copy.
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "tests/support/render_gl_support.h"
 
@@ -248,6 +251,76 @@ TEST_F(Tracking, AFadeOverASceneThatChangedWholeIsTheFullRedraw) {
         // A fade over a scene changed whole costs what the full redraw does, or less.
         EXPECT_LE(tracked->lastFrame().filled, gl.renderer->lastFrame().filled) << "frame " << n;
     }
+}
+
+TEST_F(Tracking, AFadeOverASceneChangingInPartIsTheFullRedrawAtEveryAlpha) {
+    // The scene changes in part every frame (the scene is kept apart from the frame) while the
+    // fade goes through every alpha, holds, goes black and ends. Composed in one pass, each
+    // frame costs a screen less than the copy and the fade laid over it do.
+    using Form = platform::GlRenderer::FadeForm;
+    const std::string driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::vector<int> alphas{0};
+    for (int a = 1; a <= 254; ++a) alphas.push_back(a);
+    alphas.insert(alphas.end(), {254, 255, 200, 0, 0});
+    for (const Form form : {Form::Unchecked, Form::TwoPasses}) {
+        SCOPED_TRACE(form == Form::Unchecked ? "checked" : "two passes");
+        std::string error;
+        auto mine = platform::GlRenderer::create(kW, kH, error, 1024, 768);
+        auto twoPasses = platform::GlRenderer::create(kW, kH, error, 1024, 768);
+        ASSERT_TRUE(mine && twoPasses) << error;
+        for (auto* r : {mine.get(), twoPasses.get()}) {
+            r->setTracking(true);
+            r->setCountFill(true);
+        }
+        mine->setFadeForm(form);
+        twoPasses->setFadeForm(Form::TwoPasses);
+        std::mt19937 random(7);
+        for (size_t n = 0; n < alphas.size(); ++n) {
+            const engine::RenderQueue q = scene(static_cast<int>(n), random);
+            const float fade = alphas[n] / 255.0f;
+            gl.renderer->drawFrame(q, fade);
+            mine->drawFrame(q, fade);
+            twoPasses->drawFrame(q, fade);
+            engine::Image full, a, b;
+            ASSERT_TRUE(gl.renderer->readPixels(full) && mine->readPixels(a) &&
+                        twoPasses->readPixels(b));
+            ASSERT_TRUE(a.rgba == full.rgba) << "alpha " << alphas[n] << ", frame " << n;
+            ASSERT_TRUE(b.rgba == full.rgba) << "alpha " << alphas[n] << ", frame " << n;
+            // The one pass fills the frame where the two filled it twice; black is a clear.
+            double once = 0;
+            if (mine->fadeForm() == Form::OnePass && alphas[n] > 0 && alphas[n] < 255) {
+                for (const platform::PixelRect& r : twoPasses->lastDamage()) once += r.area();
+            }
+            EXPECT_DOUBLE_EQ(twoPasses->lastFrame().filled - mine->lastFrame().filled, once)
+                << "alpha " << alphas[n] << ", frame " << n;
+        }
+        if (form == Form::Unchecked && driver.find("llvmpipe") != std::string::npos) {
+            EXPECT_EQ(mine->fadeForm(), Form::OnePass) << driver;
+        }
+    }
+}
+
+TEST_F(Tracking, TheFadeIsComposedInOnePassOnlyWhereItGivesTheSameBytes) {
+    const std::string driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (driver.find("llvmpipe") != std::string::npos) {
+        EXPECT_TRUE(tracked->onePassFadeMatches()) << driver;
+    }
+    // A one pass off by one at a single alpha, or at the faintest fade, is refused.
+    EXPECT_FALSE(tracked->onePassFadeMatches(
+        [](uint8_t a) { return static_cast<uint8_t>(a == 77 ? 78 : a); }));
+    EXPECT_FALSE(tracked->onePassFadeMatches(
+        [](uint8_t a) { return static_cast<uint8_t>(a == 1 ? 0 : a); }));
+    // Checking draws nothing into the frame and counts no fill.
+    std::mt19937 random(3);
+    const engine::RenderQueue q = scene(3, random);
+    ASSERT_TRUE(drawBoth(q));
+    const double filled = tracked->lastFrame().filled;
+    engine::Image before, after;
+    ASSERT_TRUE(tracked->readPixels(before));
+    tracked->onePassFadeMatches();
+    ASSERT_TRUE(tracked->readPixels(after));
+    EXPECT_TRUE(before.rgba == after.rgba);
+    EXPECT_DOUBLE_EQ(tracked->lastFrame().filled, filled);
 }
 
 TEST_F(Tracking, AFrameEqualToTheLastDrawsNothing) {

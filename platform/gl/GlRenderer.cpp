@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -312,7 +315,7 @@ void GlRenderer::drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha
             if (countFill_) stats_.filled += static_cast<double>(frame.area());
         } else {
             drawDamage(queue, whole_, *target_);
-            layFade(fadeAlpha);
+            layFade(*target_, damage_, fadeAlpha);
         }
     } else if (fadedWhole_) {
         // The fade is over: the frame held it everywhere.
@@ -322,17 +325,18 @@ void GlRenderer::drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha
         drawDamage(queue, whole_, *target_);
     } else if (fading && !composing_) {
         // A fade starts. While it runs the scene is kept apart from the frame, which is the
-        // scene under the fade. The frame holds the last scene: drawn up to this one, it is
-        // kept as the scene, and the fade is laid over it.
+        // scene under the fade. The frame holds the last scene: drawn up to this one, it
+        // becomes the scene target (the two trade places, no copy), and the frame is the scene
+        // with the fade over it.
         if (!damage.empty()) drawDamage(queue, damage, *target_);
-        copyFrame(*target_, *scene_, frame);
+        std::swap(target_, scene_);
         composing_ = true;
         damage_.assign(1, frame);
-        layFade(fadeAlpha);
+        composeFade(fadeAlpha);
     } else {
         if (!fading && composing_) {
-            // The fade is over: the frame is the scene again (unless all of it is drawn anew).
-            if (!wholeDamage) copyFrame(*scene_, *target_, frame);
+            // The fade is over: the scene target becomes the frame again (the two trade places).
+            std::swap(target_, scene_);
             composing_ = false;
             damage_.assign(1, frame);
         }
@@ -344,10 +348,7 @@ void GlRenderer::drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha
             } else {
                 damage_.assign(damage.begin(), damage.end());
             }
-            if (fadeAlpha != 255) {
-                for (const PixelRect& r : damage_) copyFrame(*scene_, *target_, r);
-            }
-            layFade(fadeAlpha);
+            composeFade(fadeAlpha);
         } else if (damage_.empty()) {
             damage_.assign(damage.begin(), damage.end());
         }
@@ -357,13 +358,14 @@ void GlRenderer::drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha
     stats_.rects = static_cast<int>(damage_.size());
 }
 
-void GlRenderer::layFade(uint8_t fadeAlpha) {
-    if (damage_.empty()) return;
+void GlRenderer::layFade(const GlFrameTarget& into, const std::vector<PixelRect>& rects,
+                         uint8_t fadeAlpha) {
+    if (rects.empty()) return;
     // A fade at its darkest leaves black, as the clear colour is, whatever is below.
     const bool black = fadeAlpha == 255;
-    beginFrame(*target_);
+    beginFrame(into);
     setBlend(engine::BlendMode::Normal);
-    for (const PixelRect& r : damage_) {
+    for (const PixelRect& r : rects) {
         setScissor(&r);
         if (black) {
             glClear(GL_COLOR_BUFFER_BIT);
@@ -373,6 +375,99 @@ void GlRenderer::layFade(uint8_t fadeAlpha) {
         if (countFill_) stats_.filled += static_cast<double>(r.area());
     }
     setScissor(nullptr);
+}
+
+void GlRenderer::drawFaded(const GlFrameTarget& from, const GlFrameTarget& into,
+                           const std::vector<PixelRect>& rects, uint8_t fadeAlpha) {
+    if (rects.empty()) return;
+    beginFrame(into);
+    // The blend scales the scene's colour by 1 - a, the factor the fade's "over" scales what
+    // is below by, and keeps its alpha (the fade's "over" on an opaque frame leaves it opaque;
+    // every frame is: it is cleared opaque and every blend composes alpha as "over"). What was
+    // in the frame counts for nothing.
+    glBlendColor(0, 0, 0, fadeAlpha / 255.0f);
+    glBlendFuncSeparate(GL_ONE_MINUS_CONSTANT_ALPHA, GL_ZERO, GL_ONE, GL_ZERO);
+    blend_ = -1;
+    const GLuint texture = from.colorTexture();
+    glBindTexture(GL_TEXTURE_2D, texture);
+    boundTexture_ = texture;
+    // Each pixel reads its own texel and nothing of its neighbours, whatever the rounding of
+    // the interpolated texture coordinates.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    for (const PixelRect& r : rects) {
+        setScissor(&r);
+        drawQuad(texture, 0, 0, designW_, designH_, 255, 255, 0, 0, 1, 1);
+        if (countFill_) stats_.filled += static_cast<double>(r.area());
+    }
+    setScissor(nullptr);
+    // As the frame target is made: the window stretches it with bilinear sampling.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+void GlRenderer::composeFade(uint8_t fadeAlpha) {
+    if (fadeAlpha != 255 && onePassFade()) {
+        drawFaded(*scene_, *target_, damage_, fadeAlpha);
+        return;
+    }
+    // The copy first and the fade over it; at its darkest the fade is a clear, no copy needed.
+    if (fadeAlpha != 255) {
+        for (const PixelRect& r : damage_) copyFrame(*scene_, *target_, r);
+    }
+    layFade(*target_, damage_, fadeAlpha);
+}
+
+bool GlRenderer::onePassFade() {
+    if (fadeForm_ == FadeForm::Unchecked) {
+        fadeForm_ = onePassFadeMatches() ? FadeForm::OnePass : FadeForm::TwoPasses;
+    }
+    return fadeForm_ == FadeForm::OnePass;
+}
+
+bool GlRenderer::onePassFadeMatches(uint8_t (*onePassAlpha)(uint8_t)) {
+    // A row for every alpha, a column for every texel value: small, so the check is quick (a
+    // few milliseconds, most of it the driver making its code for the two ways, which the first
+    // fade would make anyway).
+    const int w = 256, h = 254;
+    std::string error;
+    const auto scene = GlFrameTarget::create(w, h, error);
+    const auto laid = GlFrameTarget::create(w, h, error);
+    const auto composed = GlFrameTarget::create(w, h, error);
+    if (!scene || !laid || !composed) return false;
+    // Each channel takes every value along a row, and the pixels are opaque, as every frame's
+    // are.
+    std::vector<uint8_t> pattern(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &pattern[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = static_cast<uint8_t>(x);
+            p[1] = static_cast<uint8_t>(x + 85 + y);
+            p[2] = static_cast<uint8_t>(170 - x);
+            p[3] = 255;
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, scene->colorTexture());
+    boundTexture_ = scene->colorTexture();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pattern.data());
+    // Both ways as a frame is drawn: the copy with the fade over it, and the one pass, one
+    // target after the other (a driver may finish its queued drawing when the target changes).
+    const FrameStats stats = stats_;
+    copyFrame(*scene, *laid, {0, 0, w, h});
+    std::vector<PixelRect> row(1);
+    for (int y = 0; y < h; ++y) {
+        row[0] = {0, y, w, y + 1};
+        layFade(*laid, row, static_cast<uint8_t>(y + 1));
+    }
+    for (int y = 0; y < h; ++y) {
+        row[0] = {0, y, w, y + 1};
+        const auto alpha = static_cast<uint8_t>(y + 1);
+        drawFaded(*scene, *composed, row, onePassAlpha ? onePassAlpha(alpha) : alpha);
+    }
+    stats_ = stats;
+    engine::Image a, b;
+    return laid->readPixels(a) && composed->readPixels(b) && a.rgba == b.rgba;
 }
 
 void GlRenderer::copyFrame(const GlFrameTarget& from, const GlFrameTarget& to, const PixelRect& r) {
@@ -395,11 +490,11 @@ constexpr long kSavedPerPart = 1024;
 constexpr size_t kMaxParts = 64;
 
 // `parts` (disjoint rectangles) less `hole`, unless that makes too many rectangles or saves too
-// little for the rectangles it adds.
-void cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<PixelRect>& scratch) {
+// little for the rectangles it adds (false: the parts are left as they were).
+bool cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<PixelRect>& scratch) {
     if (std::none_of(parts.begin(), parts.end(),
                      [&](const PixelRect& r) { return overlaps(r, hole); })) {
-        return;
+        return false;
     }
     scratch.clear();
     long saved = 0;
@@ -416,8 +511,10 @@ void cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<Pi
         if (i.x1 < r.x1) scratch.push_back({i.x1, i.y0, r.x1, i.y1});
     }
     const long more = static_cast<long>(scratch.size()) - static_cast<long>(parts.size());
-    if (more > 0 && saved < kSavedPerPart * more) return;
-    if (scratch.size() <= kMaxParts) parts.swap(scratch);
+    if (more > 0 && saved < kSavedPerPart * more) return false;
+    if (scratch.size() > kMaxParts) return false;
+    parts.swap(scratch);
+    return true;
 }
 
 }  // namespace
@@ -489,10 +586,28 @@ void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<
             }
             const engine::RenderItem& item = items[p.item];
             fillItem_ = p.item;
+            const PixelRect* solids = tracker_.solids(p);
             for (const PixelRect& box : parts_) {
                 if (box.empty()) continue;
-                gather(queue, item.firstIndex, item.indexCount,
-                       {p.texture, p.blend, p.canBeOpaque, true, &box});
+                // Where the piece is solid its pixels replace what is below, as they would
+                // without blending: there it is drawn so (the same bytes, and a software
+                // rasteriser spends most of a blended pixel's time on the blend).
+                blended_.assign(1, box);
+                solidBoxes_.clear();
+                for (uint32_t k = 0; k < p.solidCount && !p.canBeOpaque; ++k) {
+                    const PixelRect s = intersect(solids[k], box);
+                    if (s.area() >= kMinHole && cutOut(blended_, s, scratch_)) {
+                        solidBoxes_.push_back(s);
+                    }
+                }
+                for (const PixelRect& part : blended_) {
+                    gather(queue, item.firstIndex, item.indexCount,
+                           {p.texture, p.blend, p.canBeOpaque, true, &part});
+                }
+                for (const PixelRect& part : solidBoxes_) {
+                    gather(queue, item.firstIndex, item.indexCount,
+                           {p.texture, p.blend, true, true, &part});
+                }
             }
         }
     }

@@ -67,6 +67,19 @@ class GlRenderer : public engine::Renderer {
     // The last frame, rows top to bottom.
     bool readPixels(engine::Image& out) const { return target_->readPixels(out); }
 
+    // How a fade over the scene kept apart (tracking) is composed: the scene's pixels drawn into
+    // the frame darkened by the fade, in one pass, or a copy of them with the fade laid over it,
+    // in two. The one pass is used only where the driver gives it the same bytes as the two,
+    // which is checked at the first fade that needs it (Unchecked until then).
+    enum class FadeForm { Unchecked, OnePass, TwoPasses };
+    FadeForm fadeForm() const { return fadeForm_; }
+    // For tests and comparisons: a form to use (Unchecked: check again at the next fade).
+    void setFadeForm(FadeForm form) { fadeForm_ = form; }
+    // Draws a fade over a picture holding every texel value in every channel at every fade
+    // alpha from 1 to 254 both ways and tells whether every byte is the same. `onePassAlpha`, when given, changes the alpha the
+    // one pass is drawn with (tests give a wrong one).
+    bool onePassFadeMatches(uint8_t (*onePassAlpha)(uint8_t) = nullptr);
+
     GlTextureCache& textures() { return textures_; }
     int frameWidth() const { return target_->width(); }
     int frameHeight() const { return target_->height(); }
@@ -106,8 +119,17 @@ class GlRenderer : public engine::Renderer {
     void drawDamage(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
                     const GlFrameTarget& into);
     void copyFrame(const GlFrameTarget& from, const GlFrameTarget& to, const PixelRect& r);
-    // The fade over the frame target inside damage_.
-    void layFade(uint8_t fadeAlpha);
+    // The fade (a black quad of alpha `fadeAlpha`, blended as "over"; at 255 a clear) over
+    // `rects` of `into`.
+    void layFade(const GlFrameTarget& into, const std::vector<PixelRect>& rects, uint8_t fadeAlpha);
+    // `from`'s pixels drawn over `rects` of `into` (the same size) darkened by a fade of
+    // `fadeAlpha`: the fade over a copy of them, in one pass.
+    void drawFaded(const GlFrameTarget& from, const GlFrameTarget& into,
+                   const std::vector<PixelRect>& rects, uint8_t fadeAlpha);
+    // The frame inside damage_: the scene target with the fade over it.
+    void composeFade(uint8_t fadeAlpha);
+    // Whether the fade is composed in one pass (checked the first time it is asked).
+    bool onePassFade();
     // Adds the queue's triangles [first, first + count) to the part being gathered.
     void gather(const engine::RenderQueue& queue, uint32_t first, uint32_t count, const Run& run);
     void drawChunk();
@@ -133,6 +155,7 @@ class GlRenderer : public engine::Renderer {
     bool fadedWhole_ = false;       // the frame holds a fade drawn over all of it; scene_ is stale
     std::vector<PixelRect> whole_;  // the whole frame as damage
     uint8_t fadeAlpha_ = 0;
+    FadeForm fadeForm_ = FadeForm::Unchecked;
     GlTextureCache textures_;
     GlBuffer vbo_, ibo_;
     float designW_ = 1024, designH_ = 768;
@@ -160,6 +183,7 @@ class GlRenderer : public engine::Renderer {
     };
     std::vector<std::vector<Hole>> holes_;  // per damage rectangle
     std::vector<PixelRect> parts_, scratch_;
+    std::vector<PixelRect> blended_, solidBoxes_;  // a part of a piece: blended, and solid
     std::vector<double> itemFill_;
     size_t fillItem_ = SIZE_MAX;  // the item being gathered, for itemFill_ (none: SIZE_MAX)
 };
