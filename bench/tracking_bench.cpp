@@ -8,7 +8,7 @@
 //
 // FERNDRIFT_BENCH_ITEMS (times of the loop in seconds, separated by commas) draws only the second
 // before each of those moments and prints, for the frame at each, where its pixels go, item by
-// item (see printItems).
+// item (see printItems). FERNDRIFT_BENCH_CPU times the draws by the thread's CPU clock.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <sstream>
 #include <string>
@@ -124,9 +125,11 @@ void printItems(const char* at, const engine::RenderQueue& queue, const platform
     long damage = 0;
     for (const auto& r : tracked.lastDamage()) damage += r.area();
     std::fprintf(stderr,
-                 "items at %s: full %.3f, tracked %.3f, damage %.3f (%zu rects), %zu items\n", at,
-                 whole.lastFrame().filled / kScreen, tracked.lastFrame().filled / kScreen,
-                 damage / kScreen, tracked.lastDamage().size(), items.size());
+                 "items at %s: full %.3f, tracked %.3f, damage %.3f (%zu rects), %zu items, "
+                 "draw calls: full %d, tracked %d\n",
+                 at, whole.lastFrame().filled / kScreen, tracked.lastFrame().filled / kScreen,
+                 damage / kScreen, tracked.lastDamage().size(), items.size(),
+                 whole.lastFrame().drawCalls, tracked.lastFrame().drawCalls);
     std::fprintf(stderr, "  %4s %-34s %5s %4s %3s %6s %6s %6s %6s %6s %6s %4s %6s %s\n", "item",
                  "picture", "tris", "blnd", "a", "cover", "clear", "kept", "kclear", "boxes",
                  "filled", "nbox", "solid", "state");
@@ -247,11 +250,23 @@ class BothRenderers : public engine::Renderer {
 
   private:
     static double timed(platform::GlRenderer& r, const engine::RenderQueue& queue, float fade) {
-        const auto t0 = std::chrono::steady_clock::now();
+        // FERNDRIFT_BENCH_CPU: the calling thread's CPU time instead of the wall clock's, which
+        // with LP_NUM_THREADS=0 (llvmpipe draws in this thread) holds on a loaded machine.
+        static const bool cpu = std::getenv("FERNDRIFT_BENCH_CPU") != nullptr;
+        const auto now = [] {
+            if (!cpu) {
+                return std::chrono::duration<double, std::milli>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
+            }
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+        };
+        const double t0 = now();
         r.drawFrame(queue, fade);
         glFinish();
-        const auto t1 = std::chrono::steady_clock::now();
-        return std::chrono::duration<double, std::milli>(t1 - t0).count();
+        return now() - t0;
     }
     platform::GlRenderer& whole_;
     platform::GlRenderer& tracked_;

@@ -16,11 +16,13 @@ constexpr size_t kMaxBoxes = 32;
 constexpr long kJoinWaste = 2048;
 // Boxes are kept only when they cover at most this share of the single box.
 constexpr double kWorthSplitting = 0.8;
-// Opaque boxes: cells of this many texels that are opaque throughout, at most this many boxes,
-// none smaller than this many texels (a box covers what is below only where it is drawn whole).
-constexpr int kOpaqueCell = 8;
+// Opaque boxes: for pictures of at least kOpaquePicture texels, cells of this many texels that
+// are opaque throughout, at most this many boxes, none smaller than this many texels (a box
+// covers what is below only where it is drawn whole).
+constexpr long kOpaquePicture = 64L * 64L;
+constexpr int kOpaqueCell = 4;
 constexpr size_t kMaxOpaqueBoxes = 32;
-constexpr long kMinOpaqueBox = 32L * 32L;
+constexpr long kMinOpaqueBox = 16L * 16L;
 
 // The texels that can show, grown by one texel in every direction.
 std::vector<uint8_t> grownMask(const Image& image, bool premultiplied, TexelBox& bounds) {
@@ -178,8 +180,8 @@ PictureShape outlinePicture(const Image& image, bool premultiplied) {
     if (shows.x1 < 0) return shape;  // nothing shows
     const TexelBox whole{std::max(0, shows.x0 - 1), std::max(0, shows.y0 - 1),
                          std::min(w, shows.x1 + 2), std::min(h, shows.y1 + 2)};
+    if (static_cast<long>(w) * h >= kOpaquePicture) shape.opaque = opaqueBoxes(image);
     if (static_cast<long>(w) * h >= kSmallPicture) {
-        shape.opaque = opaqueBoxes(image);
         for (int cell : {32, 64, 128}) {
             std::vector<TexelBox> boxes = boxesOf(grown, w, h, cell);
             long area = 0;

@@ -24,7 +24,7 @@ struct PictureShape {
     std::vector<TexelBox> boxes;
     // A few boxes (the largest first) where the picture is opaque: every texel that bilinear
     // sampling at a point inside reads has alpha 255, so drawn at full alpha in the normal mode
-    // it covers what is below whatever that was. Only for large pictures; empty for others.
+    // it covers what is below whatever that was. Only for pictures of 64x64 texels or more.
     std::vector<TexelBox> opaque;
 };
 

@@ -3,6 +3,7 @@
 // box; a fully transparent picture has none; large empty stretches are left out.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "engine/PictureShape.h"
@@ -136,30 +137,46 @@ TEST(PictureShape, ScatteredTexelsAreAllCovered) {
 TEST(PictureShape, OpaqueBoxesReadOnlyOpaqueTexels) {
     // A hill: opaque below a slope, translucent along it, a translucent hole and a transparent
     // notch in the opaque part.
-    engine::Image img = blank(600, 300);
+    engine::Image hill = blank(600, 300);
     for (int x = 0; x < 600; ++x) {
         const int edge = 40 + x / 5;
-        paint(img, x, edge, x + 1, edge + 6, 120);
-        paint(img, x, edge + 6, x + 1, 300, 255);
+        paint(hill, x, edge, x + 1, edge + 6, 120);
+        paint(hill, x, edge + 6, x + 1, 300, 255);
     }
-    paint(img, 300, 220, 340, 250, 200);
-    paint(img, 100, 280, 101, 300, 0);
-    const engine::PictureShape shape = engine::outlinePicture(img, false);
-    ASSERT_FALSE(shape.opaque.empty());
-    long area = 0;
-    for (const engine::TexelBox& b : shape.opaque) {
-        area += b.area();
-        // Bilinear sampling at a point inside reads the texels up to one beyond the box.
-        for (int y = b.y0 - 1; y < b.y1 + 1; ++y) {
-            for (int x = b.x0 - 1; x < b.x1 + 1; ++x) {
-                ASSERT_TRUE(x >= 0 && y >= 0 && x < img.width && y < img.height);
-                ASSERT_EQ(img.rgba[(static_cast<size_t>(y) * img.width + x) * 4 + 3], 255)
-                    << "texel (" << x << ", " << y << ")";
-            }
+    paint(hill, 300, 220, 340, 250, 200);
+    paint(hill, 100, 280, 101, 300, 0);
+    // A small tree's crown: an opaque disc with a translucent rim and a leaf gap.
+    engine::Image crown = blank(80, 96);
+    for (int y = 0; y < 96; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            const double r = std::hypot(x - 40, y - 44);
+            if (r < 38) paint(crown, x, y, x + 1, y + 1, r < 33 ? 255 : 90);
         }
     }
-    // Most of the lower half is opaque, and found.
-    EXPECT_GT(area, 600L * 100);
+    paint(crown, 52, 54, 55, 57, 170);
+    const struct {
+        const char* name;
+        const engine::Image& img;
+        long found;  // at least this many texels inside the boxes
+    } cases[] = {{"hill", hill, 600L * 100}, {"crown", crown, 1500}};
+    for (const auto& c : cases) {
+        const engine::Image& img = c.img;
+        const engine::PictureShape shape = engine::outlinePicture(img, false);
+        ASSERT_FALSE(shape.opaque.empty()) << c.name;
+        long area = 0;
+        for (const engine::TexelBox& b : shape.opaque) {
+            area += b.area();
+            // Bilinear sampling at a point inside reads the texels up to one beyond the box.
+            for (int y = b.y0 - 1; y < b.y1 + 1; ++y) {
+                for (int x = b.x0 - 1; x < b.x1 + 1; ++x) {
+                    ASSERT_TRUE(x >= 0 && y >= 0 && x < img.width && y < img.height) << c.name;
+                    ASSERT_EQ(img.rgba[(static_cast<size_t>(y) * img.width + x) * 4 + 3], 255)
+                        << c.name << " texel (" << x << ", " << y << ")";
+                }
+            }
+        }
+        EXPECT_GT(area, c.found) << c.name;
+    }
     // A translucent picture has none.
     engine::Image glass = blank(300, 300);
     paint(glass, 0, 0, 300, 300, 254);

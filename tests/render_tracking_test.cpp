@@ -61,11 +61,31 @@ std::unique_ptr<engine::Texture> hill(uint32_t id, int w, int h) {
     return t;
 }
 
-// A picture's quad: centre, size, rotation in degrees, colour.
+// A tree's crown: opaque inside a disc, translucent along its rim, empty outside.
+std::unique_ptr<engine::Texture> crown(uint32_t id, int size) {
+    auto t = rendertest::texture(id, size, size, {0, 0, 0, 0});
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double r = std::hypot(x - size * 0.5, y - size * 0.55) / size;
+            if (r > 0.45) continue;
+            uint8_t* p = &t->image.rgba[(static_cast<size_t>(y) * size + x) * 4];
+            p[0] = static_cast<uint8_t>((x * 29 + y * 3) % 256);
+            p[1] = static_cast<uint8_t>(120 + (x * y) % 136);
+            p[2] = static_cast<uint8_t>((x * 7 + y * 41) % 256);
+            p[3] = r < 0.4 ? 255 : static_cast<uint8_t>(255 * (0.45 - r) / 0.05);
+        }
+    }
+    t->shape = engine::outlinePicture(t->image, false);
+    return t;
+}
+
+// A picture's quad: centre, size, rotation in degrees, colour; `shear` leans it sideways (x
+// grows by shear times y, as a skeleton's bone scaled across its turn draws).
 void addPicture(engine::RenderQueue& q, engine::Texture* t, BlendMode b, float cx, float cy,
-                float w, float h, float degrees, std::array<uint8_t, 4> c) {
+                float w, float h, float degrees, std::array<uint8_t, 4> c, float shear = 0) {
     const float r = degrees * 3.14159265f / 180, cs = std::cos(r), sn = std::sin(r);
     auto at = [&](float x, float y, float u, float v) {
+        x += shear * y;
         return Vertex{cx + x * cs - y * sn, cy + x * sn + y * cs, u, v, c[0], c[1], c[2], c[3]};
     };
     const Vertex quad[4] = {at(-w / 2, -h / 2, 0, 1), at(w / 2, -h / 2, 1, 1),
@@ -93,6 +113,10 @@ void addMesh(engine::RenderQueue& q, engine::Texture* t, BlendMode b, float cx, 
     q.addTriangles(t, b, false, v, 7, idx, 18);
 }
 
+// The swaying tree's turn in degrees, frame after frame.
+constexpr float kTurns[] = {0, 1.5f, -4, 9, -17, 31, 44, 52, 90, -135, 180, 0.4f};
+constexpr uint32_t kTreeItem = 9;  // its item in the scene's queue
+
 class Tracking : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -111,6 +135,7 @@ class Tracking : public ::testing::Test {
         empty = rendertest::texture(5, 200, 200, {0, 0, 0, 0});
         empty->shape = engine::outlinePicture(empty->image, false);
         road = hill(6, 512, 256);
+        tree = crown(7, 160);
     }
     // Draws with both; true when the frames are the same bytes.
     ::testing::AssertionResult drawBoth(const engine::RenderQueue& q, float fade = 0) {
@@ -143,6 +168,13 @@ class Tracking : public ::testing::Test {
             addPicture(q, sprite.get(), BlendMode::Normal, x, y, 96 * 1.5f, 64 * 1.5f,
                        i == 3 ? n * 7.0f : 0, {255, 255, 255, alpha});
         }
+        // A swaying tree over them: turned a little or much, leaning, sometimes at less than
+        // full alpha; what its opaque part covers is not drawn.
+        addPicture(q, tree.get(), BlendMode::Normal, 430 + (n % 4) * 1.7f, 360, 460, 430,
+                   kTurns[n % 12],
+                   {255, 255, n % 5 == 2 ? uint8_t{150} : uint8_t{255},
+                    n % 13 == 7 ? uint8_t{250} : uint8_t{255}},
+                   n % 6 == 3 ? 0.15f : 0);
         // An opaque panel over some of them, now and then: what it covers is not drawn.
         if (n % 5 != 0) {
             addPicture(q, background.get(), BlendMode::Normal, 650, 330, 420, 260, 0,
@@ -168,23 +200,29 @@ class Tracking : public ::testing::Test {
     static constexpr int kW = 400, kH = 300;  // not the design size: scaled coordinates
     rendertest::Gl gl;
     std::unique_ptr<platform::GlRenderer> tracked;
-    std::unique_ptr<engine::Texture> background, trees, glow, sprite, empty, road;
+    std::unique_ptr<engine::Texture> background, trees, glow, sprite, empty, road, tree;
 };
 
 TEST_F(Tracking, EveryFrameIsTheFullRedrawByteForByte) {
     std::mt19937 random(5);
-    int drawnLess = 0;
+    int drawnLess = 0, turned = 0;
     for (int n = 0; n < 48; ++n) {
         // A fade to black and back in the middle, a fade that holds while things move, then a
         // stretch where nothing moves.
         float fade = 0;
         if (n > 20 && n < 28) fade = 1 - std::abs(n - 24) / 4.0f;
         if (n >= 28 && n < 32) fade = 0.4f;
-        const engine::RenderQueue q = scene(n >= 36 ? 36 : n, random);
+        const int at = n >= 36 ? 36 : n;
+        const engine::RenderQueue q = scene(at, random);
         ASSERT_TRUE(drawBoth(q, fade)) << "frame " << n;
         if (tracked->lastFrame().filled < gl.renderer->lastFrame().filled) ++drawnLess;
+        for (const auto& piece : tracked->tracker().pieces()) {
+            if (piece.item == kTreeItem && piece.solidCount > 0 && kTurns[at % 12] != 0) ++turned;
+        }
     }
     EXPECT_GT(drawnLess, 30);
+    // Turned (up to 44 degrees from a quarter turn), the tree hides what is below its crown.
+    EXPECT_GT(turned, 15);
 }
 
 TEST_F(Tracking, AFadeOverASceneThatChangedWholeIsTheFullRedraw) {

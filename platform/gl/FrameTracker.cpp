@@ -92,13 +92,23 @@ bool FrameTracker::bounds(const engine::RenderQueue& queue, const engine::Render
     return !out.empty();
 }
 
-bool FrameTracker::quadCover(const engine::Vertex* quad, const engine::Texture& texture,
-                             const PixelRect& bounds) {
-    const engine::PictureShape& shape = texture.shape;
-    if (!shape.known || texture.width <= 0 || texture.height <= 0) return false;
+namespace {
+
+// A picture (or a part of it) on a parallelogram: u along one pair of edges, v along the other,
+// inside the picture (clamping repeats the edge texels beyond it). at(u, v) is the point of the
+// frame (design units) where the quad draws texture coordinate (u, v).
+struct QuadMap {
+    engine::Vertex corner;  // the bottom left corner
+    float ux, uy, vx, vy;   // design units per unit of u and of v
+    float uMin, uMax, vMin, vMax;
+    engine::Vec2 at(float u, float v) const {
+        return {corner.x + (u - corner.u) * ux + (v - corner.v) * vx,
+                corner.y + (u - corner.u) * uy + (v - corner.v) * vy};
+    }
+};
+
+bool pictureMap(const engine::Vertex* quad, QuadMap& m) {
     const engine::Vertex &bl = quad[0], &br = quad[1], &tl = quad[2], &tr = quad[3];
-    // A picture (or a part of it) on a parallelogram: u along one pair of edges, v along the
-    // other, inside the picture (clamping repeats the edge texels beyond it).
     if (bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v) return false;
     const float du = br.u - bl.u, dv = tl.v - bl.v;
     if (du == 0 || dv == 0) return false;
@@ -112,21 +122,33 @@ bool FrameTracker::quadCover(const engine::Vertex* quad, const engine::Texture& 
         std::fabs(tr.y - (br.y + tl.y - bl.y)) > 0.01f) {
         return false;
     }
-    const float ux = (br.x - bl.x) / du, uy = (br.y - bl.y) / du;
-    const float vx = (tl.x - bl.x) / dv, vy = (tl.y - bl.y) / dv;
-    auto at = [&](float u, float v) {
-        return engine::Vec2{bl.x + (u - bl.u) * ux + (v - bl.v) * vx,
-                            bl.y + (u - bl.u) * uy + (v - bl.v) * vy};
-    };
-    const float uMin = std::min(bl.u, br.u), uMax = std::max(bl.u, br.u);
-    const float vMin = std::min(bl.v, tl.v), vMax = std::max(bl.v, tl.v);
+    m.ux = (br.x - bl.x) / du;
+    m.uy = (br.y - bl.y) / du;
+    m.vx = (tl.x - bl.x) / dv;
+    m.vy = (tl.y - bl.y) / dv;
+    m.corner = bl;
+    m.uMin = std::min(bl.u, br.u);
+    m.uMax = std::max(bl.u, br.u);
+    m.vMin = std::min(bl.v, tl.v);
+    m.vMax = std::max(bl.v, tl.v);
+    return true;
+}
+
+}  // namespace
+
+bool FrameTracker::quadCover(const engine::Vertex* quad, const engine::Texture& texture,
+                             const PixelRect& bounds) {
+    const engine::PictureShape& shape = texture.shape;
+    if (!shape.known || texture.width <= 0 || texture.height <= 0) return false;
+    QuadMap m;
+    if (!pictureMap(quad, m)) return false;
     const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
     const size_t first = covers_.size();
     auto add = [&](const engine::TexelBox& box) {
-        const float u0 = std::max(box.x0 / w, uMin), u1 = std::min(box.x1 / w, uMax);
-        const float v0 = std::max(box.y0 / h, vMin), v1 = std::min(box.y1 / h, vMax);
+        const float u0 = std::max(box.x0 / w, m.uMin), u1 = std::min(box.x1 / w, m.uMax);
+        const float v0 = std::max(box.y0 / h, m.vMin), v1 = std::min(box.y1 / h, m.vMax);
         if (!(u0 < u1 && v0 < v1)) return;
-        const engine::Vec2 c[4] = {at(u0, v0), at(u1, v0), at(u0, v1), at(u1, v1)};
+        const engine::Vec2 c[4] = {m.at(u0, v0), m.at(u1, v0), m.at(u0, v1), m.at(u1, v1)};
         Extent e;
         for (const engine::Vec2& p : c) e.add(p.x, p.y);
         addDisjoint(covers_, intersect(toPixels(e.minX, e.minY, e.maxX, e.maxY), bounds), first);
@@ -151,44 +173,90 @@ namespace {
 // coordinate constant along the edges across it.
 bool upright(const engine::Vertex* quad) {
     const engine::Vertex &bl = quad[0], &br = quad[1], &tl = quad[2], &tr = quad[3];
+    return bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x;
+}
+
+bool fullAlpha(const engine::Vertex* quad) {
     for (int k = 0; k < 4; ++k) {
         if (quad[k].a != 255 || !finite(quad[k])) return false;
     }
-    return bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x;
+    return true;
+}
+
+// A box (design units) inside the parallelogram where `m` draws the texture coordinates
+// u0..u1, v0..v1; false when there is none worth having. The sides are the two edges that run
+// more up than across, the ends the other two: x from the inner end of the left side to the
+// inner end of the right one, y likewise between the ends. For a quad turned less than 45
+// degrees (or scaled, or skewed a little) that box lies inside; it is kept only when its four
+// corners are found inside (the parallelogram is convex, so then all of it is).
+bool boxInside(const QuadMap& m, float u0, float u1, float v0, float v1, Extent& out) {
+    const engine::Vec2 c00 = m.at(u0, v0), c10 = m.at(u1, v0), c01 = m.at(u0, v1),
+                       c11 = m.at(u1, v1);
+    struct Edge {
+        engine::Vec2 a, b;
+    };
+    // Along u the picture runs across the frame: the edges of constant u are its sides.
+    const bool uAcross = std::fabs(m.ux) >= std::fabs(m.uy);
+    Edge s0{c00, c01}, s1{c10, c11}, e0{c00, c10}, e1{c01, c11};
+    if (!uAcross) {
+        std::swap(s0, e0);
+        std::swap(s1, e1);
+    }
+    if (s0.a.x + s0.b.x > s1.a.x + s1.b.x) std::swap(s0, s1);
+    if (e0.a.y + e0.b.y > e1.a.y + e1.b.y) std::swap(e0, e1);
+    out = {std::max(s0.a.x, s0.b.x), std::max(e0.a.y, e0.b.y), std::min(s1.a.x, s1.b.x),
+           std::min(e1.a.y, e1.b.y)};
+    if (!(out.minX < out.maxX && out.minY < out.maxY)) return false;
+    const float det = m.ux * m.vy - m.vx * m.uy;
+    const float uLength = std::hypot(m.ux, m.uy), vLength = std::hypot(m.vx, m.vy);
+    if (!(std::fabs(det) > 1e-6f * uLength * vLength)) return false;
+    // A hundredth of a design unit of slack for rounding; the pixels kept lie more than a
+    // pixel further in.
+    const float uSlack = 0.01f / uLength, vSlack = 0.01f / vLength;
+    for (const engine::Vec2 p :
+         {engine::Vec2{out.minX, out.minY}, engine::Vec2{out.maxX, out.minY},
+          engine::Vec2{out.minX, out.maxY}, engine::Vec2{out.maxX, out.maxY}}) {
+        const float dx = p.x - m.corner.x, dy = p.y - m.corner.y;
+        const float u = m.corner.u + (dx * m.vy - dy * m.vx) / det;
+        const float v = m.corner.v + (m.ux * dy - m.uy * dx) / det;
+        if (!(u >= u0 - uSlack && u <= u1 + uSlack && v >= v0 - vSlack && v <= v1 + vSlack)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 PixelRect FrameTracker::solidPixels(const engine::Vertex* quad) const {
-    if (!upright(quad)) return {};
-    const engine::Vertex &bl = quad[0], &br = quad[1], &tl = quad[2];
-    return inside(std::min(bl.x, br.x), std::min(bl.y, tl.y), std::max(bl.x, br.x),
-                  std::max(bl.y, tl.y));
+    if (!fullAlpha(quad)) return {};
+    if (upright(quad)) {
+        const engine::Vertex &bl = quad[0], &br = quad[1], &tl = quad[2];
+        return inside(std::min(bl.x, br.x), std::min(bl.y, tl.y), std::max(bl.x, br.x),
+                      std::max(bl.y, tl.y));
+    }
+    // Turned: the whole picture quad through its map (a texel anywhere is opaque).
+    QuadMap m;
+    if (!pictureMap(quad, m)) return {};
+    Extent box;
+    if (!boxInside(m, m.uMin, m.uMax, m.vMin, m.vMax, box)) return {};
+    return inside(box.minX, box.minY, box.maxX, box.maxY);
 }
 
 void FrameTracker::opaqueParts(const engine::Vertex* quad, const engine::Texture& texture,
                                const PixelRect& clip) {
-    if (!upright(quad) || texture.width <= 0 || texture.height <= 0) return;
-    const engine::Vertex &bl = quad[0], &br = quad[1], &tl = quad[2], &tr = quad[3];
-    if (bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v) return;
-    const float du = br.u - bl.u, dv = tl.v - bl.v;
-    if (du == 0 || dv == 0) return;
-    const float uMin = std::min(bl.u, br.u), uMax = std::max(bl.u, br.u);
-    const float vMin = std::min(bl.v, tl.v), vMax = std::max(bl.v, tl.v);
+    QuadMap m;
+    if (!fullAlpha(quad) || texture.width <= 0 || texture.height <= 0 || !pictureMap(quad, m)) {
+        return;
+    }
     const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
-    const PixelRect quadInside = solidPixels(quad);
     for (const engine::TexelBox& box : texture.shape.opaque) {
-        const float u0 = std::max(box.x0 / w, uMin), u1 = std::min(box.x1 / w, uMax);
-        const float v0 = std::max(box.y0 / h, vMin), v1 = std::min(box.y1 / h, vMax);
+        const float u0 = std::max(box.x0 / w, m.uMin), u1 = std::min(box.x1 / w, m.uMax);
+        const float v0 = std::max(box.y0 / h, m.vMin), v1 = std::min(box.y1 / h, m.vMax);
         if (!(u0 < u1 && v0 < v1)) continue;
-        const float xa = bl.x + (u0 - bl.u) * (br.x - bl.x) / du;
-        const float xb = bl.x + (u1 - bl.u) * (br.x - bl.x) / du;
-        const float ya = bl.y + (v0 - bl.v) * (tl.y - bl.y) / dv;
-        const float yb = bl.y + (v1 - bl.v) * (tl.y - bl.y) / dv;
-        const PixelRect r = intersect(intersect(inside(std::min(xa, xb), std::min(ya, yb),
-                                                       std::max(xa, xb), std::max(ya, yb)),
-                                                quadInside),
-                                      clip);
+        Extent part;
+        if (!boxInside(m, u0, u1, v0, v1, part)) continue;
+        const PixelRect r = intersect(inside(part.minX, part.minY, part.maxX, part.maxY), clip);
         if (!r.empty()) solids_.push_back(r);
     }
 }

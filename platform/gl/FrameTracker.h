@@ -88,10 +88,11 @@ class FrameTracker {
     // picture quad (the cover is then its bounds).
     bool quadCover(const engine::Vertex* quad, const engine::Texture& texture,
                    const PixelRect& bounds);
-    // The pixels an opaque upright quad surely covers (empty for anything else).
+    // The pixels an opaque quad at full alpha surely covers: upright, or a picture quad turned
+    // (empty for anything else).
     PixelRect solidPixels(const engine::Vertex* quad) const;
-    // Adds the opaque parts of an upright picture quad at full alpha (its shape's opaque boxes
-    // through the quad) to solids_, inside `clip`.
+    // Adds the opaque parts of a picture quad at full alpha, upright or turned (its shape's
+    // opaque boxes through the quad), to solids_, inside `clip`.
     void opaqueParts(const engine::Vertex* quad, const engine::Texture& texture,
                      const PixelRect& clip);
     // The pixels whose centres lie well inside a box (design units).

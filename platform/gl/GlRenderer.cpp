@@ -481,26 +481,37 @@ void GlRenderer::copyFrame(const GlFrameTarget& from, const GlFrameTarget& to, c
 
 namespace {
 
-// Holes smaller than this are not cut out of what is drawn below them (a draw more costs more);
-// nothing drawn is cut into more than kMaxParts rectangles.
-constexpr long kMinHole = 4096;
-constexpr size_t kMaxParts = 16;
+// Holes smaller than this are not cut out of what is drawn below them; a cut that makes more
+// rectangles must save kSavedPerPart pixels for each one more (a draw more costs about what
+// that many blended pixels do for llvmpipe: measured, 1,024 and 2,048 cost the same CPU, 512
+// more); nothing drawn is cut into more than kMaxParts rectangles.
+constexpr long kMinHole = 1024;
+constexpr long kSavedPerPart = 1024;
+constexpr size_t kMaxParts = 64;
 
-// `parts` (disjoint rectangles) less `hole`, unless that makes too many rectangles (false: the
-// parts are left as they were).
+// `parts` (disjoint rectangles) less `hole`, unless that makes too many rectangles or saves too
+// little for the rectangles it adds (false: the parts are left as they were).
 bool cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<PixelRect>& scratch) {
+    if (std::none_of(parts.begin(), parts.end(),
+                     [&](const PixelRect& r) { return overlaps(r, hole); })) {
+        return false;
+    }
     scratch.clear();
+    long saved = 0;
     for (const PixelRect& r : parts) {
         const PixelRect i = intersect(r, hole);
         if (i.empty()) {
             scratch.push_back(r);
             continue;
         }
+        saved += i.area();
         if (r.y0 < i.y0) scratch.push_back({r.x0, r.y0, r.x1, i.y0});
         if (i.y1 < r.y1) scratch.push_back({r.x0, i.y1, r.x1, r.y1});
         if (r.x0 < i.x0) scratch.push_back({r.x0, i.y0, i.x0, i.y1});
         if (i.x1 < r.x1) scratch.push_back({i.x1, i.y0, r.x1, i.y1});
     }
+    const long more = static_cast<long>(scratch.size()) - static_cast<long>(parts.size());
+    if (more > 0 && saved < kSavedPerPart * more) return false;
     if (scratch.size() > kMaxParts) return false;
     parts.swap(scratch);
     return true;
@@ -571,7 +582,7 @@ void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<
                 if (touches) parts_.push_back(intersect(d, p.clip));
             }
             for (const Hole& h : holes_[r]) {
-                if (h.piece > n) cutOut(parts_, h.rect, scratch_);
+                if (h.piece > n && overlaps(h.rect, p.bounds)) cutOut(parts_, h.rect, scratch_);
             }
             const engine::RenderItem& item = items[p.item];
             fillItem_ = p.item;
