@@ -490,7 +490,8 @@ constexpr long kSavedPerPart = 1024;
 constexpr size_t kMaxParts = 64;
 
 // `parts` (disjoint rectangles) less `hole`, unless that makes too many rectangles or saves too
-// little for the rectangles it adds (false: the parts are left as they were).
+// little for the rectangles it adds (false: the parts are left as they were, as they are when
+// the hole misses them all).
 bool cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<PixelRect>& scratch) {
     if (std::none_of(parts.begin(), parts.end(),
                      [&](const PixelRect& r) { return overlaps(r, hole); })) {
