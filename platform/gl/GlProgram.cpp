@@ -9,50 +9,42 @@ namespace {
 // Attribute locations, the same in both programs, so one set of vertex pointers serves both.
 constexpr GLuint kPosition = 0, kTexCoord = 1, kColor = 2;
 
-const char* kTintedVertexShader = R"(
+// One source for both programs: TINTED (defined for the tinted one) multiplies each texel by the
+// vertex colour. The plain one, for triangles whose vertices are all white at full alpha, gives
+// the texel as it is, which is what the tinted one gives them (a product with 1.0 is exact), with
+// less work per pixel in a software rasteriser (no colour to interpolate and multiply: about a
+// quarter less for a picture over the whole frame on llvmpipe).
+const char* kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
+uniform vec2 u_scale;
+varying vec2 v_texCoord;
+#ifdef TINTED
 attribute vec4 a_color;
-uniform vec2 u_scale;
-varying vec2 v_texCoord;
 varying vec4 v_color;
+#endif
 void main() {
     gl_Position = vec4(a_position * u_scale - 1.0, 0.0, 1.0);
     v_texCoord = a_texCoord;
+#ifdef TINTED
     v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+#endif
 }
 )";
 
-const char* kTintedFragmentShader = R"(
+const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_texture;
 varying vec2 v_texCoord;
+#ifdef TINTED
 varying vec4 v_color;
+#endif
 void main() {
+#ifdef TINTED
     gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
-}
-)";
-
-// For triangles whose vertices are all white at full alpha: the texel as it is, which is what
-// the tinted program gives them (a product with 1.0 is exact), at about two thirds of the cost
-// per pixel in a software rasteriser (no colour to interpolate and multiply).
-const char* kPlainVertexShader = R"(
-attribute vec2 a_position;
-attribute vec2 a_texCoord;
-uniform vec2 u_scale;
-varying vec2 v_texCoord;
-void main() {
-    gl_Position = vec4(a_position * u_scale - 1.0, 0.0, 1.0);
-    v_texCoord = a_texCoord;
-}
-)";
-
-const char* kPlainFragmentShader = R"(
-precision mediump float;
-uniform sampler2D u_texture;
-varying vec2 v_texCoord;
-void main() {
+#else
     gl_FragColor = texture2D(u_texture, v_texCoord);
+#endif
 }
 )";
 
@@ -66,10 +58,12 @@ std::string infoLog(GLuint name, GetIv getiv, GetLog getLog) {
     return log.data();
 }
 
-GlShader compile(GLenum kind, const char* source, std::string& error) {
+// `defines` goes before the source (lines of #define).
+GlShader compile(GLenum kind, const char* defines, const char* source, std::string& error) {
     GlShader shader(glCreateShader(kind));
     GLuint s = shader.get();
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[2] = {defines, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = GL_FALSE;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -84,11 +78,10 @@ GlShader compile(GLenum kind, const char* source, std::string& error) {
 
 std::unique_ptr<GlProgram> GlProgram::create(std::string& error, Shading shading) {
     const bool tinted = shading == Shading::Tinted;
-    GlShader vs =
-        compile(GL_VERTEX_SHADER, tinted ? kTintedVertexShader : kPlainVertexShader, error);
+    const char* defines = tinted ? "#define TINTED 1\n" : "";
+    GlShader vs = compile(GL_VERTEX_SHADER, defines, kVertexShader, error);
     if (!vs) return nullptr;
-    GlShader fs =
-        compile(GL_FRAGMENT_SHADER, tinted ? kTintedFragmentShader : kPlainFragmentShader, error);
+    GlShader fs = compile(GL_FRAGMENT_SHADER, defines, kFragmentShader, error);
     if (!fs) return nullptr;
     auto p = std::make_unique<GlProgram>();
     p->program_ = GlProgramName(glCreateProgram());
