@@ -76,8 +76,8 @@ class GlRenderer : public engine::Renderer {
     // For tests and comparisons: a form to use (Unchecked: check again at the next fade).
     void setFadeForm(FadeForm form) { fadeForm_ = form; }
     // Draws a fade over a picture holding every texel value in every channel at every fade
-    // alpha from 1 to 254 both ways and tells whether every byte is the same. `onePassAlpha`, when given, changes the alpha the
-    // one pass is drawn with (tests give a wrong one).
+    // alpha from 1 to 254 both ways and tells whether every byte is the same. `onePassAlpha`,
+    // when given, changes the alpha the one pass is drawn with (tests give a wrong one).
     bool onePassFadeMatches(uint8_t (*onePassAlpha)(uint8_t) = nullptr);
 
     GlTextureCache& textures() { return textures_; }
