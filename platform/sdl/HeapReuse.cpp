@@ -1,5 +1,9 @@
 #include "platform/sdl/HeapReuse.h"
 
+// A C library header first: it is what defines __GLIBC__ (without it the setting below was never
+// made).
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
