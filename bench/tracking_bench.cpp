@@ -9,6 +9,9 @@
 // FERNDRIFT_BENCH_ITEMS (times of the loop in seconds, separated by commas) draws only the second
 // before each of those moments and prints, for the frame at each, where its pixels go, item by
 // item (see printItems). FERNDRIFT_BENCH_CPU times the draws by the thread's CPU clock.
+// FERNDRIFT_BENCH_FRAMES prints a line for every frame: its time for each renderer, split into
+// the calls (until drawFrame returns) and the wait in glFinish, its fill and draw calls, and
+// whether it uploaded a picture.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -194,16 +197,26 @@ class BothRenderers : public engine::Renderer {
         : whole_(whole), tracked_(tracked) {}
     void drawFrame(const engine::RenderQueue& queue, float fade) override {
         const uint64_t uploads = whole_.textures().uploads() + tracked_.textures().uploads();
-        double wholeMs = 0, trackedMs = 0;
+        double wholeMs = 0, trackedMs = 0, wholeCallMs = 0, trackedCallMs = 0;
         if (frame_ % 2 == 0) {
-            wholeMs = timed(whole_, queue, fade);
-            trackedMs = timed(tracked_, queue, fade);
+            wholeMs = timed(whole_, queue, fade, wholeCallMs);
+            trackedMs = timed(tracked_, queue, fade, trackedCallMs);
         } else {
-            trackedMs = timed(tracked_, queue, fade);
-            wholeMs = timed(whole_, queue, fade);
+            trackedMs = timed(tracked_, queue, fade, trackedCallMs);
+            wholeMs = timed(whole_, queue, fade, wholeCallMs);
         }
         const bool uploaded =
             whole_.textures().uploads() + tracked_.textures().uploads() != uploads;
+        static const bool frames = std::getenv("FERNDRIFT_BENCH_FRAMES") != nullptr;
+        if (frames) {
+            std::fprintf(stderr,
+                         "frame %s: full %.2f ms (calls %.2f) fill %.2f draws %d, tracked %.2f ms "
+                         "(calls %.2f) fill %.2f draws %d rects %d%s\n",
+                         at.c_str(), wholeMs, wholeCallMs, whole_.lastFrame().filled / kScreen,
+                         whole_.lastFrame().drawCalls, trackedMs, trackedCallMs,
+                         tracked_.lastFrame().filled / kScreen, tracked_.lastFrame().drawCalls,
+                         tracked_.lastFrame().rects, uploaded ? " uploaded" : "");
+        }
         const double wholeFill = whole_.lastFrame().filled / kScreen;
         whole.add(wholeFill, wholeMs, uploaded);
         tracked.add(tracked_.lastFrame().filled / kScreen, trackedMs, uploaded);
@@ -249,7 +262,9 @@ class BothRenderers : public engine::Renderer {
     std::map<std::string, std::pair<Figures, Figures>> perScene;  // whole, tracked
 
   private:
-    static double timed(platform::GlRenderer& r, const engine::RenderQueue& queue, float fade) {
+    // The time of one draw to glFinish; `calls` gets the part until drawFrame returns.
+    static double timed(platform::GlRenderer& r, const engine::RenderQueue& queue, float fade,
+                        double& calls) {
         // FERNDRIFT_BENCH_CPU: the calling thread's CPU time instead of the wall clock's, which
         // with LP_NUM_THREADS=0 (llvmpipe draws in this thread) holds on a loaded machine.
         static const bool cpu = std::getenv("FERNDRIFT_BENCH_CPU") != nullptr;
@@ -265,6 +280,7 @@ class BothRenderers : public engine::Renderer {
         };
         const double t0 = now();
         r.drawFrame(queue, fade);
+        calls = now() - t0;
         glFinish();
         return now() - t0;
     }
