@@ -488,11 +488,19 @@ namespace {
 constexpr long kMinHole = 1024;
 constexpr long kSavedPerPart = 1024;
 constexpr size_t kMaxParts = 64;
+// A solid part of a piece is drawn apart, without blending, only where it saves this many pixels
+// of blending for each rectangle more. Unlike a hole it fills no fewer pixels, it only makes them
+// cheaper, and each draw more is work the calling thread does before any pixel is filled: with
+// 8 llvmpipe threads it costs about what blending 7,000 pixels does. Measured over the first 20 s
+// of the walk: at 4,096 the draws fall from 339 to 285 a frame and the calls from 2.34 to 2.06 ms,
+// the CPU of all the drawing is the same (0.53 of the full redraw's with one thread either way).
+constexpr long kSolidSavedPerPart = 4096;
 
 // `parts` (disjoint rectangles) less `hole`, unless that makes too many rectangles or saves too
-// little for the rectangles it adds (false: the parts are left as they were, as they are when
-// the hole misses them all).
-bool cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<PixelRect>& scratch) {
+// little for the rectangles it adds, `perPart` pixels each (false: the parts are left as they
+// were, as they are when the hole misses them all).
+bool cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<PixelRect>& scratch,
+            long perPart = kSavedPerPart) {
     if (std::none_of(parts.begin(), parts.end(),
                      [&](const PixelRect& r) { return overlaps(r, hole); })) {
         return false;
@@ -512,7 +520,7 @@ bool cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<Pi
         if (i.x1 < r.x1) scratch.push_back({i.x1, i.y0, r.x1, i.y1});
     }
     const long more = static_cast<long>(scratch.size()) - static_cast<long>(parts.size());
-    if (more > 0 && saved < kSavedPerPart * more) return false;
+    if (more > 0 && saved < perPart * more) return false;
     if (scratch.size() > kMaxParts) return false;
     parts.swap(scratch);
     return true;
@@ -597,7 +605,7 @@ void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<
                 solidBoxes_.clear();
                 for (uint32_t k = 0; k < p.solidCount && !p.canBeOpaque; ++k) {
                     const PixelRect s = intersect(solids[k], box);
-                    if (s.area() >= kMinHole && cutOut(blended_, s, scratch_)) {
+                    if (s.area() >= kMinHole && cutOut(blended_, s, scratch_, kSolidSavedPerPart)) {
                         solidBoxes_.push_back(s);
                     }
                 }
