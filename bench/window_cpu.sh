@@ -46,10 +46,11 @@ run() {  # label, player arguments...
             play = v["steps"] / 60
             x = xs / hz
             printf "%-28s %6.2f cores (player %.2f, X %.2f) over %.1f s played, wall %.1f s; " \
-                   "drawn %d shown %d copied %.0f frames; behind %d passes (%d steps not " \
-                   "drawn, at most %d a pass); load %s..%s\n",
+                   "drawn %d (%d into the window) shown %d copied %.0f frames; behind %d " \
+                   "passes (%d steps not drawn, at most %d a pass); load %s..%s\n",
                    label, (cpu + x) / play, cpu / play, x / play, play, wall, v["drawn"],
-                   v["shown"], v["copied"], v["behind"], v["skipped"], v["most"], load0, load1
+                   v["direct"], v["shown"], v["copied"], v["behind"], v["skipped"], v["most"],
+                   load0, load1
         }'
 }
 

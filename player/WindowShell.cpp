@@ -110,9 +110,9 @@ int runWindow(const Options& options, PlayerServices& services) {
         const platform::FrameLoop::Stats& s = loop.stats();
         std::fprintf(stderr,
                      "ferndrift: loop: passes %ld steps %ld behind %ld skipped %ld most %d "
-                     "drawn %ld shown %ld copied %.1f\n",
+                     "drawn %ld shown %ld copied %.1f direct %ld\n",
                      s.passes, s.steps, s.behind, s.skipped, s.mostSteps, s.drawn, s.shown,
-                     s.copied);
+                     s.copied, s.direct);
     }
 
     const bool missedScene = !options.untilScene.empty() && !loop.sceneEntered();

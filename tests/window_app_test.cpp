@@ -1,6 +1,7 @@
 // The player binary drawing a story scene with the asset pack: headless, the narration line
 // half highlighted in a screenshot of the requested size; in the real window (under xvfb-run),
-// the same frame as headless, and the voice heard through SDL's disk audio driver. Skipped
+// the same frame as headless, also across a fade while frames go straight into the window, and
+// the voice heard through SDL's disk audio driver. Skipped
 // without the asset pack (./test.sh makes it) or, for the window, without a display.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -65,9 +66,11 @@ class PlayerRun : public ::testing::Test {
     void TearDown() override {
         if (!dir.empty()) fs::remove_all(dir);
     }
-    int run(const std::string& env, const std::string& args) {
+    // The player from the test's scene (or with `args` alone, which may name another).
+    int run(const std::string& env, const std::string& args, bool fromScene = true) {
+        const std::string start = fromScene ? " --start " + scene : "";
         const std::string cmd = env + " '" + FERNDRIFT_BINARY_DIR + "/ferndrift' --assets '" +
-                                assets.string() + "' --start " + scene + " " + args + " >'" +
+                                assets.string() + "'" + start + " " + args + " >'" +
                                 (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
         const int raw = std::system(cmd.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -133,7 +136,8 @@ TEST_F(PlayerRun, WindowRealShowsWhatHeadlessShowsAndPlaysTheVoice) {
     EXPECT_EQ(w.height, 768);
     EXPECT_GT(w.colours(), 100u);
     // The same drawing code into the same kind of frame: the same bytes.
-    EXPECT_TRUE(readFile(inWindow) == readFile(headless)) << "the window's frame differs from headless";
+    EXPECT_TRUE(readFile(inWindow) == readFile(headless))
+        << "the window's frame differs from headless";
     // The ambient loop and the first voice track, mixed: 16-bit samples well above silence.
     const std::string pcm = readFile(audio);
     ASSERT_GT(pcm.size(), 44100u);
@@ -144,6 +148,42 @@ TEST_F(PlayerRun, WindowRealShowsWhatHeadlessShowsAndPlaysTheVoice) {
         loud += std::abs(v) > 500 ? 1 : 0;
     }
     EXPECT_GT(loud, pcm.size() / 20);
+}
+
+TEST_F(PlayerRun, WindowRealShotsAreTheFullRedrawsWhileFramesGoStraightIntoTheWindow) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        GTEST_SKIP() << "no display (./test.sh runs this under xvfb-run)";
+    }
+    // The window draws its frames straight into its back buffer, and its shots through the
+    // frame target: before, across and after the last scene's hand-off, which fades out and
+    // into the episode select screen at 24.2 s, played four times as fast.
+    const std::vector<double> times{1, 23.9, 24.1, 24.3, 24.6, 25.5};
+    std::string inWindow, headless;
+    for (double t : times) {
+        const std::string name = std::to_string(static_cast<int>(t * 10));
+        inWindow +=
+            " --shot " + std::to_string(t) + ":'" + (dir / ("w" + name + ".png")).string() + "'";
+        headless +=
+            " --shot " + std::to_string(t) + ":'" + (dir / ("h" + name + ".png")).string() + "'";
+    }
+    const std::string from = "--start AllAnimalsHappy --until 26";
+    ASSERT_EQ(run("SDL_AUDIODRIVER=dummy FERNDRIFT_LOOP_STATS=1",
+                  from + " --speed 4 --rating-answer later" + inWindow, false),
+              0)
+        << readFile(dir / "err");
+    // The frames went into the window's back buffer, not through the frame target.
+    const std::string err = readFile(dir / "err");
+    const size_t at = err.find(" direct ");
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_GT(std::stol(err.substr(at + 8)), 0) << err;
+    ASSERT_EQ(run("", "--headless --full-redraw " + from + headless, false), 0);
+    for (double t : times) {
+        const std::string name = std::to_string(static_cast<int>(t * 10));
+        const std::string w = readFile(dir / ("w" + name + ".png"));
+        EXPECT_FALSE(w.empty()) << t;
+        EXPECT_TRUE(w == readFile(dir / ("h" + name + ".png"))) << "the window differs at " << t;
+    }
 }
 
 }  // namespace

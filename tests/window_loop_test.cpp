@@ -85,6 +85,16 @@ class WindowRealLoop : public ::testing::Test {
         failures = shots.failures();
         stats = loop.stats();
     }
+    // A small picture wandering over the panel: each frame changes only around it.
+    void addWanderingSpot() {
+        h.files.addPicture("spot.png", 64, 64);
+        auto spot = engine::Sprite::create("spot.png");
+        spot->setPosition(100, 100);
+        spot->setColor({255, 40, 40});
+        spot->runAction(engine::act::repeatForever(engine::act::sequence(
+            {engine::act::moveBy(0.2, {300, 120}), engine::act::moveBy(0.2, {-250, 200})})));
+        h.director().getRunningScene()->addChild(spot);
+    }
     // The trace time of the first line of `event`, or -1.
     double timeOf(const std::string& event) const {
         for (const auto& line : h.lines) {
@@ -142,30 +152,69 @@ TEST_F(WindowRealLoop, WithTrackingAFrameThatDidNotChangeIsNotShownAgain) {
     EXPECT_EQ(stats.shown, stats.drawn);
 }
 
+// The window's pixels, rows bottom first.
+std::vector<uint8_t> windowPixels(int w, int h) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+}
+
 TEST_F(WindowRealLoop, WithTrackingTheWindowHoldsTheWholeFrameAfterShowingOnlyParts) {
-    // A small picture wandering over the panel: each frame changes only around it.
-    h.files.addPicture("spot.png", 64, 64);
-    auto spot = engine::Sprite::create("spot.png");
-    spot->setPosition(100, 100);
-    spot->setColor({255, 40, 40});
-    spot->runAction(engine::act::repeatForever(engine::act::sequence(
-        {engine::act::moveBy(0.2, {300, 120}), engine::act::moveBy(0.2, {-250, 200})})));
-    h.director().getRunningScene()->addChild(spot);
+    addWanderingSpot();
     renderer->setTracking(true);
     run(0.7);
     EXPECT_LT(stats.copied, stats.shown);  // parts of frames (or whole frames, per the driver)
     int dw = 0, dh = 0;
     context->drawableSize(dw, dh);
-    auto windowPixels = [&] {
-        std::vector<uint8_t> px(static_cast<size_t>(dw) * dh * 4);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, dw, dh, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        return px;
-    };
-    const std::vector<uint8_t> shown = windowPixels();
+    const std::vector<uint8_t> shown = windowPixels(dw, dh);
     renderer->present(dw, dh);
-    EXPECT_TRUE(shown == windowPixels());
+    EXPECT_TRUE(shown == windowPixels(dw, dh));
+}
+
+TEST_F(WindowRealLoop, DrawnStraightIntoAWindowOfTheFrameSizeTheWindowHoldsTheFrame) {
+    // SDL tells the new size at once; the window has it when the X server says so.
+    SDL_SetWindowSize(context->window(), 1024, 768);
+    bool resized = false;
+    for (int i = 0; i < 200 && !resized; ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            resized |= e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+        }
+        SDL_Delay(10);
+    }
+    int dw = 0, dh = 0;
+    context->drawableSize(dw, dh);
+    if (!resized || dw != 1024 || dh != 768) {
+        GTEST_SKIP() << "the display did not make the window 1024x768";
+    }
+    if (!context->canShowParts())
+        GTEST_SKIP() << "the back buffer is swapped: drawn through a copy";
+    addWanderingSpot();
+    renderer->setTracking(true);
+    run(0.7);
+    EXPECT_GT(stats.direct, 0);
+    EXPECT_LT(stats.copied, stats.shown);
+    const std::vector<uint8_t> shown = windowPixels(dw, dh);
+    // The same frame drawn whole into the frame target (leaving the window).
+    renderer->setTracking(false);
+    EXPECT_FALSE(renderer->drawsIntoWindow());
+    h.director().drawFrame();
+    engine::Image frame;
+    ASSERT_TRUE(renderer->readPixels(frame));
+    // The driver rounds a few edge pixels of a window otherwise; a spot left behind where it
+    // was, or missing where it is, would differ at thousands.
+    const size_t row = static_cast<size_t>(dw) * 4;
+    int differing = 0;
+    for (int y = 0; y < dh; ++y) {
+        for (size_t i = 0; i < row; i += 4) {
+            const uint8_t* a = &shown[row * (dh - 1 - y) + i];
+            const uint8_t* b = &frame.rgba[row * y + i];
+            differing += a[0] != b[0] || a[1] != b[1] || a[2] != b[2] ? 1 : 0;
+        }
+    }
+    EXPECT_LT(differing, 300);
 }
 
 TEST_F(WindowRealLoop, AScreenshotIsTheFrameOfItsTime) {

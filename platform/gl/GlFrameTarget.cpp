@@ -35,6 +35,13 @@ std::unique_ptr<GlFrameTarget> GlFrameTarget::create(int width, int height, std:
     return t;
 }
 
+std::unique_ptr<GlFrameTarget> GlFrameTarget::window(int width, int height) {
+    auto t = std::make_unique<GlFrameTarget>();
+    t->width_ = width;
+    t->height_ = height;
+    return t;
+}
+
 void GlFrameTarget::bind() const {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
     glViewport(0, 0, width_, height_);

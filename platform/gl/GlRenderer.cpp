@@ -109,7 +109,50 @@ void GlRenderer::setScissor(const PixelRect* box) {
     scissor_ = *box;
 }
 
+bool GlRenderer::drawIntoWindow(bool backBufferKept, int drawableW, int drawableH) {
+    const bool fits = backBufferKept && tracking_ && drawableW == target_->width() &&
+                      drawableH == target_->height();
+    if (fits == target_->isWindow()) return fits;
+    if (!fits) {
+        leaveWindow();
+        return false;
+    }
+    if (!windowTakesFrames()) return false;
+    offscreen_ = std::move(target_);
+    target_ = GlFrameTarget::window(drawableW, drawableH);
+    // The back buffer does not hold the last frame.
+    tracker_.forget();
+    composing_ = false;
+    fadedWhole_ = false;
+    return true;
+}
+
+void GlRenderer::leaveWindow() {
+    if (!target_->isWindow()) return;
+    target_ = std::move(offscreen_);
+    tracker_.forget();
+    composing_ = false;
+    fadedWhole_ = false;
+}
+
+bool GlRenderer::windowTakesFrames() {
+    if (windowTakes_ < 0) {
+        // A frame target is 8 bits a channel with one sample a pixel; blending into anything
+        // else would round differently. Its alpha channel need not be there: no blend reads
+        // what is below's alpha, and a frame is opaque (a missing alpha reads back as opaque).
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint red = 0, green = 0, blue = 0, samples = 0;
+        glGetIntegerv(GL_RED_BITS, &red);
+        glGetIntegerv(GL_GREEN_BITS, &green);
+        glGetIntegerv(GL_BLUE_BITS, &blue);
+        glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+        windowTakes_ = red == 8 && green == 8 && blue == 8 && samples == 0 ? 1 : 0;
+    }
+    return windowTakes_ == 1;
+}
+
 void GlRenderer::setTracking(bool on) {
+    if (!on) leaveWindow();
     if (on != tracking_) tracker_.forget();
     tracking_ = on;
     composing_ = false;
@@ -329,14 +372,24 @@ void GlRenderer::drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha
         // becomes the scene target (the two trade places, no copy), and the frame is the scene
         // with the fade over it.
         if (!damage.empty()) drawDamage(queue, damage, *target_);
-        std::swap(target_, scene_);
+        if (target_->isWindow()) {
+            // The window is no texture: the scene is copied out of it.
+            copyFrame(*target_, *scene_, frame);
+        } else {
+            std::swap(target_, scene_);
+        }
         composing_ = true;
         damage_.assign(1, frame);
         composeFade(fadeAlpha);
     } else {
         if (!fading && composing_) {
-            // The fade is over: the scene target becomes the frame again (the two trade places).
-            std::swap(target_, scene_);
+            // The fade is over: the scene target becomes the frame again (the two trade places,
+            // or the scene is copied into the window).
+            if (target_->isWindow()) {
+                copyFrame(*scene_, *target_, frame);
+            } else {
+                std::swap(target_, scene_);
+            }
             composing_ = false;
             damage_.assign(1, frame);
         }
@@ -388,6 +441,10 @@ void GlRenderer::drawFaded(const GlFrameTarget& from, const GlFrameTarget& into,
     glBlendColor(0, 0, 0, fadeAlpha / 255.0f);
     glBlendFuncSeparate(GL_ONE_MINUS_CONSTANT_ALPHA, GL_ZERO, GL_ONE, GL_ZERO);
     blend_ = -1;
+    drawTexels(from, rects);
+}
+
+void GlRenderer::drawTexels(const GlFrameTarget& from, const std::vector<PixelRect>& rects) {
     const GLuint texture = from.colorTexture();
     glBindTexture(GL_TEXTURE_2D, texture);
     boundTexture_ = texture;
@@ -471,6 +528,14 @@ bool GlRenderer::onePassFadeMatches(uint8_t (*onePassAlpha)(uint8_t)) {
 }
 
 void GlRenderer::copyFrame(const GlFrameTarget& from, const GlFrameTarget& to, const PixelRect& r) {
+    if (to.isWindow()) {
+        // The window is no texture to copy into: its pixels are drawn, unblended.
+        beginFrame(to);
+        setBlending(false);
+        drawTexels(from, {r});
+        setBlending(true);
+        return;
+    }
     // A copy of the bytes, no drawing: the same pixels in the other target.
     from.bind();
     glBindTexture(GL_TEXTURE_2D, to.colorTexture());
@@ -647,12 +712,31 @@ void GlRenderer::present(int drawableW, int drawableH) {
 void GlRenderer::present(int drawableW, int drawableH, const std::vector<PixelRect>& rects,
                          std::vector<PixelRect>* drawn) {
     if (drawn) drawn->clear();
+    const PixelRect frame = tracker_.frame();
+    const PixelRect drawable{0, 0, drawableW, drawableH};
+    if (target_->isWindow()) {
+        // The frame is in the window already, pixel for pixel.
+        if (drawn) {
+            for (const PixelRect& r : rects) {
+                const PixelRect box = intersect(r, drawable);
+                if (!box.empty()) drawn->push_back(box);
+            }
+        }
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableW, drawableH);
     glDisable(GL_BLEND);
     setView(1, 1);
-    const PixelRect frame = tracker_.frame();
-    const PixelRect drawable{0, 0, drawableW, drawableH};
+    // Pixel for pixel, each window pixel is its own texel: read exactly (and more cheaply).
+    const bool sameSize = drawableW == frame.x1 && drawableH == frame.y1;
+    const GLuint texture = target_->colorTexture();
+    glBindTexture(GL_TEXTURE_2D, texture);
+    boundTexture_ = texture;
+    if (sameSize) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     const double sx = static_cast<double>(drawableW) / frame.x1;
     const double sy = static_cast<double>(drawableH) / frame.y1;
     for (const PixelRect& r : rects) {
@@ -672,9 +756,13 @@ void GlRenderer::present(int drawableW, int drawableH, const std::vector<PixelRe
             if (drawn) drawn->push_back(box);
         }
         // The frame texture holds row 0 at the bottom, as the default framebuffer does.
-        drawQuad(target_->colorTexture(), 0, 0, 1, 1, 255, 255, 0, 0, 1, 1);
+        drawQuad(texture, 0, 0, 1, 1, 255, 255, 0, 0, 1, 1);
     }
     setScissor(nullptr);
+    if (sameSize) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
     glEnable(GL_BLEND);
     blending_ = 1;
     boundTexture_ = 0;

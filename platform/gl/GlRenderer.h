@@ -41,6 +41,14 @@ class GlRenderer : public engine::Renderer {
     void present(int drawableW, int drawableH, const std::vector<PixelRect>& rects,
                  std::vector<PixelRect>* drawn = nullptr);
 
+    // Where the window keeps its back buffer from frame to frame (nothing swaps it) and the
+    // back buffer is the frame's size, 8 bits a channel and one sample a pixel, tracked frames
+    // are drawn straight into it, which saves copying each from the frame target; else into the
+    // frame target. Told before each frame with the drawable's size; returns whether frames go
+    // into the window. A change of target draws the next frame whole.
+    bool drawIntoWindow(bool backBufferKept, int drawableW, int drawableH);
+    bool drawsIntoWindow() const { return target_->isWindow(); }
+
     // Tracking (off at first): draw only what changed since the last frame.
     void setTracking(bool on);
     bool tracking() const { return tracking_; }
@@ -119,6 +127,13 @@ class GlRenderer : public engine::Renderer {
     void drawDamage(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
                     const GlFrameTarget& into);
     void copyFrame(const GlFrameTarget& from, const GlFrameTarget& to, const PixelRect& r);
+    // `from`'s texels drawn over `rects` of the bound target, each pixel from its own texel,
+    // with the blend as it is set.
+    void drawTexels(const GlFrameTarget& from, const std::vector<PixelRect>& rects);
+    // Whether the default framebuffer holds the bytes a frame target would (asked once).
+    bool windowTakesFrames();
+    // Frames go to the frame target again (the window's pixels stay as they are).
+    void leaveWindow();
     // The fade (a black quad of alpha `fadeAlpha`, blended as "over"; at 255 a clear) over
     // `rects` of `into`.
     void layFade(const GlFrameTarget& into, const std::vector<PixelRect>& rects, uint8_t fadeAlpha);
@@ -149,6 +164,9 @@ class GlRenderer : public engine::Renderer {
     const GlProgram* current_ = nullptr;  // the one in use (null: not known)
     float viewW_ = 1, viewH_ = 1;
     std::unique_ptr<GlFrameTarget> target_;
+    // The frame target while frames are drawn into the window.
+    std::unique_ptr<GlFrameTarget> offscreen_;
+    int windowTakes_ = -1;  // windowTakesFrames(): -1 until asked
     // The scene without the fade while a fade runs (tracking only; made at the first fade).
     std::unique_ptr<GlFrameTarget> scene_;
     bool composing_ = false;        // the tracker's last frame is in scene_

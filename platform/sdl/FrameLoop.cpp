@@ -109,6 +109,8 @@ void FrameLoop::handle(const SDL_Event& e) {
         case SdlInput::Signal::Resized:
             remap();
             exposed_ = true;
+            // Frames go into the window again only after the swap that sizes its back buffer.
+            if (p_.renderer.drawsIntoWindow()) p_.renderer.drawIntoWindow(false, 0, 0);
             break;
         case SdlInput::Signal::Exposed:
             exposed_ = true;
@@ -148,7 +150,9 @@ bool FrameLoop::step(int steps) {
         p_.reading.step(engine::FrameClock::kStep, now_);
         flushTrace(false);
         if (p_.shots.wantsFrame(now_)) {
-            // The frame of the screenshot's time, even inside a catch-up.
+            // The frame of the screenshot's time, even inside a catch-up, in the frame target:
+            // drawn into the window, a few edge pixels would round otherwise.
+            p_.renderer.drawIntoWindow(false, 0, 0);
             draw();
             p_.shots.frameDrawn(p_.renderer, now_);
         }
@@ -165,9 +169,19 @@ void FrameLoop::draw() {
     p_.director.drawFrame();
     history_.drawn(p_.renderer.lastDamage());
     ++stats_.drawn;
+    if (p_.renderer.drawsIntoWindow()) ++stats_.direct;
 }
 
 void FrameLoop::present() {
+    // Where the back buffer keeps the frame shown last, the frame can be drawn into it.
+    int dw = 0, dh = 0;
+    p_.context.drawableSize(dw, dh);
+    const bool wasInWindow = p_.renderer.drawsIntoWindow();
+    if (p_.renderer.drawIntoWindow(p_.context.canShowParts(), dw, dh) && !wasInWindow) {
+        // A software driver gives the back buffer the window's present size at a swap (it
+        // hears of no resize otherwise); the buffer shown is the last frame, or nothing yet.
+        p_.context.swap();
+    }
     draw();
     // A frame equal to the one shown is not shown again.
     if (history_.pending() || exposed_ || !p_.renderer.tracking()) show(exposed_);

@@ -13,6 +13,8 @@
 // without a swap, the back buffer keeps the last frame and only the changed rectangles go to it
 // and on to the window; else what changed since the frame the back buffer holds (its buffer
 // age) is copied and swapped in, or the whole frame where the driver does not tell the age.
+// Where the back buffer keeps the last frame and is the frame's size, frames are drawn straight
+// into it and only put on the window (see GlRenderer::drawIntoWindow).
 #include <SDL2/SDL.h>
 
 #include <string>
@@ -77,6 +79,7 @@ class FrameLoop {
         long skipped = 0;   // steps whose frame was not drawn
         int mostSteps = 0;  // in one pass
         long drawn = 0;     // frames drawn
+        long direct = 0;    // frames drawn straight into the window's back buffer
         long shown = 0;     // frames copied to the window and put on it
         double copied = 0;  // window pixels copied, in windows
     };
