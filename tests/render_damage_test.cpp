@@ -108,6 +108,39 @@ TEST(FrameDamage, AddingDisjointKeepsOnlyWhatIsNew) {
     }
 }
 
+TEST(FrameDamage, JoiningNearRectanglesKeepsThemDisjointAndAddsAtMostTheSlackEach) {
+    // Halves of a box join with no slack; two boxes on a diagonal do not join over a third in
+    // their corner, which the box around them would draw twice.
+    std::vector<PixelRect> halves{{0, 0, 10, 5}, {0, 5, 10, 10}};
+    platform::joinNear(halves, 0);
+    EXPECT_EQ(halves, (std::vector<PixelRect>{{0, 0, 10, 10}}));
+    std::vector<PixelRect> corner{{0, 0, 20, 20}, {20, 20, 40, 40}, {30, 0, 40, 10}};
+    platform::joinNear(corner, 900);
+    expectDisjointCover({{0, 0, 20, 20}, {20, 20, 40, 40}, {30, 0, 40, 10}}, corner, 40, 40);
+    std::mt19937 random(8);
+    for (const long slack : {0L, 60L, 400L, 100000L}) {
+        for (int round = 0; round < 20; ++round) {
+            std::vector<PixelRect> rects;
+            for (int i = 0; i < 12; ++i) {
+                const int x = static_cast<int>(random() % 100),
+                          y = static_cast<int>(random() % 100);
+                platform::addDisjoint(rects, {x, y, x + 1 + static_cast<int>(random() % 20),
+                                              y + 1 + static_cast<int>(random() % 20)});
+            }
+            const std::vector<PixelRect> before = rects;
+            long areaBefore = 0;
+            for (const PixelRect& r : rects) areaBefore += r.area();
+            platform::joinNear(rects, slack);
+            SCOPED_TRACE(testing::Message() << "slack " << slack << ", round " << round);
+            expectDisjointCover(before, rects, 130, 130);
+            long area = 0;
+            for (const PixelRect& r : rects) area += r.area();
+            const long joins = static_cast<long>(before.size() - rects.size());
+            EXPECT_LE(area - areaBefore, slack * joins);
+        }
+    }
+}
+
 struct PairCase {
     const char* name;
     std::vector<int> previous, current;          // item contents; equal numbers are equal items

@@ -1,6 +1,7 @@
 #include "platform/gl/FrameDamage.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace platform {
 namespace {
@@ -71,6 +72,26 @@ void addDisjoint(std::vector<PixelRect>& rects, const PixelRect& r, size_t from)
         return;
     }
     rects.push_back(r);
+}
+
+void joinNear(std::vector<PixelRect>& rects, long slack) {
+    for (size_t i = 0; i < rects.size(); ++i) {
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            const PixelRect& a = rects[i];
+            const PixelRect& b = rects[j];
+            const PixelRect box{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                                std::max(a.y1, b.y1)};
+            if (box.area() - a.area() - b.area() > slack) continue;
+            bool alone = true;
+            for (size_t k = 0; k < rects.size() && alone; ++k) {
+                alone = k == i || k == j || !overlaps(rects[k], box);
+            }
+            if (!alone) continue;
+            rects[i] = box;
+            rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+            j = i;  // the grown one against all the others again
+        }
+    }
 }
 
 void DamageGrid::reset(int frameW, int frameH) {

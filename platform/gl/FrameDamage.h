@@ -28,6 +28,10 @@ bool overlaps(const PixelRect& a, const PixelRect& b);
 // Adds the part of `r` that none of `rects` (from index `from` on) covers, as a few rectangles:
 // disjoint rectangles stay disjoint.
 void addDisjoint(std::vector<PixelRect>& rects, const PixelRect& r, size_t from = 0);
+// Joins disjoint rectangles two at a time into the box around both wherever that adds at most
+// `slack` pixels and the box meets none of the others: fewer rectangles, still disjoint, covering
+// all they covered.
+void joinNear(std::vector<PixelRect>& rects, long slack);
 
 // The damage of a frame: rectangles added one by one (clipped to the frame), given back as a
 // few disjoint rectangles that cover every added pixel. Tiles of 32 pixels that anything touched

@@ -591,6 +591,13 @@ bool cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<Pi
     return true;
 }
 
+// A piece's parts are joined where that adds at most this many pixels (see joinNear): about
+// what a draw costs in pixels, so the CPU stays the same. Measured over the first 20 s of the
+// walk: 285 -> 262 draws a frame, fill 1.807 -> 1.817 screens. The pixels added lie outside the
+// picture's outline, where it samples to nothing and leaves what is below as it was (the
+// tracker's damage rests on the same).
+constexpr long kJoinSlack = 1024;
+
 }  // namespace
 
 void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
@@ -648,6 +655,7 @@ void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<
                     const PixelRect box = intersect(covers[c], d);
                     if (!box.empty()) parts_.push_back(box);
                 }
+                joinNear(parts_, kJoinSlack);
             } else {
                 bool touches = false;
                 for (uint32_t c = 0; c < p.coverCount && !touches; ++c) {
