@@ -44,6 +44,15 @@ void pushMouse(Uint32 type, int x, int y) {
     SDL_PushEvent(&e);
 }
 
+// The window's pixels, rows bottom first.
+std::vector<uint8_t> windowPixels(int w, int h) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+}
+
 class WindowRealLoop : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -95,6 +104,73 @@ class WindowRealLoop : public ::testing::Test {
             {engine::act::moveBy(0.2, {300, 120}), engine::act::moveBy(0.2, {-250, 200})})));
         h.director().getRunningScene()->addChild(spot);
     }
+    // Makes the window the frame's size, where frames are drawn straight into it; false (and
+    // `skipped` says why) where they cannot be.
+    bool windowOfTheFrameSize() {
+        // SDL tells the new size at once; the window has it when the X server says so.
+        SDL_SetWindowSize(context->window(), 1024, 768);
+        bool resized = false;
+        for (int i = 0; i < 200 && !resized; ++i) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                resized |=
+                    e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+            }
+            SDL_Delay(10);
+        }
+        int dw = 0, dh = 0;
+        context->drawableSize(dw, dh);
+        if (!resized || dw != 1024 || dh != 768) {
+            skipped = "the display did not make the window 1024x768";
+            return false;
+        }
+        if (!context->canShowParts()) {
+            skipped = "the back buffer is swapped: frames are drawn through a copy";
+            return false;
+        }
+        return true;
+    }
+    // Plays the wandering spot, a hand-off at 0.3 s through a fade of a second to the panel
+    // alone, until `until`, tracked.
+    void playAFadeUntil(double until) {
+        h.director().registry().add("Second", [] {
+            auto scene = engine::Scene::create("Second");
+            // The panel where it was: the frames across the hand-off differ in part.
+            auto panel = engine::Sprite::create("panel.png");
+            panel->setAnchorPoint({0, 0});
+            scene->addChild(panel);
+            return scene;
+        });
+        addWanderingSpot();
+        h.director().getRunningScene()->runAction(engine::act::sequence(
+            {engine::act::wait(0.3),
+             engine::act::call([this] { h.director().replaceScene("Second", 1.0f); })}));
+        renderer->setTracking(true);
+        run(until);
+        EXPECT_GT(stats.direct, 0);
+    }
+    // The window shows the frame the renderer last drew, as a full redraw into the frame
+    // target draws it (which leaves the window: tracking goes off).
+    void expectTheWindowHoldsTheFrame() {
+        const std::vector<uint8_t> shown = windowPixels(1024, 768);
+        renderer->setTracking(false);
+        EXPECT_FALSE(renderer->drawsIntoWindow());
+        h.director().drawFrame();
+        engine::Image frame;
+        ASSERT_TRUE(renderer->readPixels(frame));
+        // The driver rounds a few edge pixels of a window otherwise; a spot left behind where
+        // it was, or missing where it is, or a wrong fade would differ at thousands.
+        const size_t row = 1024 * 4;
+        int differing = 0;
+        for (int y = 0; y < 768; ++y) {
+            for (size_t i = 0; i < row; i += 4) {
+                const uint8_t* a = &shown[row * (767 - y) + i];
+                const uint8_t* b = &frame.rgba[row * y + i];
+                differing += a[0] != b[0] || a[1] != b[1] || a[2] != b[2] ? 1 : 0;
+            }
+        }
+        EXPECT_LT(differing, 300);
+    }
     // The trace time of the first line of `event`, or -1.
     double timeOf(const std::string& event) const {
         for (const auto& line : h.lines) {
@@ -108,7 +184,7 @@ class WindowRealLoop : public ::testing::Test {
     std::unique_ptr<platform::SdlGlContext> context;
     std::unique_ptr<platform::GlRenderer> renderer;
     app::StoryApplication* application = nullptr;
-    std::string error;
+    std::string error, skipped;
     int failures = 0;
     platform::FrameLoop::Stats stats;
 };
@@ -152,15 +228,6 @@ TEST_F(WindowRealLoop, WithTrackingAFrameThatDidNotChangeIsNotShownAgain) {
     EXPECT_EQ(stats.shown, stats.drawn);
 }
 
-// The window's pixels, rows bottom first.
-std::vector<uint8_t> windowPixels(int w, int h) {
-    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    return px;
-}
-
 TEST_F(WindowRealLoop, WithTrackingTheWindowHoldsTheWholeFrameAfterShowingOnlyParts) {
     addWanderingSpot();
     renderer->setTracking(true);
@@ -174,47 +241,27 @@ TEST_F(WindowRealLoop, WithTrackingTheWindowHoldsTheWholeFrameAfterShowingOnlyPa
 }
 
 TEST_F(WindowRealLoop, DrawnStraightIntoAWindowOfTheFrameSizeTheWindowHoldsTheFrame) {
-    // SDL tells the new size at once; the window has it when the X server says so.
-    SDL_SetWindowSize(context->window(), 1024, 768);
-    bool resized = false;
-    for (int i = 0; i < 200 && !resized; ++i) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            resized |= e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
-        }
-        SDL_Delay(10);
-    }
-    int dw = 0, dh = 0;
-    context->drawableSize(dw, dh);
-    if (!resized || dw != 1024 || dh != 768) {
-        GTEST_SKIP() << "the display did not make the window 1024x768";
-    }
-    if (!context->canShowParts())
-        GTEST_SKIP() << "the back buffer is swapped: drawn through a copy";
+    if (!windowOfTheFrameSize()) GTEST_SKIP() << skipped;
     addWanderingSpot();
     renderer->setTracking(true);
     run(0.7);
     EXPECT_GT(stats.direct, 0);
     EXPECT_LT(stats.copied, stats.shown);
-    const std::vector<uint8_t> shown = windowPixels(dw, dh);
-    // The same frame drawn whole into the frame target (leaving the window).
-    renderer->setTracking(false);
-    EXPECT_FALSE(renderer->drawsIntoWindow());
-    h.director().drawFrame();
-    engine::Image frame;
-    ASSERT_TRUE(renderer->readPixels(frame));
-    // The driver rounds a few edge pixels of a window otherwise; a spot left behind where it
-    // was, or missing where it is, would differ at thousands.
-    const size_t row = static_cast<size_t>(dw) * 4;
-    int differing = 0;
-    for (int y = 0; y < dh; ++y) {
-        for (size_t i = 0; i < row; i += 4) {
-            const uint8_t* a = &shown[row * (dh - 1 - y) + i];
-            const uint8_t* b = &frame.rgba[row * y + i];
-            differing += a[0] != b[0] || a[1] != b[1] || a[2] != b[2] ? 1 : 0;
-        }
-    }
-    EXPECT_LT(differing, 300);
+    expectTheWindowHoldsTheFrame();
+}
+
+// The scene fades out from 0.3 s to 0.8 s and the next, the same panel without the spot, fades
+// in to 1.3 s: the scene kept apart is copied out of the window and, at the end, back into it.
+TEST_F(WindowRealLoop, DrawnStraightIntoTheWindowAFadeShowsAsInTheFrameTarget) {
+    if (!windowOfTheFrameSize()) GTEST_SKIP() << skipped;
+    playAFadeUntil(0.6);
+    expectTheWindowHoldsTheFrame();
+}
+
+TEST_F(WindowRealLoop, DrawnStraightIntoTheWindowTheEndOfAFadeShowsAsInTheFrameTarget) {
+    if (!windowOfTheFrameSize()) GTEST_SKIP() << skipped;
+    playAFadeUntil(1.5);
+    expectTheWindowHoldsTheFrame();
 }
 
 TEST_F(WindowRealLoop, AScreenshotIsTheFrameOfItsTime) {

@@ -137,9 +137,9 @@ void GlRenderer::leaveWindow() {
 
 bool GlRenderer::windowTakesFrames() {
     if (windowTakes_ < 0) {
-        // A frame target is 8 bits a channel with one sample a pixel; blending into anything
-        // else would round differently. Its alpha channel need not be there: no blend reads
-        // what is below's alpha, and a frame is opaque (a missing alpha reads back as opaque).
+        // A frame target is 8 bits a channel with one sample a pixel; a window of fewer bits or
+        // of several samples would show another picture. Its alpha channel need not be there:
+        // no blend reads what is below's alpha, and a frame is opaque.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         GLint red = 0, green = 0, blue = 0, samples = 0;
         glGetIntegerv(GL_RED_BITS, &red);

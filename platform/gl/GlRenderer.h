@@ -45,7 +45,10 @@ class GlRenderer : public engine::Renderer {
     // back buffer is the frame's size, 8 bits a channel and one sample a pixel, tracked frames
     // are drawn straight into it, which saves copying each from the frame target; else into the
     // frame target. Told before each frame with the drawable's size; returns whether frames go
-    // into the window. A change of target draws the next frame whole.
+    // into the window. A change of target draws the next frame whole. The driver keeps a
+    // window's rows the other way up and rounds a few edge pixels of a frame otherwise (a few
+    // hundred of them, at the edges of pictures and letters): screenshots are drawn into the
+    // frame target.
     bool drawIntoWindow(bool backBufferKept, int drawableW, int drawableH);
     bool drawsIntoWindow() const { return target_->isWindow(); }
 
