@@ -28,7 +28,9 @@ TEST(HeapReuse, BlocksFreedAtTheTopOfTheHeapAreKept) {
     platform::keepFreedHeap();
     // 16 MB in blocks of the size a software GL driver takes for a frame's draws (below the size
     // the C library maps on its own), freed the way a frame ends.
+    // The list is made first, so that nothing else lands between the blocks and splits them.
     std::vector<void*> blocks;
+    blocks.reserve(256);
     for (int i = 0; i < 256; ++i) blocks.push_back(std::malloc(64 << 10));
     for (void* b : blocks) std::free(b);
     // The default trimming would have handed all but about 128 KB of it back.
