@@ -12,6 +12,12 @@ namespace {
 
 constexpr uint32_t kMaxVertices = 65535;
 
+// The bound texture's sampling when it is smaller or larger on screen.
+void setFilter(GLint filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::create(int frameW, int frameH, std::string& error,
@@ -121,15 +127,17 @@ bool GlRenderer::drawIntoWindow(bool backBufferKept, int drawableW, int drawable
     offscreen_ = std::move(target_);
     target_ = GlFrameTarget::window(drawableW, drawableH);
     // The back buffer does not hold the last frame.
-    tracker_.forget();
-    composing_ = false;
-    fadedWhole_ = false;
+    startAfresh();
     return true;
 }
 
 void GlRenderer::leaveWindow() {
     if (!target_->isWindow()) return;
     target_ = std::move(offscreen_);
+    startAfresh();
+}
+
+void GlRenderer::startAfresh() {
     tracker_.forget();
     composing_ = false;
     fadedWhole_ = false;
@@ -450,8 +458,7 @@ void GlRenderer::drawTexels(const GlFrameTarget& from, const std::vector<PixelRe
     boundTexture_ = texture;
     // Each pixel reads its own texel and nothing of its neighbours, whatever the rounding of
     // the interpolated texture coordinates.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    setFilter(GL_NEAREST);
     for (const PixelRect& r : rects) {
         setScissor(&r);
         drawQuad(texture, 0, 0, designW_, designH_, 255, 255, 0, 0, 1, 1);
@@ -459,8 +466,7 @@ void GlRenderer::drawTexels(const GlFrameTarget& from, const std::vector<PixelRe
     }
     setScissor(nullptr);
     // As the frame target is made: the window stretches it with bilinear sampling.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    setFilter(GL_LINEAR);
 }
 
 void GlRenderer::composeFade(uint8_t fadeAlpha) {
@@ -741,10 +747,7 @@ void GlRenderer::present(int drawableW, int drawableH, const std::vector<PixelRe
     const GLuint texture = target_->colorTexture();
     glBindTexture(GL_TEXTURE_2D, texture);
     boundTexture_ = texture;
-    if (sameSize) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
+    if (sameSize) setFilter(GL_NEAREST);
     const double sx = static_cast<double>(drawableW) / frame.x1;
     const double sy = static_cast<double>(drawableH) / frame.y1;
     for (const PixelRect& r : rects) {
@@ -767,10 +770,7 @@ void GlRenderer::present(int drawableW, int drawableH, const std::vector<PixelRe
         drawQuad(texture, 0, 0, 1, 1, 255, 255, 0, 0, 1, 1);
     }
     setScissor(nullptr);
-    if (sameSize) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    }
+    if (sameSize) setFilter(GL_LINEAR);
     glEnable(GL_BLEND);
     blending_ = 1;
     boundTexture_ = 0;

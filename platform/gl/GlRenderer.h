@@ -51,6 +51,8 @@ class GlRenderer : public engine::Renderer {
     // frame target.
     bool drawIntoWindow(bool backBufferKept, int drawableW, int drawableH);
     bool drawsIntoWindow() const { return target_->isWindow(); }
+    // Frames go to the frame target again (the window's pixels stay as they are).
+    void leaveWindow();
 
     // Tracking (off at first): draw only what changed since the last frame.
     void setTracking(bool on);
@@ -135,8 +137,8 @@ class GlRenderer : public engine::Renderer {
     void drawTexels(const GlFrameTarget& from, const std::vector<PixelRect>& rects);
     // Whether the default framebuffer holds the bytes a frame target would (asked once).
     bool windowTakesFrames();
-    // Frames go to the frame target again (the window's pixels stay as they are).
-    void leaveWindow();
+    // The target holds no last frame to draw over: the next frame is drawn whole.
+    void startAfresh();
     // The fade (a black quad of alpha `fadeAlpha`, blended as "over"; at 255 a clear) over
     // `rects` of `into`.
     void layFade(const GlFrameTarget& into, const std::vector<PixelRect>& rects, uint8_t fadeAlpha);

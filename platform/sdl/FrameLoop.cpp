@@ -110,7 +110,7 @@ void FrameLoop::handle(const SDL_Event& e) {
             remap();
             exposed_ = true;
             // Frames go into the window again only after the swap that sizes its back buffer.
-            if (p_.renderer.drawsIntoWindow()) p_.renderer.drawIntoWindow(false, 0, 0);
+            p_.renderer.leaveWindow();
             break;
         case SdlInput::Signal::Exposed:
             exposed_ = true;
@@ -152,7 +152,7 @@ bool FrameLoop::step(int steps) {
         if (p_.shots.wantsFrame(now_)) {
             // The frame of the screenshot's time, even inside a catch-up, in the frame target:
             // drawn into the window, a few edge pixels would round otherwise.
-            p_.renderer.drawIntoWindow(false, 0, 0);
+            p_.renderer.leaveWindow();
             draw();
             p_.shots.frameDrawn(p_.renderer, now_);
         }
