@@ -225,18 +225,8 @@ class BothRenderers : public engine::Renderer {
         perScene[scene].second.add(tracked_.lastFrame().filled / kScreen, trackedMs, uploaded);
         const double trackedFill = tracked_.lastFrame().filled / kScreen;
         trackedFills.push_back(trackedFill);
-        if (trackedFill > worstTracked) {
-            worstTracked = trackedFill;
-            worstTrackedAt = at;
-        }
-        if (fade == 0 && trackedFill > worstUnfaded) {
-            worstUnfaded = trackedFill;
-            worstUnfadedAt = at;
-        }
-        if (fade > 0 && trackedFill > worstFaded) {
-            worstFaded = trackedFill;
-            worstFadedAt = at;
-        }
+        worstTracked.take(trackedFill, at);
+        (fade > 0 ? worstFaded : worstUnfaded).take(trackedFill, at);
         if (printItemsNow) printItems(at.c_str(), queue, whole_, tracked_);
         if (wholeFill > heaviestFill) {
             heaviestFill = wholeFill;
@@ -253,12 +243,17 @@ class BothRenderers : public engine::Renderer {
     std::string scene;  // the scene of the frame being drawn
     std::string heaviestAt;
     std::vector<double> trackedFills;  // every frame's
-    double worstUnfaded = 0;           // the worst tracked fill of a frame without a fade
-    double worstFaded = 0;             // and of one with a fade
-    double worstTracked = 0;
-    std::string worstTrackedAt;
-    std::string worstUnfadedAt;
-    std::string worstFadedAt;
+    // The worst tracked fill of any frame, of a frame without a fade and of one with a fade.
+    struct Worst {
+        double fill = 0;
+        std::string at;
+        void take(double f, const std::string& when) {
+            if (f <= fill) return;
+            fill = f;
+            at = when;
+        }
+    };
+    Worst worstTracked, worstUnfaded, worstFaded;
     std::map<std::string, std::pair<Figures, Figures>> perScene;  // whole, tracked
 
   private:
@@ -396,11 +391,12 @@ void BM_StoryLoopTracking(benchmark::State& state) {
     if (!both.trackedFills.empty()) {
         state.counters["tracked_fill_p99"] = both.trackedFills[both.trackedFills.size() * 99 / 100];
     }
-    state.counters["tracked_fill_worst_unfaded"] = both.worstUnfaded;
-    state.counters["tracked_fill_worst_faded"] = both.worstFaded;
-    std::fprintf(stderr, "tracking: worst tracked frame: %s\n", both.worstTrackedAt.c_str());
-    std::fprintf(stderr, "tracking: worst frame without a fade: %s\n", both.worstUnfadedAt.c_str());
-    std::fprintf(stderr, "tracking: worst frame with a fade: %s\n", both.worstFadedAt.c_str());
+    state.counters["tracked_fill_worst_unfaded"] = both.worstUnfaded.fill;
+    state.counters["tracked_fill_worst_faded"] = both.worstFaded.fill;
+    std::fprintf(stderr, "tracking: worst tracked frame: %s\n", both.worstTracked.at.c_str());
+    std::fprintf(stderr, "tracking: worst frame without a fade: %s\n",
+                 both.worstUnfaded.at.c_str());
+    std::fprintf(stderr, "tracking: worst frame with a fade: %s\n", both.worstFaded.at.c_str());
     state.counters["heaviest_full_fill"] = both.heaviestFill;
     state.counters["heaviest_tracked_fill"] = both.heaviestTrackedFill;
     state.counters["compared"] = static_cast<double>(compared);
