@@ -323,6 +323,42 @@ TEST_F(Tracking, TheFadeIsComposedInOnePassOnlyWhereItGivesTheSameBytes) {
     EXPECT_DOUBLE_EQ(tracked->lastFrame().filled, filled);
 }
 
+TEST_F(Tracking, PiecesThatStayAtTheBottomAreCopiedFromTheCacheUntilOneOfThemChanges) {
+    // The set (a background, a translucent tree row, a road) stays while a sprite and a tree
+    // above it move into new places; then the row turns, the road goes and the row turns again.
+    // Copied from a cache that missed any of those changes, the bottom would show as it was.
+    struct Step {
+        float rowTurn;
+        bool road;
+        float spriteX;
+        bool fromCache;  // the bottom pieces are copied
+    };
+    const Step steps[] = {
+        {0, true, 100, false},     {0, true, 160, true},     {0, true, 420, true},
+        {0, true, 700, true},      {0.6f, true, 760, false}, {0.6f, true, 300, true},
+        {0.6f, true, 900, true},   {0.6f, false, 500, true}, {0.6f, false, 520, true},
+        {1.2f, false, 540, false}, {1.2f, false, 200, true}};
+    int n = 0;
+    for (const Step& s : steps) {
+        engine::RenderQueue q;
+        addPicture(q, background.get(), BlendMode::Normal, 512, 384, 1024, 768, 0,
+                   {255, 255, 255, 255});
+        addPicture(q, trees.get(), BlendMode::Normal, 520, 384, 1300, 768, s.rowTurn,
+                   {255, 255, 255, 255});
+        if (s.road) {
+            addPicture(q, road.get(), BlendMode::Normal, 512, 180, 1024, 380, 0,
+                       {255, 255, 255, 255});
+        }
+        addPicture(q, sprite.get(), BlendMode::Normal, s.spriteX, 260 + n * 13.0f, 144, 96,
+                   n * 5.0f, {255, 255, 255, 255});
+        addPicture(q, tree.get(), BlendMode::Normal, 300 + n * 41.0f, 420, 300, 280, kTurns[n % 12],
+                   {255, 255, 255, 230});
+        ASSERT_TRUE(drawBoth(q)) << "frame " << n;
+        EXPECT_EQ(tracked->lastFrame().cached > 0, s.fromCache) << "frame " << n;
+        ++n;
+    }
+}
+
 TEST_F(Tracking, AFrameEqualToTheLastDrawsNothing) {
     std::mt19937 random(1);
     engine::RenderQueue q = scene(3, random);

@@ -87,6 +87,15 @@ class ItemPairing {
     }
     bool previousPaired(size_t p) const { return previousPaired_[p] != 0; }
     bool currentPaired(size_t c) const { return currentPaired_[c] != 0; }
+    // How many items from the start the two frames share, one for one and in order.
+    size_t keptPrefix() const {
+        size_t n = 0;
+        while (n < currentPaired_.size() && n < previousPaired_.size() && currentPaired_[n] &&
+               previousPaired_[n]) {
+            ++n;
+        }
+        return n;
+    }
 
   private:
     std::vector<uint8_t> previousPaired_, currentPaired_;

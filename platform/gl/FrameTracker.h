@@ -55,6 +55,9 @@ class FrameTracker {
     PixelRect clipPixels(const engine::ClipBox& clip) const;
     // Whether this frame's piece n was found unchanged in the last frame.
     bool unchanged(size_t n) const { return havePaired_ && pairing_.currentPaired(n); }
+    // How many pieces from the first this frame shares with the last one, unchanged and in
+    // order (0 when it was not paired with a last frame).
+    size_t keptPrefix() const { return havePaired_ ? pairing_.keptPrefix() : 0; }
 
     // Whether the triangle of the queue's indices i, i+1, i+2 can show: its corners are in the
     // queue and not all of alpha 0.

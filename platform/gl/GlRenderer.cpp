@@ -163,6 +163,13 @@ void GlRenderer::setTracking(bool on) {
     if (!on) leaveWindow();
     if (on != tracking_) tracker_.forget();
     tracking_ = on;
+    if (on && !cache_) {
+        // Made now rather than at its first use, which would be a slow frame. Without room for
+        // it frames are drawn as they are without it.
+        std::string error;
+        const PixelRect frame = tracker_.frame();
+        cache_ = GlFrameTarget::create(frame.x1, frame.y1, error);
+    }
     composing_ = false;
     fadedWhole_ = false;
 }
@@ -346,6 +353,7 @@ void GlRenderer::drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha
         }
     }
     tracker_.update(queue, textures_);
+    updateCache();
     const std::vector<PixelRect>& damage = tracker_.damage();
     const bool wholeDamage = damage.size() == 1 && damage.front() == frame;
     damage_.clear();
@@ -604,21 +612,67 @@ bool cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<Pi
 // tracker's damage rests on the same).
 constexpr long kJoinSlack = 1024;
 
+// The cache of the bottom pieces is started where a frame shares at least this many with the
+// last (one is mostly an opaque background, drawn about as cheaply as it is copied).
+constexpr size_t kMinCached = 2;
+
 }  // namespace
+
+void GlRenderer::updateCache() {
+    const size_t kept = tracker_.keptPrefix();
+    if (cacheCount_ > 0 && kept >= cacheCount_) return;
+    cacheCount_ = 0;
+    if (kept < kMinCached || !cache_) return;
+    cacheCount_ = kept;
+    const PixelRect frame = tracker_.frame();
+    const int tilesW = (frame.x1 + kCacheTile - 1) / kCacheTile;
+    const int tilesH = (frame.y1 + kCacheTile - 1) / kCacheTile;
+    cacheHeld_.assign(static_cast<size_t>(tilesW) * tilesH, 0);
+}
+
+size_t GlRenderer::cachedBelow(const engine::RenderQueue& queue,
+                               const std::vector<PixelRect>& damage) {
+    if (cacheCount_ == 0) return 0;
+    // The tiles the damage touches that the cache does not hold yet are drawn into it whole:
+    // each tile once while the bottom stays.
+    const PixelRect frame = tracker_.frame();
+    const int tilesW = (frame.x1 + kCacheTile - 1) / kCacheTile;
+    cacheMissing_.reset(frame.x1, frame.y1);
+    for (const PixelRect& d : damage) {
+        for (int ty = d.y0 / kCacheTile; ty * kCacheTile < d.y1; ++ty) {
+            for (int tx = d.x0 / kCacheTile; tx * kCacheTile < d.x1; ++tx) {
+                uint8_t& held = cacheHeld_[static_cast<size_t>(ty) * tilesW + tx];
+                if (held) continue;
+                held = 1;
+                cacheMissing_.add({tx * kCacheTile, ty * kCacheTile, (tx + 1) * kCacheTile,
+                                   (ty + 1) * kCacheTile});
+            }
+        }
+    }
+    if (!cacheMissing_.empty()) drawPieces(queue, cacheMissing_.rects(), *cache_, 0, cacheCount_);
+    return cacheCount_;
+}
 
 void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
                             const GlFrameTarget& into) {
+    const size_t below = cachedBelow(queue, damage);
+    stats_.cached = std::max(stats_.cached, static_cast<int>(below));
+    drawPieces(queue, damage, into, below, tracker_.pieces().size());
+}
+
+void GlRenderer::drawPieces(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
+                            const GlFrameTarget& into, size_t begin, size_t end) {
     beginFrame(into);
     // In each rectangle, drawing starts at the last picture that covers all of it (what is below
-    // does not show); with none, from a clear. Where a later piece replaces whatever is below it
-    // (its solid parts), what comes before it (the clear too) is not drawn: every pixel there
-    // ends as that piece and what follows make it, whatever was below.
+    // does not show); with none, from a clear (or the cache's pixels). Where a later piece replaces
+    // whatever is below it (its solid parts), what comes before it (the clear too) is not drawn:
+    // every pixel there ends as that piece and what follows make it, whatever was below.
     const auto& pieces = tracker_.pieces();
-    firstPiece_.assign(damage.size(), 0);
+    firstPiece_.assign(damage.size(), begin);
     holes_.resize(damage.size());
     for (size_t r = 0; r < damage.size(); ++r) {
         bool covered = false;
-        for (size_t n = pieces.size(); n-- > 0 && !covered;) {
+        for (size_t n = end; n-- > begin && !covered;) {
             const PixelRect* solids = tracker_.solids(pieces[n]);
             for (uint32_t k = 0; k < pieces[n].solidCount && !covered; ++k) {
                 covered = intersect(solids[k], damage[r]) == damage[r];
@@ -626,7 +680,7 @@ void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<
             if (covered) firstPiece_[r] = n;
         }
         holes_[r].clear();
-        for (size_t n = firstPiece_[r]; n < pieces.size(); ++n) {
+        for (size_t n = firstPiece_[r]; n < end; ++n) {
             const PixelRect* solids = tracker_.solids(pieces[n]);
             for (uint32_t k = 0; k < pieces[n].solidCount; ++k) {
                 const PixelRect h = intersect(solids[k], damage[r]);
@@ -640,6 +694,13 @@ void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<
         if (covered) continue;
         parts_.assign(1, damage[r]);
         for (const Hole& h : holes_[r]) cutOut(parts_, h.rect, scratch_);
+        if (begin > 0) {
+            // The pieces below, as the cache holds them, pixel for pixel.
+            setBlending(false);
+            drawTexels(*cache_, parts_);
+            setBlending(true);
+            continue;
+        }
         for (const PixelRect& part : parts_) {
             setScissor(&part);
             glClear(GL_COLOR_BUFFER_BIT);
@@ -648,10 +709,10 @@ void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<
     }
     startBatch(queue);
     const auto& items = queue.items();
-    if (countFill_) itemFill_.assign(items.size(), 0);
+    if (countFill_ && itemFill_.size() != items.size()) itemFill_.assign(items.size(), 0);
     for (size_t r = 0; r < damage.size(); ++r) {
         const PixelRect& d = damage[r];
-        for (size_t n = firstPiece_[r]; n < pieces.size(); ++n) {
+        for (size_t n = firstPiece_[r]; n < end; ++n) {
             const FrameTracker::Piece& p = pieces[n];
             if (!overlaps(p.bounds, d)) continue;
             const PixelRect* covers = tracker_.covers(p);

@@ -10,6 +10,9 @@
 // shows only in small parts of its quad is clipped to those parts too. The pixels are the same,
 // byte for byte, as a full redraw's: the triangles and their order are the same, and the
 // scissor box only keeps pixels from being written. A frame equal to the last draws nothing.
+// While frames keep beginning with the same pieces (a set that stays under swaying trees), those
+// are drawn once into a cache, tile by tile where damage reaches, and copied from it, pixel for
+// pixel, instead of drawn again.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,6 +70,7 @@ class GlRenderer : public engine::Renderer {
                                // and the fade (when counted)
         int drawCalls = 0;     // draws of the batch and the overlay
         int rects = 0;         // rectangles drawn again (1 for a full redraw)
+        int cached = 0;        // bottom pieces copied from the cache instead of drawn (tracking)
     };
     const FrameStats& lastFrame() const { return stats_; }
     // Where the last frame differs from the one before (the whole frame for a full redraw;
@@ -131,6 +135,16 @@ class GlRenderer : public engine::Renderer {
     // Draws the tracker's items again inside the damage rectangles, into `into`.
     void drawDamage(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
                     const GlFrameTarget& into);
+    // Draws pieces [begin, end) inside the damage rectangles, into `into`, over the cache's
+    // pixels where begin > 0 (the cache must hold pieces [0, begin) there) and over a clear
+    // where begin is 0.
+    void drawPieces(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
+                    const GlFrameTarget& into, size_t begin, size_t end);
+    // Keeps, drops or starts the cache of the bottom pieces for this frame.
+    void updateCache();
+    // How many pieces from the first the cache gives this frame's damage (0: none), after
+    // drawing into it what it does not hold yet there.
+    size_t cachedBelow(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage);
     void copyFrame(const GlFrameTarget& from, const GlFrameTarget& to, const PixelRect& r);
     // `from`'s texels drawn over `rects` of the bound target, each pixel from its own texel,
     // with the blend as it is set.
@@ -199,6 +213,15 @@ class GlRenderer : public engine::Renderer {
     FrameTracker tracker_;
     FrameStats stats_;
     std::vector<PixelRect> damage_;
+    // The cache of the bottom pieces: the first cacheCount_ pieces drawn over a clear, kept
+    // while every frame begins with the same ones, in the tiles of kCacheTile pixels marked in
+    // cacheHeld_. Where damage recurs above pieces that stay (the set under swaying trees), it
+    // is copied instead of drawing them again.
+    static constexpr int kCacheTile = 32;
+    std::unique_ptr<GlFrameTarget> cache_;
+    size_t cacheCount_ = 0;
+    std::vector<uint8_t> cacheHeld_;
+    DamageGrid cacheMissing_;
     std::vector<size_t> firstPiece_;  // per damage rectangle: where its drawing starts
     struct Hole {
         size_t piece;  // what is drawn before this piece need not be drawn in `rect`
