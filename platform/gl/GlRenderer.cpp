@@ -612,65 +612,142 @@ bool cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<Pi
 // tracker's damage rests on the same).
 constexpr long kJoinSlack = 1024;
 
-// The cache of the bottom pieces is started where a frame shares at least this many with the
-// last (one is mostly an opaque background, drawn about as cheaply as it is copied).
+// The cache of the bottom pieces holds at least this many (one is mostly an opaque background,
+// drawn about as cheaply as it is copied), where it spares at least kMinSpared pixels of a
+// frame's drawing (about what a draw costs); a changed piece below the cut costs its pixels
+// kChangedBelowWeight times.
 constexpr size_t kMinCached = 2;
+constexpr double kMinSpared = 4096;
+constexpr double kChangedBelowWeight = 8;
 
 }  // namespace
 
 void GlRenderer::updateCache() {
-    const size_t kept = tracker_.keptPrefix();
-    if (cacheCount_ > 0 && kept >= cacheCount_) return;
-    cacheCount_ = 0;
-    if (kept < kMinCached || !cache_) return;
-    cacheCount_ = kept;
+    if (!cache_) return;
     const PixelRect frame = tracker_.frame();
     const int tilesW = (frame.x1 + kCacheTile - 1) / kCacheTile;
     const int tilesH = (frame.y1 + kCacheTile - 1) / kCacheTile;
-    cacheHeld_.assign(static_cast<size_t>(tilesW) * tilesH, 0);
+    size_t cut = tracker_.cut();
+    if (cut > 0) {
+        // Where pieces below the cut changed the cache no longer holds what they make.
+        for (const PixelRect& r : tracker_.changedBelowCut()) {
+            const PixelRect box = intersect(r, frame);
+            if (box.empty()) continue;
+            for (int ty = box.y0 / kCacheTile; ty * kCacheTile < box.y1; ++ty) {
+                for (int tx = box.x0 / kCacheTile; tx * kCacheTile < box.x1; ++tx) {
+                    cacheHeld_[static_cast<size_t>(ty) * tilesW + tx] = 0;
+                }
+            }
+        }
+    }
+    const size_t best = bestCut(cut);
+    if (best != cut) {
+        cut = best;
+        tracker_.setCut(cut);
+        cacheHeld_.assign(static_cast<size_t>(tilesW) * tilesH, 0);
+    }
+    cacheCount_ = cut;
 }
 
-size_t GlRenderer::cachedBelow(const engine::RenderQueue& queue,
-                               const std::vector<PixelRect>& damage) {
-    if (cacheCount_ == 0) return 0;
-    // The tiles the damage touches that the cache does not hold yet are drawn into it whole:
-    // each tile once while the bottom stays.
+size_t GlRenderer::bestCut(size_t current) const {
+    const auto& pieces = tracker_.pieces();
+    const auto& damage = tracker_.damage();
+    if (damage.empty()) return current;
+    // Pixels of the damage each cut would spare: those of the unchanged pieces below it (their
+    // opaque parts a quarter, as those are drawn about as cheaply as they are copied), less what
+    // the changed ones below it cost (their tiles are drawn into the cache again and copied, and
+    // spare nothing there).
+    double kept = 0, changed = 0, best = 0, atCurrent = 0;
+    size_t bestAt = 0;
+    for (size_t n = 0;; ++n) {
+        const double score = kept - kChangedBelowWeight * changed;
+        if (n == current) atCurrent = score;
+        // Moving a cut up past an unchanged piece only spares more: the best lies just below a
+        // changed piece or above them all.
+        const bool candidate = n == pieces.size() || !tracker_.unchanged(n);
+        if (candidate && n >= kMinCached && score > best) {
+            best = score;
+            bestAt = n;
+        }
+        if (n == pieces.size()) break;
+        const FrameTracker::Piece& p = pieces[n];
+        long area = 0, solid = 0;
+        for (const PixelRect& d : damage) {
+            area += intersect(p.bounds, d).area();
+            for (uint32_t k = 0; k < p.solidCount; ++k) {
+                solid += intersect(tracker_.solids(p)[k], d).area();
+            }
+        }
+        if (p.canBeOpaque) solid = area;
+        if (tracker_.unchanged(n)) {
+            kept += static_cast<double>(area - solid) + 0.25 * static_cast<double>(solid);
+        } else {
+            changed += static_cast<double>(area);
+        }
+    }
+    if (best < kMinSpared) return current > 0 && atCurrent >= kMinSpared ? current : 0;
+    // A new cut starts the cache afresh: only for clearly more.
+    if (current > 0 && atCurrent >= kMinSpared && best < atCurrent * 1.25) return current;
+    return bestAt;
+}
+
+void GlRenderer::cachedBelow(const engine::RenderQueue& queue,
+                             const std::vector<PixelRect>& damage) {
+    begins_.assign(damage.size(), 0);
+    if (cacheCount_ == 0) return;
+    // The tiles the damage touches that the cache does not hold yet are drawn into it whole,
+    // each once while the bottom stays; but not in a frame that changed in most of its pixels,
+    // which that would make heavier still (a rectangle with such tiles is drawn from a clear).
     const PixelRect frame = tracker_.frame();
     const int tilesW = (frame.x1 + kCacheTile - 1) / kCacheTile;
+    long area = 0;
+    for (const PixelRect& d : damage) area += d.area();
+    const bool light = area * 2 <= frame.area();
     cacheMissing_.reset(frame.x1, frame.y1);
-    for (const PixelRect& d : damage) {
+    for (size_t r = 0; r < damage.size(); ++r) {
+        const PixelRect& d = damage[r];
+        bool held = true;
         for (int ty = d.y0 / kCacheTile; ty * kCacheTile < d.y1; ++ty) {
             for (int tx = d.x0 / kCacheTile; tx * kCacheTile < d.x1; ++tx) {
-                uint8_t& held = cacheHeld_[static_cast<size_t>(ty) * tilesW + tx];
-                if (held) continue;
-                held = 1;
+                uint8_t& tile = cacheHeld_[static_cast<size_t>(ty) * tilesW + tx];
+                if (tile) continue;
+                held = false;
+                if (!light) continue;
+                tile = 1;
                 cacheMissing_.add({tx * kCacheTile, ty * kCacheTile, (tx + 1) * kCacheTile,
                                    (ty + 1) * kCacheTile});
             }
         }
+        if (held || light) begins_[r] = cacheCount_;
     }
-    if (!cacheMissing_.empty()) drawPieces(queue, cacheMissing_.rects(), *cache_, 0, cacheCount_);
-    return cacheCount_;
+    if (!cacheMissing_.empty()) {
+        drawPieces(queue, cacheMissing_.rects(), *cache_, nullptr, cacheCount_);
+    }
+    if (std::any_of(begins_.begin(), begins_.end(), [](size_t b) { return b > 0; })) {
+        stats_.cached = static_cast<int>(cacheCount_);
+    }
 }
 
 void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
                             const GlFrameTarget& into) {
-    const size_t below = cachedBelow(queue, damage);
-    stats_.cached = std::max(stats_.cached, static_cast<int>(below));
-    drawPieces(queue, damage, into, below, tracker_.pieces().size());
+    cachedBelow(queue, damage);
+    drawPieces(queue, damage, into, &begins_, tracker_.pieces().size());
 }
 
 void GlRenderer::drawPieces(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
-                            const GlFrameTarget& into, size_t begin, size_t end) {
+                            const GlFrameTarget& into, const std::vector<size_t>* begins,
+                            size_t end) {
     beginFrame(into);
     // In each rectangle, drawing starts at the last picture that covers all of it (what is below
     // does not show); with none, from a clear (or the cache's pixels). Where a later piece replaces
     // whatever is below it (its solid parts), what comes before it (the clear too) is not drawn:
     // every pixel there ends as that piece and what follows make it, whatever was below.
     const auto& pieces = tracker_.pieces();
-    firstPiece_.assign(damage.size(), begin);
+    firstPiece_.assign(damage.size(), 0);
     holes_.resize(damage.size());
     for (size_t r = 0; r < damage.size(); ++r) {
+        const size_t begin = begins ? (*begins)[r] : 0;
+        firstPiece_[r] = begin;
         bool covered = false;
         for (size_t n = end; n-- > begin && !covered;) {
             const PixelRect* solids = tracker_.solids(pieces[n]);

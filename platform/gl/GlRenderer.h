@@ -135,16 +135,20 @@ class GlRenderer : public engine::Renderer {
     // Draws the tracker's items again inside the damage rectangles, into `into`.
     void drawDamage(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
                     const GlFrameTarget& into);
-    // Draws pieces [begin, end) inside the damage rectangles, into `into`, over the cache's
-    // pixels where begin > 0 (the cache must hold pieces [0, begin) there) and over a clear
-    // where begin is 0.
+    // Draws the pieces below `end` inside the damage rectangles, into `into`: in rectangle r
+    // from piece begins[r] on, over the cache's pixels where that is above 0 (the cache must
+    // hold the pieces below it there), else from the first piece over a clear (all of them
+    // for null `begins`).
     void drawPieces(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
-                    const GlFrameTarget& into, size_t begin, size_t end);
+                    const GlFrameTarget& into, const std::vector<size_t>* begins, size_t end);
     // Keeps, drops or starts the cache of the bottom pieces for this frame.
     void updateCache();
-    // How many pieces from the first the cache gives this frame's damage (0: none), after
-    // drawing into it what it does not hold yet there.
-    size_t cachedBelow(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage);
+    // Where to cut the pieces for the cache this frame: `current` (the cut followed from the
+    // last frame, 0 for none) unless another spares clearly more; 0 for no cache.
+    size_t bestCut(size_t current) const;
+    // Where each damage rectangle starts (begins_: the cut where the cache gives it the pieces
+    // below, else 0), after drawing into the cache what it does not hold yet there.
+    void cachedBelow(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage);
     void copyFrame(const GlFrameTarget& from, const GlFrameTarget& to, const PixelRect& r);
     // `from`'s texels drawn over `rects` of the bound target, each pixel from its own texel,
     // with the blend as it is set.
@@ -213,15 +217,16 @@ class GlRenderer : public engine::Renderer {
     FrameTracker tracker_;
     FrameStats stats_;
     std::vector<PixelRect> damage_;
-    // The cache of the bottom pieces: the first cacheCount_ pieces drawn over a clear, kept
-    // while every frame begins with the same ones, in the tiles of kCacheTile pixels marked in
-    // cacheHeld_. Where damage recurs above pieces that stay (the set under swaying trees), it
-    // is copied instead of drawing them again.
+    // The cache of the bottom pieces: the pieces below the tracker's cut (cacheCount_ of them)
+    // drawn over a clear, in the tiles of kCacheTile pixels marked in cacheHeld_; a tile is
+    // given up where a piece below the cut changes. Where damage recurs above pieces that stay
+    // (the set under swaying trees), it is copied instead of drawing them again.
     static constexpr int kCacheTile = 32;
     std::unique_ptr<GlFrameTarget> cache_;
     size_t cacheCount_ = 0;
     std::vector<uint8_t> cacheHeld_;
     DamageGrid cacheMissing_;
+    std::vector<size_t> begins_;      // per damage rectangle (see cachedBelow)
     std::vector<size_t> firstPiece_;  // per damage rectangle: where its drawing starts
     struct Hole {
         size_t piece;  // what is drawn before this piece need not be drawn in `rect`
