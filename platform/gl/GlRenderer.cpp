@@ -620,6 +620,18 @@ constexpr size_t kMinCached = 2;
 constexpr double kMinSpared = 4096;
 constexpr double kChangedBelowWeight = 8;
 
+// Calls f(index, box) for each tile of `size` pixels that `r` (inside the frame) touches, with
+// its index in rows of `tilesW` tiles and its box.
+template <class F>
+void forTiles(const PixelRect& r, int size, int tilesW, F&& f) {
+    for (int ty = r.y0 / size; ty * size < r.y1; ++ty) {
+        for (int tx = r.x0 / size; tx * size < r.x1; ++tx) {
+            f(static_cast<size_t>(ty) * tilesW + tx,
+              PixelRect{tx * size, ty * size, (tx + 1) * size, (ty + 1) * size});
+        }
+    }
+}
+
 }  // namespace
 
 void GlRenderer::updateCache() {
@@ -633,11 +645,8 @@ void GlRenderer::updateCache() {
         for (const PixelRect& r : tracker_.changedBelowCut()) {
             const PixelRect box = intersect(r, frame);
             if (box.empty()) continue;
-            for (int ty = box.y0 / kCacheTile; ty * kCacheTile < box.y1; ++ty) {
-                for (int tx = box.x0 / kCacheTile; tx * kCacheTile < box.x1; ++tx) {
-                    cacheHeld_[static_cast<size_t>(ty) * tilesW + tx] = 0;
-                }
-            }
+            forTiles(box, kCacheTile, tilesW,
+                     [&](size_t tile, const PixelRect&) { cacheHeld_[tile] = 0; });
         }
     }
     const size_t best = bestCut(cut);
@@ -705,19 +714,14 @@ void GlRenderer::cachedBelow(const engine::RenderQueue& queue,
     const bool light = area * 2 <= frame.area();
     cacheMissing_.reset(frame.x1, frame.y1);
     for (size_t r = 0; r < damage.size(); ++r) {
-        const PixelRect& d = damage[r];
         bool held = true;
-        for (int ty = d.y0 / kCacheTile; ty * kCacheTile < d.y1; ++ty) {
-            for (int tx = d.x0 / kCacheTile; tx * kCacheTile < d.x1; ++tx) {
-                uint8_t& tile = cacheHeld_[static_cast<size_t>(ty) * tilesW + tx];
-                if (tile) continue;
-                held = false;
-                if (!light) continue;
-                tile = 1;
-                cacheMissing_.add({tx * kCacheTile, ty * kCacheTile, (tx + 1) * kCacheTile,
-                                   (ty + 1) * kCacheTile});
-            }
-        }
+        forTiles(damage[r], kCacheTile, tilesW, [&](size_t tile, const PixelRect& box) {
+            if (cacheHeld_[tile]) return;
+            held = false;
+            if (!light) return;
+            cacheHeld_[tile] = 1;
+            cacheMissing_.add(box);
+        });
         if (held || light) begins_[r] = cacheCount_;
     }
     if (!cacheMissing_.empty()) {
