@@ -705,24 +705,28 @@ void GlRenderer::cachedBelow(const engine::RenderQueue& queue,
     begins_.assign(damage.size(), 0);
     if (cacheCount_ == 0) return;
     // The tiles the damage touches that the cache does not hold yet are drawn into it whole,
-    // each once while the bottom stays; but not in a frame that changed in most of its pixels,
-    // which that would make heavier still (a rectangle with such tiles is drawn from a clear).
+    // each once while the bottom stays: up to a quarter of the frame's pixels a frame, and none
+    // in a frame that changed in most of its pixels (a pan), which that would make heavier
+    // still. A rectangle with tiles still missing is drawn from a clear.
     const PixelRect frame = tracker_.frame();
     const int tilesW = (frame.x1 + kCacheTile - 1) / kCacheTile;
     long area = 0;
     for (const PixelRect& d : damage) area += d.area();
-    const bool light = area * 2 <= frame.area();
+    long budget = area * 4 <= frame.area() * 3 ? frame.area() / 4 : 0;
     cacheMissing_.reset(frame.x1, frame.y1);
     for (size_t r = 0; r < damage.size(); ++r) {
         bool held = true;
         forTiles(damage[r], kCacheTile, tilesW, [&](size_t tile, const PixelRect& box) {
             if (cacheHeld_[tile]) return;
-            held = false;
-            if (!light) return;
+            if (budget <= 0) {
+                held = false;
+                return;
+            }
+            budget -= box.area();
             cacheHeld_[tile] = 1;
             cacheMissing_.add(box);
         });
-        if (held || light) begins_[r] = cacheCount_;
+        if (held) begins_[r] = cacheCount_;
     }
     if (!cacheMissing_.empty()) {
         drawPieces(queue, cacheMissing_.rects(), *cache_, nullptr, cacheCount_);
