@@ -10,8 +10,8 @@
 // before each of those moments and prints, for the frame at each, where its pixels go, item by
 // item (see printItems). FERNDRIFT_BENCH_CPU times the draws by the thread's CPU clock.
 // FERNDRIFT_BENCH_FRAMES prints a line for every frame: its time for each renderer, split into
-// the calls (until drawFrame returns) and the wait in glFinish, its fill and draw calls, and
-// whether it uploaded a picture.
+// the calls (until drawFrame returns) and the wait in glFinish, its fill and draw calls, the
+// bottom pieces the tracked one copied from its cache, and whether it uploaded a picture.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -211,11 +211,12 @@ class BothRenderers : public engine::Renderer {
         if (frames) {
             std::fprintf(stderr,
                          "frame %s: full %.2f ms (calls %.2f) fill %.2f draws %d, tracked %.2f ms "
-                         "(calls %.2f) fill %.2f draws %d rects %d%s\n",
+                         "(calls %.2f) fill %.2f draws %d rects %d cached %d%s\n",
                          at.c_str(), wholeMs, wholeCallMs, whole_.lastFrame().filled / kScreen,
                          whole_.lastFrame().drawCalls, trackedMs, trackedCallMs,
                          tracked_.lastFrame().filled / kScreen, tracked_.lastFrame().drawCalls,
-                         tracked_.lastFrame().rects, uploaded ? " uploaded" : "");
+                         tracked_.lastFrame().rects, tracked_.lastFrame().cached,
+                         uploaded ? " uploaded" : "");
         }
         const double wholeFill = whole_.lastFrame().filled / kScreen;
         whole.add(wholeFill, wholeMs, uploaded);

@@ -323,6 +323,118 @@ TEST_F(Tracking, TheFadeIsComposedInOnePassOnlyWhereItGivesTheSameBytes) {
     EXPECT_DOUBLE_EQ(tracked->lastFrame().filled, filled);
 }
 
+TEST_F(Tracking, PiecesThatStayAtTheBottomAreCopiedFromTheCacheWhereTheyStay) {
+    // The set (a background, a small sun, a translucent tree row, a road) stays while a sprite
+    // and a tree above it move into new places; the sun moves under them now and then (the
+    // cache is drawn again where it was and is), a cloud comes and goes below the row (the cut
+    // moves with the pieces), the row turns (the frame changes below the cut), the road goes
+    // (the cut's last piece) and the row turns again. Copied from a cache that missed any of
+    // those changes, the bottom would show as it was.
+    struct Step {
+        float sunX;
+        bool cloud;
+        float rowTurn;
+        bool road;
+        float spriteX;
+    };
+    const Step steps[] = {{200, false, 0, true, 100},     {200, false, 0, true, 160},
+                          {230, true, 0, true, 420},      {260, true, 0, true, 700},
+                          {260, false, 0, true, 640},     {260, false, 0.6f, true, 760},
+                          {260, false, 0.6f, true, 300},  {300, false, 0.6f, true, 900},
+                          {300, false, 0.6f, false, 500}, {330, false, 0.6f, false, 520},
+                          {330, false, 1.2f, false, 540}, {330, false, 1.2f, false, 200}};
+    int n = 0, fromCache = 0;
+    const Step* last = nullptr;
+    for (const Step& s : steps) {
+        engine::RenderQueue q;
+        addPicture(q, background.get(), BlendMode::Normal, 512, 384, 1024, 768, 0,
+                   {255, 255, 255, 255});
+        addPicture(q, glow.get(), BlendMode::Normal, s.sunX, 640, 120, 120, 0,
+                   {255, 255, 255, 255});
+        if (s.cloud) {
+            addPicture(q, sprite.get(), BlendMode::Normal, 800, 650, 150, 90, 0,
+                       {255, 255, 255, 200});
+        }
+        addPicture(q, trees.get(), BlendMode::Normal, 520, 384, 1300, 768, s.rowTurn,
+                   {255, 255, 255, 255});
+        if (s.road) {
+            addPicture(q, road.get(), BlendMode::Normal, 512, 180, 1024, 380, 0,
+                       {255, 255, 255, 255});
+        }
+        addPicture(q, sprite.get(), BlendMode::Normal, s.spriteX, 260 + n * 13.0f, 144, 96,
+                   n * 5.0f, {255, 255, 255, 255});
+        addPicture(q, tree.get(), BlendMode::Normal, 300 + n * 41.0f, 420, 300, 280, kTurns[n % 12],
+                   {255, 255, 255, 230});
+        ASSERT_TRUE(drawBoth(q)) << "frame " << n;
+        const int cached = tracked->lastFrame().cached;
+        if (n == 0) {
+            EXPECT_EQ(cached, 0);
+        }
+        // Where only the sun moved below them, the row and the road still come from the cache.
+        if (last && s.sunX != last->sunX && s.rowTurn == last->rowTurn && s.road == last->road) {
+            EXPECT_GE(cached, (s.road ? 4 : 3) + (s.cloud ? 1 : 0)) << "frame " << n;
+        }
+        fromCache += cached > 0 ? 1 : 0;
+        last = &s;
+        ++n;
+    }
+    EXPECT_GE(fromCache, 8);
+}
+
+TEST_F(Tracking, TheCutFollowsItsLastPieceBelowAndTellsWhereThePiecesBelowItChanged) {
+    // Pieces: a background, a sun, a row, then a sprite above the cut (below it: 3 pieces).
+    platform::GlTextureCache textures;
+    platform::FrameTracker t;
+    t.setFrame(kW, kH, 1024, 768);
+    auto frame = [&](bool cloud, float sunX, bool row) {
+        engine::RenderQueue q;
+        addPicture(q, background.get(), BlendMode::Normal, 512, 384, 1024, 768, 0,
+                   {255, 255, 255, 255});
+        if (cloud) {
+            addPicture(q, sprite.get(), BlendMode::Normal, 800, 650, 150, 90, 0,
+                       {255, 255, 255, 200});
+        }
+        addPicture(q, glow.get(), BlendMode::Normal, sunX, 640, 120, 120, 0, {255, 255, 255, 255});
+        if (row) {
+            addPicture(q, road.get(), BlendMode::Normal, 512, 180, 1024, 380, 0,
+                       {255, 255, 255, 255});
+        }
+        addPicture(q, sprite.get(), BlendMode::Normal, 300, 300, 144, 96, 0, {255, 255, 255, 255});
+        t.update(q, textures);
+    };
+    frame(false, 200, true);
+    t.setCut(3);
+    frame(false, 200, true);
+    EXPECT_EQ(t.cut(), 3u);
+    EXPECT_TRUE(t.changedBelowCut().empty());
+    // A cloud comes below it: one piece more below, and its place changed.
+    frame(true, 200, true);
+    EXPECT_EQ(t.cut(), 4u);
+    ASSERT_FALSE(t.changedBelowCut().empty());
+    // The sun moves and the cloud goes: where the sun was and is, and where the cloud was.
+    frame(false, 260, true);
+    EXPECT_EQ(t.cut(), 3u);
+    platform::PixelRect around;
+    for (const platform::PixelRect& r : t.changedBelowCut()) {
+        around = around.empty()
+                     ? r
+                     : platform::PixelRect{std::min(around.x0, r.x0), std::min(around.y0, r.y0),
+                                           std::max(around.x1, r.x1), std::max(around.y1, r.y1)};
+    }
+    // In frame pixels (400 x 300 for 1024 x 768): the sun's quads lie between x = 140 and 320,
+    // the cloud's from 725 on.
+    EXPECT_LT(around.x0, static_cast<int>(320 * kW / 1024.0));
+    EXPECT_GT(around.x1, static_cast<int>(725 * kW / 1024.0));
+    // Its last piece below goes: the cut is gone.
+    frame(false, 260, false);
+    EXPECT_EQ(t.cut(), 0u);
+    // Forgetting the last frame forgets the cut.
+    t.setCut(2);
+    t.forget();
+    frame(false, 260, false);
+    EXPECT_EQ(t.cut(), 0u);
+}
+
 TEST_F(Tracking, AFrameEqualToTheLastDrawsNothing) {
     std::mt19937 random(1);
     engine::RenderQueue q = scene(3, random);

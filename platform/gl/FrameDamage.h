@@ -72,6 +72,7 @@ class ItemPairing {
     void pair(size_t previousCount, size_t currentCount, Same&& same) {
         previousPaired_.assign(previousCount, 0);
         currentPaired_.assign(currentCount, 0);
+        partner_.assign(previousCount, 0);
         size_t next = 0;  // the first item of the last frame not yet passed
         for (size_t c = 0; c < currentCount; ++c) {
             const size_t end = std::min(previousCount, next + kWindow);
@@ -79,6 +80,7 @@ class ItemPairing {
                 if (same(p, c)) {
                     previousPaired_[p] = 1;
                     currentPaired_[c] = 1;
+                    partner_[p] = static_cast<uint32_t>(c);
                     next = p + 1;
                     break;
                 }
@@ -87,9 +89,21 @@ class ItemPairing {
     }
     bool previousPaired(size_t p) const { return previousPaired_[p] != 0; }
     bool currentPaired(size_t c) const { return currentPaired_[c] != 0; }
+    // The item of this frame that item p of the last one is (when paired).
+    size_t partner(size_t p) const { return partner_[p]; }
+    // How many items from the start the two frames share, one for one and in order.
+    size_t keptPrefix() const {
+        size_t n = 0;
+        while (n < currentPaired_.size() && n < previousPaired_.size() && currentPaired_[n] &&
+               previousPaired_[n]) {
+            ++n;
+        }
+        return n;
+    }
 
   private:
     std::vector<uint8_t> previousPaired_, currentPaired_;
+    std::vector<uint32_t> partner_;  // per item of the last frame
 };
 
 // What a window must copy from the frame before a swap: its back buffer holds the frame shown

@@ -46,7 +46,7 @@ void FrameTracker::setFrame(int frameW, int frameH, float designW, float designH
     frameH_ = frameH;
     sx_ = static_cast<float>(frameW) / designW;
     sy_ = static_cast<float>(frameH) / designH;
-    havePrevious_ = false;
+    forget();
 }
 
 PixelRect FrameTracker::toPixels(float minX, float minY, float maxX, float maxY) const {
@@ -385,19 +385,34 @@ void FrameTracker::update(const engine::RenderQueue& queue, GlTextureCache& text
             return same(previous_.keys[p], previous_.vertices, previous_.indices, keys_[c], verts,
                         indices);
         });
+        // The cut follows its last piece below; pieces paired across it cannot be, as the
+        // pairing keeps the order of both frames.
+        const size_t previousCut = cut_;
+        const bool cutStays = previousCut > 0 && previousCut <= previous_.pieces.size() &&
+                              pairing_.previousPaired(previousCut - 1);
+        cut_ = cutStays ? pairing_.partner(previousCut - 1) + 1 : 0;
+        changedBelow_.clear();
         for (size_t p = 0; p < previous_.pieces.size(); ++p) {
             if (pairing_.previousPaired(p)) continue;
             const Piece& piece = previous_.pieces[p];
             for (uint32_t c = 0; c < piece.coverCount; ++c) {
                 grid_.add(previous_.covers[piece.firstCover + c]);
+                if (p < previousCut && cut_ > 0) {
+                    changedBelow_.push_back(previous_.covers[piece.firstCover + c]);
+                }
             }
         }
         for (size_t c = 0; c < pieces_.size(); ++c) {
             if (pairing_.currentPaired(c)) continue;
             for (uint32_t k = 0; k < pieces_[c].coverCount; ++k) {
                 grid_.add(covers_[pieces_[c].firstCover + k]);
+                if (c < cut_) changedBelow_.push_back(covers_[pieces_[c].firstCover + k]);
             }
         }
+    }
+    if (!havePaired_) {
+        cut_ = 0;
+        changedBelow_.clear();
     }
     const std::vector<PixelRect>& rects = grid_.rects();
     damage_.assign(rects.begin(), rects.end());

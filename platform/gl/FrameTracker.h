@@ -37,7 +37,10 @@ class FrameTracker {
     // Frame size in pixels and the design area stretched over it.
     void setFrame(int frameW, int frameH, float designW, float designH);
     // The next frame starts from nothing (everything is damage).
-    void forget() { havePrevious_ = false; }
+    void forget() {
+        havePrevious_ = false;
+        cut_ = 0;
+    }
     // Reads this frame's queue (textures resolved and uploaded through `textures`), pairs it
     // with the last frame read, and finds the damage.
     void update(const engine::RenderQueue& queue, GlTextureCache& textures);
@@ -55,6 +58,18 @@ class FrameTracker {
     PixelRect clipPixels(const engine::ClipBox& clip) const;
     // Whether this frame's piece n was found unchanged in the last frame.
     bool unchanged(size_t n) const { return havePaired_ && pairing_.currentPaired(n); }
+    // How many pieces from the first this frame shares with the last one, unchanged and in
+    // order (0 when it was not paired with a last frame).
+    size_t keptPrefix() const { return havePaired_ ? pairing_.keptPrefix() : 0; }
+
+    // A cut through the pieces, followed from frame to frame: the pieces below it (the first
+    // `n`; 0 for none) are this frame's. Each update moves it to where its last piece below went;
+    // when that piece did not stay, the cut is gone (0).
+    void setCut(size_t n) { cut_ = n; }
+    size_t cut() const { return cut_; }
+    // Where the pieces below the cut changed since the last frame: the covers of those that
+    // came, went or changed on either side of it (only while the cut stays).
+    const std::vector<PixelRect>& changedBelowCut() const { return changedBelow_; }
 
     // Whether the triangle of the queue's indices i, i+1, i+2 can show: its corners are in the
     // queue and not all of alpha 0.
@@ -115,6 +130,8 @@ class FrameTracker {
     ItemPairing pairing_;
     DamageGrid grid_;
     std::vector<PixelRect> damage_;
+    size_t cut_ = 0;
+    std::vector<PixelRect> changedBelow_;
 };
 
 }  // namespace platform

@@ -163,6 +163,13 @@ void GlRenderer::setTracking(bool on) {
     if (!on) leaveWindow();
     if (on != tracking_) tracker_.forget();
     tracking_ = on;
+    if (on && !cache_) {
+        // Made now rather than at its first use, which would be a slow frame. Without room for
+        // it frames are drawn as they are without it.
+        std::string error;
+        const PixelRect frame = tracker_.frame();
+        cache_ = GlFrameTarget::create(frame.x1, frame.y1, error);
+    }
     composing_ = false;
     fadedWhole_ = false;
 }
@@ -346,6 +353,7 @@ void GlRenderer::drawTracked(const engine::RenderQueue& queue, uint8_t fadeAlpha
         }
     }
     tracker_.update(queue, textures_);
+    updateCache();
     const std::vector<PixelRect>& damage = tracker_.damage();
     const bool wholeDamage = damage.size() == 1 && damage.front() == frame;
     damage_.clear();
@@ -604,21 +612,152 @@ bool cutOut(std::vector<PixelRect>& parts, const PixelRect& hole, std::vector<Pi
 // tracker's damage rests on the same).
 constexpr long kJoinSlack = 1024;
 
+// The cache of the bottom pieces holds at least this many (one is mostly an opaque background,
+// drawn about as cheaply as it is copied), where it spares at least kMinSpared pixels of a
+// frame's drawing (about what a draw costs); a changed piece below the cut costs its pixels
+// kChangedBelowWeight times.
+constexpr size_t kMinCached = 2;
+constexpr double kMinSpared = 4096;
+constexpr double kChangedBelowWeight = 8;
+
+// Calls f(index, box) for each tile of `size` pixels that `r` (inside the frame) touches, with
+// its index in rows of `tilesW` tiles and its box.
+template <class F>
+void forTiles(const PixelRect& r, int size, int tilesW, F&& f) {
+    for (int ty = r.y0 / size; ty * size < r.y1; ++ty) {
+        for (int tx = r.x0 / size; tx * size < r.x1; ++tx) {
+            f(static_cast<size_t>(ty) * tilesW + tx,
+              PixelRect{tx * size, ty * size, (tx + 1) * size, (ty + 1) * size});
+        }
+    }
+}
+
 }  // namespace
+
+void GlRenderer::updateCache() {
+    if (!cache_) return;
+    const PixelRect frame = tracker_.frame();
+    const int tilesW = (frame.x1 + kCacheTile - 1) / kCacheTile;
+    const int tilesH = (frame.y1 + kCacheTile - 1) / kCacheTile;
+    size_t cut = tracker_.cut();
+    if (cut > 0) {
+        // Where pieces below the cut changed the cache no longer holds what they make.
+        for (const PixelRect& r : tracker_.changedBelowCut()) {
+            const PixelRect box = intersect(r, frame);
+            if (box.empty()) continue;
+            forTiles(box, kCacheTile, tilesW,
+                     [&](size_t tile, const PixelRect&) { cacheHeld_[tile] = 0; });
+        }
+    }
+    const size_t best = bestCut(cut);
+    if (best != cut) {
+        cut = best;
+        tracker_.setCut(cut);
+        cacheHeld_.assign(static_cast<size_t>(tilesW) * tilesH, 0);
+    }
+    cacheCount_ = cut;
+}
+
+size_t GlRenderer::bestCut(size_t current) const {
+    const auto& pieces = tracker_.pieces();
+    const auto& damage = tracker_.damage();
+    if (damage.empty()) return current;
+    // Pixels of the damage each cut would spare: those of the unchanged pieces below it (their
+    // opaque parts a quarter, as those are drawn about as cheaply as they are copied), less what
+    // the changed ones below it cost (their tiles are drawn into the cache again and copied, and
+    // spare nothing there).
+    double kept = 0, changed = 0, best = 0, atCurrent = 0;
+    size_t bestAt = 0;
+    for (size_t n = 0;; ++n) {
+        const double score = kept - kChangedBelowWeight * changed;
+        if (n == current) atCurrent = score;
+        // Moving a cut up past an unchanged piece only spares more: the best lies just below a
+        // changed piece or above them all.
+        const bool candidate = n == pieces.size() || !tracker_.unchanged(n);
+        if (candidate && n >= kMinCached && score > best) {
+            best = score;
+            bestAt = n;
+        }
+        if (n == pieces.size()) break;
+        const FrameTracker::Piece& p = pieces[n];
+        long area = 0, solid = 0;
+        for (const PixelRect& d : damage) {
+            area += intersect(p.bounds, d).area();
+            for (uint32_t k = 0; k < p.solidCount; ++k) {
+                solid += intersect(tracker_.solids(p)[k], d).area();
+            }
+        }
+        if (p.canBeOpaque) solid = area;
+        if (tracker_.unchanged(n)) {
+            kept += static_cast<double>(area - solid) + 0.25 * static_cast<double>(solid);
+        } else {
+            changed += static_cast<double>(area);
+        }
+    }
+    if (best < kMinSpared) return current > 0 && atCurrent >= kMinSpared ? current : 0;
+    // A new cut starts the cache afresh: only for clearly more.
+    if (current > 0 && atCurrent >= kMinSpared && best < atCurrent * 1.25) return current;
+    return bestAt;
+}
+
+void GlRenderer::cachedBelow(const engine::RenderQueue& queue,
+                             const std::vector<PixelRect>& damage) {
+    begins_.assign(damage.size(), 0);
+    if (cacheCount_ == 0) return;
+    // The tiles the damage touches that the cache does not hold yet are drawn into it whole,
+    // each once while the bottom stays: up to a quarter of the frame's pixels a frame, and none
+    // in a frame that changed in most of its pixels (a pan), which that would make heavier
+    // still. A rectangle with tiles still missing is drawn from a clear.
+    const PixelRect frame = tracker_.frame();
+    const int tilesW = (frame.x1 + kCacheTile - 1) / kCacheTile;
+    long area = 0;
+    for (const PixelRect& d : damage) area += d.area();
+    long budget = area * 4 <= frame.area() * 3 ? frame.area() / 4 : 0;
+    cacheMissing_.reset(frame.x1, frame.y1);
+    for (size_t r = 0; r < damage.size(); ++r) {
+        bool held = true;
+        forTiles(damage[r], kCacheTile, tilesW, [&](size_t tile, const PixelRect& box) {
+            if (cacheHeld_[tile]) return;
+            if (budget <= 0) {
+                held = false;
+                return;
+            }
+            budget -= box.area();
+            cacheHeld_[tile] = 1;
+            cacheMissing_.add(box);
+        });
+        if (held) begins_[r] = cacheCount_;
+    }
+    if (!cacheMissing_.empty()) {
+        drawPieces(queue, cacheMissing_.rects(), *cache_, nullptr, cacheCount_);
+    }
+    if (std::any_of(begins_.begin(), begins_.end(), [](size_t b) { return b > 0; })) {
+        stats_.cached = static_cast<int>(cacheCount_);
+    }
+}
 
 void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
                             const GlFrameTarget& into) {
+    cachedBelow(queue, damage);
+    drawPieces(queue, damage, into, &begins_, tracker_.pieces().size());
+}
+
+void GlRenderer::drawPieces(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
+                            const GlFrameTarget& into, const std::vector<size_t>* begins,
+                            size_t end) {
     beginFrame(into);
     // In each rectangle, drawing starts at the last picture that covers all of it (what is below
-    // does not show); with none, from a clear. Where a later piece replaces whatever is below it
-    // (its solid parts), what comes before it (the clear too) is not drawn: every pixel there
-    // ends as that piece and what follows make it, whatever was below.
+    // does not show); with none, from a clear (or the cache's pixels). Where a later piece replaces
+    // whatever is below it (its solid parts), what comes before it (the clear too) is not drawn:
+    // every pixel there ends as that piece and what follows make it, whatever was below.
     const auto& pieces = tracker_.pieces();
     firstPiece_.assign(damage.size(), 0);
     holes_.resize(damage.size());
     for (size_t r = 0; r < damage.size(); ++r) {
+        const size_t begin = begins ? (*begins)[r] : 0;
+        firstPiece_[r] = begin;
         bool covered = false;
-        for (size_t n = pieces.size(); n-- > 0 && !covered;) {
+        for (size_t n = end; n-- > begin && !covered;) {
             const PixelRect* solids = tracker_.solids(pieces[n]);
             for (uint32_t k = 0; k < pieces[n].solidCount && !covered; ++k) {
                 covered = intersect(solids[k], damage[r]) == damage[r];
@@ -626,7 +765,7 @@ void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<
             if (covered) firstPiece_[r] = n;
         }
         holes_[r].clear();
-        for (size_t n = firstPiece_[r]; n < pieces.size(); ++n) {
+        for (size_t n = firstPiece_[r]; n < end; ++n) {
             const PixelRect* solids = tracker_.solids(pieces[n]);
             for (uint32_t k = 0; k < pieces[n].solidCount; ++k) {
                 const PixelRect h = intersect(solids[k], damage[r]);
@@ -640,6 +779,13 @@ void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<
         if (covered) continue;
         parts_.assign(1, damage[r]);
         for (const Hole& h : holes_[r]) cutOut(parts_, h.rect, scratch_);
+        if (begin > 0) {
+            // The pieces below, as the cache holds them, pixel for pixel.
+            setBlending(false);
+            drawTexels(*cache_, parts_);
+            setBlending(true);
+            continue;
+        }
         for (const PixelRect& part : parts_) {
             setScissor(&part);
             glClear(GL_COLOR_BUFFER_BIT);
@@ -648,10 +794,10 @@ void GlRenderer::drawDamage(const engine::RenderQueue& queue, const std::vector<
     }
     startBatch(queue);
     const auto& items = queue.items();
-    if (countFill_) itemFill_.assign(items.size(), 0);
+    if (countFill_ && itemFill_.size() != items.size()) itemFill_.assign(items.size(), 0);
     for (size_t r = 0; r < damage.size(); ++r) {
         const PixelRect& d = damage[r];
-        for (size_t n = firstPiece_[r]; n < pieces.size(); ++n) {
+        for (size_t n = firstPiece_[r]; n < end; ++n) {
             const FrameTracker::Piece& p = pieces[n];
             if (!overlaps(p.bounds, d)) continue;
             const PixelRect* covers = tracker_.covers(p);

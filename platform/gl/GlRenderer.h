@@ -10,6 +10,9 @@
 // shows only in small parts of its quad is clipped to those parts too. The pixels are the same,
 // byte for byte, as a full redraw's: the triangles and their order are the same, and the
 // scissor box only keeps pixels from being written. A frame equal to the last draws nothing.
+// While frames keep beginning with the same pieces (a set that stays under swaying trees), those
+// are drawn once into a cache, tile by tile where damage reaches, and copied from it, pixel for
+// pixel, instead of drawn again.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,6 +70,7 @@ class GlRenderer : public engine::Renderer {
                                // and the fade (when counted)
         int drawCalls = 0;     // draws of the batch and the overlay
         int rects = 0;         // rectangles drawn again (1 for a full redraw)
+        int cached = 0;        // bottom pieces copied from the cache instead of drawn (tracking)
     };
     const FrameStats& lastFrame() const { return stats_; }
     // Where the last frame differs from the one before (the whole frame for a full redraw;
@@ -131,6 +135,20 @@ class GlRenderer : public engine::Renderer {
     // Draws the tracker's items again inside the damage rectangles, into `into`.
     void drawDamage(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
                     const GlFrameTarget& into);
+    // Draws the pieces below `end` inside the damage rectangles, into `into`: in rectangle r
+    // from piece begins[r] on, over the cache's pixels where that is above 0 (the cache must
+    // hold the pieces below it there), else from the first piece over a clear (all of them
+    // for null `begins`).
+    void drawPieces(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage,
+                    const GlFrameTarget& into, const std::vector<size_t>* begins, size_t end);
+    // Keeps, drops or starts the cache of the bottom pieces for this frame.
+    void updateCache();
+    // Where to cut the pieces for the cache this frame: `current` (the cut followed from the
+    // last frame, 0 for none) unless another spares clearly more; 0 for no cache.
+    size_t bestCut(size_t current) const;
+    // Where each damage rectangle starts (begins_: the cut where the cache gives it the pieces
+    // below, else 0), after drawing into the cache what it does not hold yet there.
+    void cachedBelow(const engine::RenderQueue& queue, const std::vector<PixelRect>& damage);
     void copyFrame(const GlFrameTarget& from, const GlFrameTarget& to, const PixelRect& r);
     // `from`'s texels drawn over `rects` of the bound target, each pixel from its own texel,
     // with the blend as it is set.
@@ -199,6 +217,16 @@ class GlRenderer : public engine::Renderer {
     FrameTracker tracker_;
     FrameStats stats_;
     std::vector<PixelRect> damage_;
+    // The cache of the bottom pieces: the pieces below the tracker's cut (cacheCount_ of them)
+    // drawn over a clear, in the tiles of kCacheTile pixels marked in cacheHeld_; a tile is
+    // given up where a piece below the cut changes. Where damage recurs above pieces that stay
+    // (the set under swaying trees), it is copied instead of drawing them again.
+    static constexpr int kCacheTile = 32;
+    std::unique_ptr<GlFrameTarget> cache_;
+    size_t cacheCount_ = 0;
+    std::vector<uint8_t> cacheHeld_;
+    DamageGrid cacheMissing_;
+    std::vector<size_t> begins_;      // per damage rectangle (see cachedBelow)
     std::vector<size_t> firstPiece_;  // per damage rectangle: where its drawing starts
     struct Hole {
         size_t piece;  // what is drawn before this piece need not be drawn in `rect`
