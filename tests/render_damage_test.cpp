@@ -145,7 +145,6 @@ struct PairCase {
     const char* name;
     std::vector<int> previous, current;          // item contents; equal numbers are equal items
     std::vector<int> previousLeft, currentLeft;  // unpaired, by index
-    size_t kept;                                 // items from the first both share, one for one
 };
 
 void PrintTo(const PairCase& c, std::ostream* os) {
@@ -168,22 +167,21 @@ TEST_P(Pairing, PairsEqualItemsInOrder) {
     }
     EXPECT_EQ(previousLeft, c.previousLeft);
     EXPECT_EQ(currentLeft, c.currentLeft);
-    EXPECT_EQ(pairing.keptPrefix(), c.kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Render, Pairing,
-    ::testing::Values(PairCase{"same", {1, 2, 3}, {1, 2, 3}, {}, {}, 3},
-                      PairCase{"changed_in_place", {1, 2, 3}, {1, 9, 3}, {1}, {1}, 1},
-                      PairCase{"inserted", {1, 2, 3}, {1, 7, 2, 3}, {}, {1}, 1},
-                      PairCase{"removed", {1, 2, 3}, {1, 3}, {1}, {}, 1},
-                      PairCase{"all_new", {1, 2}, {3, 4, 5}, {0, 1}, {0, 1, 2}, 0},
+    ::testing::Values(PairCase{"same", {1, 2, 3}, {1, 2, 3}, {}, {}},
+                      PairCase{"changed_in_place", {1, 2, 3}, {1, 9, 3}, {1}, {1}},
+                      PairCase{"inserted", {1, 2, 3}, {1, 7, 2, 3}, {}, {1}},
+                      PairCase{"removed", {1, 2, 3}, {1, 3}, {1}, {}},
+                      PairCase{"all_new", {1, 2}, {3, 4, 5}, {0, 1}, {0, 1, 2}},
                       // A swap of two items keeps one of them; the other changed place.
-                      PairCase{"swapped", {1, 2, 3}, {1, 3, 2}, {1}, {2}, 1},
-                      PairCase{"grown_at_the_top", {1, 2}, {1, 2, 3}, {}, {2}, 2},
-                      PairCase{"shrunk_at_the_top", {1, 2, 3}, {1, 2}, {2}, {}, 2},
-                      PairCase{"from_nothing", {}, {1, 2}, {}, {0, 1}, 0},
-                      PairCase{"to_nothing", {1, 2}, {}, {0, 1}, {}, 0}),
+                      PairCase{"swapped", {1, 2, 3}, {1, 3, 2}, {1}, {2}},
+                      PairCase{"grown_at_the_top", {1, 2}, {1, 2, 3}, {}, {2}},
+                      PairCase{"shrunk_at_the_top", {1, 2, 3}, {1, 2}, {2}, {}},
+                      PairCase{"from_nothing", {}, {1, 2}, {}, {0, 1}},
+                      PairCase{"to_nothing", {1, 2}, {}, {0, 1}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SwapHistory, ABackBufferOfAgeNTakesTheDamageOfTheLastNFrames) {

@@ -91,15 +91,6 @@ class ItemPairing {
     bool currentPaired(size_t c) const { return currentPaired_[c] != 0; }
     // The item of this frame that item p of the last one is (when paired).
     size_t partner(size_t p) const { return partner_[p]; }
-    // How many items from the start the two frames share, one for one and in order.
-    size_t keptPrefix() const {
-        size_t n = 0;
-        while (n < currentPaired_.size() && n < previousPaired_.size() && currentPaired_[n] &&
-               previousPaired_[n]) {
-            ++n;
-        }
-        return n;
-    }
 
   private:
     std::vector<uint8_t> previousPaired_, currentPaired_;

@@ -58,10 +58,6 @@ class FrameTracker {
     PixelRect clipPixels(const engine::ClipBox& clip) const;
     // Whether this frame's piece n was found unchanged in the last frame.
     bool unchanged(size_t n) const { return havePaired_ && pairing_.currentPaired(n); }
-    // How many pieces from the first this frame shares with the last one, unchanged and in
-    // order (0 when it was not paired with a last frame).
-    size_t keptPrefix() const { return havePaired_ ? pairing_.keptPrefix() : 0; }
-
     // A cut through the pieces, followed from frame to frame: the pieces below it (the first
     // `n`; 0 for none) are this frame's. Each update moves it to where its last piece below went;
     // when that piece did not stay, the cut is gone (0).
