@@ -416,10 +416,7 @@ TEST_F(Tracking, TheCutFollowsItsLastPieceBelowAndTellsWhereThePiecesBelowItChan
     EXPECT_EQ(t.cut(), 3u);
     platform::PixelRect around;
     for (const platform::PixelRect& r : t.changedBelowCut()) {
-        around = around.empty()
-                     ? r
-                     : platform::PixelRect{std::min(around.x0, r.x0), std::min(around.y0, r.y0),
-                                           std::max(around.x1, r.x1), std::max(around.y1, r.y1)};
+        around = around.empty() ? r : platform::around(around, r);
     }
     // In frame pixels (400 x 300 for 1024 x 768): the sun's quads lie between x = 140 and 320,
     // the cloud's from 725 on.

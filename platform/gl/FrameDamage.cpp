@@ -14,6 +14,10 @@ PixelRect intersect(const PixelRect& a, const PixelRect& b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
+PixelRect around(const PixelRect& a, const PixelRect& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
 double areaInside(FramePoint a, FramePoint b, FramePoint c, const PixelRect& r) {
     // The triangle cut by each of the rectangle's four edges in turn (a convex polygon of at
     // most seven corners), then its area.
@@ -79,8 +83,7 @@ void joinNear(std::vector<PixelRect>& rects, long slack) {
         for (size_t j = i + 1; j < rects.size(); ++j) {
             const PixelRect& a = rects[i];
             const PixelRect& b = rects[j];
-            const PixelRect box{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-                                std::max(a.y1, b.y1)};
+            const PixelRect box = around(a, b);
             if (box.area() - a.area() - b.area() > slack) continue;
             bool alone = true;
             for (size_t k = 0; k < rects.size() && alone; ++k) {
@@ -133,8 +136,7 @@ const std::vector<PixelRect>& DamageGrid::rects() {
             for (const PixelRect& r : added_) {
                 const PixelRect i = intersect(r, area);
                 if (i.empty()) continue;
-                box = {std::min(box.x0, i.x0), std::min(box.y0, i.y0), std::max(box.x1, i.x1),
-                       std::max(box.y1, i.y1)};
+                box = around(box, i);
             }
             if (!box.empty()) out_.push_back(box);
         }

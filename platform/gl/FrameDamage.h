@@ -19,6 +19,8 @@ struct PixelRect {
 };
 
 PixelRect intersect(const PixelRect& a, const PixelRect& b);
+// The box around both.
+PixelRect around(const PixelRect& a, const PixelRect& b);
 struct FramePoint {
     double x, y;
 };
