@@ -100,9 +100,10 @@ struct DriverRig {
         return f;
     }
 
-    // 0: the renderer's frame target, 1: BGRA pixels, 2: with depth and stencil attached.
+    // 0: the renderer's frame target, 1: BGRA pixels, 2: with depth and stencil attached, 3: the
+    // context's own framebuffer (a hidden window's back buffer under a display).
     void bindTarget(int which) {
-        const GLuint fbo[] = {0, bgraFbo.get(), depthFbo.get()};
+        const GLuint fbo[] = {0, bgraFbo.get(), depthFbo.get(), 0};
         if (which == 0) {
             frame->bind();
         } else {
@@ -165,7 +166,8 @@ Cost measure(const std::function<void()>& draw, int frames) {
 }
 
 // A screen of one kind of pixels into one target. Arguments: kind (0 copied nearest, 1 copied
-// bilinear, 2 blended nearest, 3 blended bilinear, 4 tinted and blended bilinear), target.
+// bilinear, 2 blended nearest, 3 blended bilinear, 4 tinted and blended bilinear), target (see
+// DriverRig::bindTarget).
 void BM_DriverScreen(benchmark::State& state) {
     DriverRig rig;
     if (!rig.error.empty()) return state.SkipWithError(rig.error.c_str());
@@ -200,7 +202,7 @@ void BM_DriverScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_DriverScreen)
     ->ArgNames({"kind", "target"})
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
