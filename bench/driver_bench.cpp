@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "offscreen_gl.h"
 #include "platform/gl/GlFrameTarget.h"
 #include "platform/gl/GlName.h"
 #include "platform/gl/GlProgram.h"
@@ -46,12 +47,7 @@ struct DriverRig {
     std::string error;
 
     DriverRig() {
-        platform::SdlGlContext::Options o;
-        o.offscreen = true;
-        o.width = kW;
-        o.height = kH;
-        o.vsync = false;
-        context = platform::SdlGlContext::create(o, error);
+        context = bench::offscreenContext(kW, kH, error);
         if (!context) return;
         plain = platform::GlProgram::create(error, platform::GlProgram::Shading::Plain);
         tinted = platform::GlProgram::create(error, platform::GlProgram::Shading::Tinted);

@@ -19,6 +19,7 @@
 #include "app/StoryApplication.h"
 #include "engine/Director.h"
 #include "engine/Render.h"
+#include "offscreen_gl.h"
 #include "platform/gl/GlFrameTarget.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlRenderer.h"
@@ -99,16 +100,8 @@ HeavyFrame heavyFrame() {
 }
 
 struct Offscreen {
-    std::unique_ptr<platform::SdlGlContext> context;
-    std::string error;
-    Offscreen() {
-        platform::SdlGlContext::Options o;
-        o.offscreen = true;
-        o.width = kW;
-        o.height = kH;
-        o.vsync = false;
-        context = platform::SdlGlContext::create(o, error);
-    }
+    std::string error;  // before the context, which is made with it
+    std::unique_ptr<platform::SdlGlContext> context = bench::offscreenContext(kW, kH, error);
 };
 
 // The bare loop: the same vertices in one buffer, the indices grouped by texture.

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/Render.h"
+#include "offscreen_gl.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlGlContext.h"
 #include "story_run.h"
@@ -289,13 +290,8 @@ void BM_StoryLoopTracking(benchmark::State& state) {
     if (!std::filesystem::exists(bench::assetPack())) {
         return state.SkipWithError("no asset pack (run ./test.sh or ./play.sh first)");
     }
-    platform::SdlGlContext::Options o;
-    o.offscreen = true;
-    o.width = kW;
-    o.height = kH;
-    o.vsync = false;
     std::string error;
-    auto context = platform::SdlGlContext::create(o, error);
+    auto context = bench::offscreenContext(kW, kH, error);
     if (!context) return state.SkipWithError(error.c_str());
     auto whole = platform::GlRenderer::create(kW, kH, error);
     auto tracked = platform::GlRenderer::create(kW, kH, error);
