@@ -43,7 +43,7 @@ struct DriverRig {
     platform::GlTexture picture, bgra;
     platform::GlFramebuffer bgraFbo, depthFbo;
     platform::GlTexture depthColor;
-    GLuint depthStencil = 0;
+    platform::GlRenderbuffer depthStencil;
     std::string error;
 
     DriverRig() {
@@ -68,17 +68,14 @@ struct DriverRig {
         bgraFbo = framebuffer(bgra.get());
         depthColor = texture(GL_RGBA, nullptr);
         depthFbo = framebuffer(depthColor.get());
-        glGenRenderbuffers(1, &depthStencil);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+        depthStencil = platform::makeRenderbuffer();
+        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil.get());
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, kW, kH);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  depthStencil);
+                                  depthStencil.get());
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                  depthStencil);
+                                  depthStencil.get());
         if (!plain || !tinted || !frame) error = "no programs or frame target: " + error;
-    }
-    ~DriverRig() {
-        if (depthStencil != 0) glDeleteRenderbuffers(1, &depthStencil);
     }
 
     static platform::GlTexture texture(GLenum format, const void* pixels) {

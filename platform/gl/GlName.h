@@ -45,6 +45,9 @@ inline void buffer(GLuint n) {
 inline void framebuffer(GLuint n) {
     glDeleteFramebuffers(1, &n);
 }
+inline void renderbuffer(GLuint n) {
+    glDeleteRenderbuffers(1, &n);
+}
 inline void program(GLuint n) {
     glDeleteProgram(n);
 }
@@ -56,6 +59,7 @@ inline void shader(GLuint n) {
 using GlTexture = GlName<gldelete::texture>;
 using GlBuffer = GlName<gldelete::buffer>;
 using GlFramebuffer = GlName<gldelete::framebuffer>;
+using GlRenderbuffer = GlName<gldelete::renderbuffer>;
 using GlProgramName = GlName<gldelete::program>;
 using GlShader = GlName<gldelete::shader>;
 
@@ -73,6 +77,11 @@ inline GlFramebuffer makeFramebuffer() {
     GLuint n = 0;
     glGenFramebuffers(1, &n);
     return GlFramebuffer(n);
+}
+inline GlRenderbuffer makeRenderbuffer() {
+    GLuint n = 0;
+    glGenRenderbuffers(1, &n);
+    return GlRenderbuffer(n);
 }
 
 }  // namespace platform
