@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "app/StoryApplication.h"
 #include "engine/Action.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/io/PngDecoder.h"
 #include "platform/sdl/FrameLoop.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlGlContext.h"
@@ -94,9 +97,18 @@ class WindowRealLoop : public ::testing::Test {
         failures = shots.failures();
         stats = loop.stats();
     }
+    // A translucent picture over the panel that stays: with the panel, a bottom the renderer
+    // keeps in its cache and copies from under the spot.
+    void addVeil() {
+        h.files.add("veil.png", "HALF 1024 768");
+        auto veil = engine::Sprite::create("veil.png");
+        veil->setAnchorPoint({0, 0});
+        veil->setOpacity(120);
+        h.director().getRunningScene()->addChild(veil);
+    }
     // A small picture wandering over the panel: each frame changes only around it.
-    void addWanderingSpot() {
-        h.files.addPicture("spot.png", 64, 64);
+    void addWanderingSpot(int size = 64) {
+        h.files.addPicture("spot.png", size, size);
         auto spot = engine::Sprite::create("spot.png");
         spot->setPosition(100, 100);
         spot->setColor({255, 40, 40});
@@ -104,11 +116,13 @@ class WindowRealLoop : public ::testing::Test {
             {engine::act::moveBy(0.2, {300, 120}), engine::act::moveBy(0.2, {-250, 200})})));
         h.director().getRunningScene()->addChild(spot);
     }
-    // Makes the window the frame's size, where frames are drawn straight into it; false (and
-    // `skipped` says why) where they cannot be.
-    bool windowOfTheFrameSize() {
+    // Makes the window w x h pixels; false (and `skipped` says why) where the display does not.
+    bool resizeWindow(int w, int h) {
+        int dw = 0, dh = 0;
+        context->drawableSize(dw, dh);
+        if (dw == w && dh == h) return true;
         // SDL tells the new size at once; the window has it when the X server says so.
-        SDL_SetWindowSize(context->window(), 1024, 768);
+        SDL_SetWindowSize(context->window(), w, h);
         bool resized = false;
         for (int i = 0; i < 200 && !resized; ++i) {
             SDL_Event e;
@@ -118,12 +132,18 @@ class WindowRealLoop : public ::testing::Test {
             }
             SDL_Delay(10);
         }
-        int dw = 0, dh = 0;
         context->drawableSize(dw, dh);
-        if (!resized || dw != 1024 || dh != 768) {
-            skipped = "the display did not make the window 1024x768";
+        if (!resized || dw != w || dh != h) {
+            skipped = "the display did not make the window " + std::to_string(w) + "x" +
+                      std::to_string(h);
             return false;
         }
+        return true;
+    }
+    // Makes the window w x h pixels and tells whether frames are drawn straight into it there;
+    // false (and `skipped` says why) where they cannot be.
+    bool windowOfSize(int w, int h) {
+        if (!resizeWindow(w, h)) return false;
         if (!context->canShowParts()) {
             skipped = "the back buffer is swapped: frames are drawn through a copy";
             return false;
@@ -132,7 +152,7 @@ class WindowRealLoop : public ::testing::Test {
     }
     // Plays the wandering spot, a hand-off at 0.3 s through a fade of a second to the panel
     // alone, until `until`, tracked.
-    void playAFadeUntil(double until) {
+    void playAFadeUntil(double until, player::ScreenshotPlan plan = {}) {
         h.director().registry().add("Second", [] {
             auto scene = engine::Scene::create("Second");
             // The panel where it was: the frames across the hand-off differ in part.
@@ -146,25 +166,31 @@ class WindowRealLoop : public ::testing::Test {
             {engine::act::wait(0.3),
              engine::act::call([this] { h.director().replaceScene("Second", 1.0f); })}));
         renderer->setTracking(true);
-        run(until);
+        run(until, std::move(plan));
         EXPECT_GT(stats.direct, 0);
     }
-    // The window shows the frame the renderer last drew, as a full redraw into the frame
-    // target draws it (which leaves the window: tracking goes off).
+    // The window shows the frame the renderer last drew, as a full redraw into a frame target
+    // of the window's size draws it (leaving the window: tracking goes off).
     void expectTheWindowHoldsTheFrame() {
-        const std::vector<uint8_t> shown = windowPixels(1024, 768);
+        int dw = 0, dh = 0;
+        context->drawableSize(dw, dh);
+        const std::vector<uint8_t> shown = windowPixels(dw, dh);
         renderer->setTracking(false);
         EXPECT_FALSE(renderer->drawsIntoWindow());
+        auto whole = platform::GlRenderer::create(dw, dh, error);
+        ASSERT_TRUE(whole) << error;
+        h.director().setRenderer(whole.get());
         h.director().drawFrame();
+        h.director().setRenderer(renderer.get());
         engine::Image frame;
-        ASSERT_TRUE(renderer->readPixels(frame));
+        ASSERT_TRUE(whole->readPixels(frame));
         // The driver rounds a few edge pixels of a window otherwise; a spot left behind where
         // it was, or missing where it is, or a wrong fade would differ at thousands.
-        const size_t row = 1024 * 4;
+        const size_t row = static_cast<size_t>(dw) * 4;
         int differing = 0;
-        for (int y = 0; y < 768; ++y) {
+        for (int y = 0; y < dh; ++y) {
             for (size_t i = 0; i < row; i += 4) {
-                const uint8_t* a = &shown[row * (767 - y) + i];
+                const uint8_t* a = &shown[row * (dh - 1 - y) + i];
                 const uint8_t* b = &frame.rgba[row * y + i];
                 differing += a[0] != b[0] || a[1] != b[1] || a[2] != b[2] ? 1 : 0;
             }
@@ -240,9 +266,22 @@ TEST_F(WindowRealLoop, WithTrackingTheWindowHoldsTheWholeFrameAfterShowingOnlyPa
     EXPECT_TRUE(shown == windowPixels(dw, dh));
 }
 
-TEST_F(WindowRealLoop, DrawnStraightIntoAWindowOfTheFrameSizeTheWindowHoldsTheFrame) {
-    if (!windowOfTheFrameSize()) GTEST_SKIP() << skipped;
-    addWanderingSpot();
+// Frames are drawn straight into a window of the frame's size and into one shrunk to fit a
+// small display (at its own size, not through a scaled copy of the frame).
+struct WindowSize {
+    int w, h;
+};
+
+class WindowRealDrawnInto : public WindowRealLoop,
+                            public ::testing::WithParamInterface<WindowSize> {
+  protected:
+    bool windowOfTheSize() { return windowOfSize(GetParam().w, GetParam().h); }
+};
+
+TEST_P(WindowRealDrawnInto, TheWindowHoldsTheFrame) {
+    if (!windowOfTheSize()) GTEST_SKIP() << skipped;
+    addVeil();
+    addWanderingSpot(200);
     renderer->setTracking(true);
     run(0.7);
     EXPECT_GT(stats.direct, 0);
@@ -252,17 +291,47 @@ TEST_F(WindowRealLoop, DrawnStraightIntoAWindowOfTheFrameSizeTheWindowHoldsTheFr
 
 // The scene fades out from 0.3 s to 0.8 s and the next, the same panel without the spot, fades
 // in to 1.3 s: the scene kept apart is copied out of the window and, at the end, back into it.
-TEST_F(WindowRealLoop, DrawnStraightIntoTheWindowAFadeShowsAsInTheFrameTarget) {
-    if (!windowOfTheFrameSize()) GTEST_SKIP() << skipped;
+TEST_P(WindowRealDrawnInto, AFadeShowsAsInAFrameTarget) {
+    if (!windowOfTheSize()) GTEST_SKIP() << skipped;
     playAFadeUntil(0.6);
     expectTheWindowHoldsTheFrame();
 }
 
-TEST_F(WindowRealLoop, DrawnStraightIntoTheWindowTheEndOfAFadeShowsAsInTheFrameTarget) {
-    if (!windowOfTheFrameSize()) GTEST_SKIP() << skipped;
+TEST_P(WindowRealDrawnInto, TheEndOfAFadeShowsAsInAFrameTarget) {
+    if (!windowOfTheSize()) GTEST_SKIP() << skipped;
     playAFadeUntil(1.5);
     expectTheWindowHoldsTheFrame();
 }
+
+// A screenshot in the middle of a fade leaves the window for the frame target: it is the
+// frame's size, and the frames after it go into the window again, drawn whole, the fade too.
+TEST_P(WindowRealDrawnInto, AScreenshotIsOfTheFrameSize) {
+    if (!windowOfTheSize()) GTEST_SKIP() << skipped;
+    const std::string file =
+        ::testing::TempDir() + "ferndrift_loop_direct_" + std::to_string(getpid()) + ".png";
+    player::ScreenshotPlan plan;
+    plan.add({0.45, file});
+    playAFadeUntil(0.6, std::move(plan));
+    EXPECT_EQ(failures, 0);
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    engine::Image shot;
+    std::string why;
+    EXPECT_TRUE(platform::PngDecoder().decode(bytes, shot, why)) << why;
+    std::remove(file.c_str());
+    EXPECT_EQ(shot.width, 1024);
+    EXPECT_EQ(shot.height, 768);
+    EXPECT_TRUE(renderer->drawsIntoWindow());
+    expectTheWindowHoldsTheFrame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowRealDrawnInto,
+                         ::testing::Values(WindowSize{1024, 768}, WindowSize{512, 384}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" +
+                                    std::to_string(info.param.h);
+                         });
 
 TEST_F(WindowRealLoop, AScreenshotIsTheFrameOfItsTime) {
     const std::string file =

@@ -31,6 +31,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create(int frameW, int frameH, std::stri
     if (!r->target_) return nullptr;
     r->vbo_ = makeBuffer();
     r->ibo_ = makeBuffer();
+    r->frameW_ = frameW;
+    r->frameH_ = frameH;
     r->designW_ = designW;
     r->designH_ = designH;
     r->tracker_.setFrame(frameW, frameH, designW, designH);
@@ -116,24 +118,42 @@ void GlRenderer::setScissor(const PixelRect* box) {
 }
 
 bool GlRenderer::drawIntoWindow(bool backBufferKept, int drawableW, int drawableH) {
-    const bool fits = backBufferKept && tracking_ && drawableW == target_->width() &&
-                      drawableH == target_->height();
-    if (fits == target_->isWindow()) return fits;
+    // A window no larger than the frame (one shrunk to fit a small display) is drawn at its own
+    // size: fewer pixels, and no scaled copy of the frame target. A larger one (a dense display)
+    // goes through the frame target, which fills no more pixels than the frame has.
+    const bool fits = backBufferKept && tracking_ && drawableW > 0 && drawableH > 0 &&
+                      drawableW <= frameW_ && drawableH <= frameH_;
     if (!fits) {
         leaveWindow();
         return false;
     }
+    if (target_->isWindow() && target_->width() == drawableW && target_->height() == drawableH) {
+        return true;
+    }
     if (!windowTakesFrames()) return false;
-    offscreen_ = std::move(target_);
+    if (!target_->isWindow()) offscreen_ = std::move(target_);
     target_ = GlFrameTarget::window(drawableW, drawableH);
     // The back buffer does not hold the last frame.
-    startAfresh();
+    targetChanged();
     return true;
 }
 
 void GlRenderer::leaveWindow() {
     if (!target_->isWindow()) return;
     target_ = std::move(offscreen_);
+    targetChanged();
+}
+
+void GlRenderer::targetChanged() {
+    const int w = target_->width(), h = target_->height();
+    tracker_.setFrame(w, h, designW_, designH_);
+    // The scene kept apart during a fade and the cache of the bottom pieces are the target's
+    // size (neither holds anything once the target starts afresh).
+    if (scene_ && (scene_->width() != w || scene_->height() != h)) scene_.reset();
+    if (cache_ && (cache_->width() != w || cache_->height() != h)) {
+        std::string error;
+        cache_ = GlFrameTarget::create(w, h, error);
+    }
     startAfresh();
 }
 

@@ -38,17 +38,19 @@ class GlRenderer : public engine::Renderer {
     void drawFrame(const engine::RenderQueue& queue, float fade) override;
     // Shows the last frame on the default framebuffer of `drawableW` x `drawableH` pixels.
     void present(int drawableW, int drawableH);
-    // Shows only the parts of the last frame inside `rects` (frame pixels) over the default
-    // framebuffer, which must hold the frame these differ from; `drawn` gets the rectangles of
-    // the drawable that were drawn.
+    // Shows only the parts of the last frame inside `rects` (pixels of the target drawn into:
+    // the frame's, or the window's while frames go into it) over the default framebuffer,
+    // which must hold the frame these differ from; `drawn` gets the rectangles of the drawable
+    // that were drawn.
     void present(int drawableW, int drawableH, const std::vector<PixelRect>& rects,
                  std::vector<PixelRect>* drawn = nullptr);
 
     // Where the window keeps its back buffer from frame to frame (nothing swaps it) and the
-    // back buffer is the frame's size, 8 bits a channel and one sample a pixel, tracked frames
-    // are drawn straight into it, which saves copying each from the frame target; else into the
-    // frame target. Told before each frame with the drawable's size; returns whether frames go
-    // into the window. A change of target draws the next frame whole. The driver keeps a
+    // back buffer is no larger than the frame, 8 bits a channel and one sample a pixel, tracked
+    // frames are drawn straight into it at its size (the design area stretched over it, as over
+    // the frame), which saves copying each from the frame target; else into the frame target.
+    // Told before each frame with the drawable's size; returns whether frames go into the
+    // window. A change of target or of its size draws the next frame whole. The driver keeps a
     // window's rows the other way up and rounds a few edge pixels of a frame otherwise (a few
     // hundred of them, at the edges of pictures and letters): screenshots are drawn into the
     // frame target.
@@ -98,8 +100,9 @@ class GlRenderer : public engine::Renderer {
     bool onePassFadeMatches(uint8_t (*onePassAlpha)(uint8_t) = nullptr);
 
     GlTextureCache& textures() { return textures_; }
-    int frameWidth() const { return target_->width(); }
-    int frameHeight() const { return target_->height(); }
+    // The frame's size (the window drawn into may be smaller).
+    int frameWidth() const { return frameW_; }
+    int frameHeight() const { return frameH_; }
     // Draw calls of the last frame (the batch and the overlay).
     int lastDrawCalls() const { return stats_.drawCalls; }
 
@@ -155,6 +158,9 @@ class GlRenderer : public engine::Renderer {
     void drawTexels(const GlFrameTarget& from, const std::vector<PixelRect>& rects);
     // Whether the default framebuffer holds the bytes a frame target would (asked once).
     bool windowTakesFrames();
+    // Frames go into another target: the tracker and the targets beside it take its size, and
+    // the next frame is drawn whole.
+    void targetChanged();
     // The target holds no last frame to draw over: the next frame is drawn whole.
     void startAfresh();
     // The fade (a black quad of alpha `fadeAlpha`, blended as "over"; at 255 a clear) over
@@ -199,6 +205,7 @@ class GlRenderer : public engine::Renderer {
     FadeForm fadeForm_ = FadeForm::Unchecked;
     GlTextureCache textures_;
     GlBuffer vbo_, ibo_;
+    int frameW_ = 0, frameH_ = 0;
     float designW_ = 1024, designH_ = 768;
     // The part of the batch being gathered: its vertices, 16-bit indices and draw runs.
     std::vector<engine::Vertex> chunkVerts_;
