@@ -254,10 +254,13 @@ TEST_F(WindowRealLoop, WithTrackingAFrameThatDidNotChangeIsNotShownAgain) {
     EXPECT_EQ(stats.shown, stats.drawn);
 }
 
+// A window larger than the frame shows the frame target stretched over it.
 TEST_F(WindowRealLoop, WithTrackingTheWindowHoldsTheWholeFrameAfterShowingOnlyParts) {
+    if (!resizeWindow(1152, 864)) GTEST_SKIP() << skipped;
     addWanderingSpot();
     renderer->setTracking(true);
     run(0.7);
+    EXPECT_EQ(stats.direct, 0);
     EXPECT_LT(stats.copied, stats.shown);  // parts of frames (or whole frames, per the driver)
     int dw = 0, dh = 0;
     context->drawableSize(dw, dh);

@@ -196,7 +196,10 @@ void FrameLoop::show(bool whole) {
     const bool parts = tracking && p_.context.canShowParts();
     int age = -1;
     if (parts) {
-        // Nothing swaps the back buffer: it holds the frame shown last.
+        // Nothing swaps the back buffer: it holds the frame shown last. A software driver gives
+        // it the window's new size only at a swap; until then parts of a grown window lie
+        // outside it, which the X server refuses (and the refusal ends the program).
+        if (!sameDrawable) p_.context.swap();
         age = whole || !sameDrawable ? 0 : 1;
     } else if (tracking && !whole && sameDrawable) {
         age = p_.context.bufferAge();
