@@ -13,8 +13,8 @@
 // without a swap, the back buffer keeps the last frame and only the changed rectangles go to it
 // and on to the window; else what changed since the frame the back buffer holds (its buffer
 // age) is copied and swapped in, or the whole frame where the driver does not tell the age.
-// Where the back buffer keeps the last frame and is the frame's size, frames are drawn straight
-// into it and only put on the window (see GlRenderer::drawIntoWindow).
+// Where the back buffer keeps the last frame and is no larger than the frame, frames are drawn
+// straight into it, at its size, and only put on the window (see GlRenderer::drawIntoWindow).
 #include <SDL2/SDL.h>
 
 #include <string>
