@@ -197,6 +197,25 @@ class WindowRealLoop : public ::testing::Test {
         }
         EXPECT_LT(differing, 300);
     }
+    // Plays `play` (given the plan) with a screenshot at second t and gives its picture (an
+    // empty one where there is none).
+    template <class Play>
+    engine::Image shotAt(double t, Play play) {
+        const std::string file =
+            ::testing::TempDir() + "ferndrift_loop_shot_" + std::to_string(getpid()) + ".png";
+        player::ScreenshotPlan plan;
+        plan.add({t, file});
+        play(std::move(plan));
+        EXPECT_EQ(failures, 0);
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        std::remove(file.c_str());
+        engine::Image shot;
+        std::string why;
+        EXPECT_TRUE(platform::PngDecoder().decode(bytes, shot, why)) << file << ": " << why;
+        return shot;
+    }
     // The trace time of the first line of `event`, or -1.
     double timeOf(const std::string& event) const {
         for (const auto& line : h.lines) {
@@ -310,19 +329,8 @@ TEST_P(WindowRealDrawnInto, TheEndOfAFadeShowsAsInAFrameTarget) {
 // frame's size, and the frames after it go into the window again, drawn whole, the fade too.
 TEST_P(WindowRealDrawnInto, AScreenshotIsOfTheFrameSize) {
     if (!windowOfTheSize()) GTEST_SKIP() << skipped;
-    const std::string file =
-        ::testing::TempDir() + "ferndrift_loop_direct_" + std::to_string(getpid()) + ".png";
-    player::ScreenshotPlan plan;
-    plan.add({0.45, file});
-    playAFadeUntil(0.6, std::move(plan));
-    EXPECT_EQ(failures, 0);
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    engine::Image shot;
-    std::string why;
-    EXPECT_TRUE(platform::PngDecoder().decode(bytes, shot, why)) << why;
-    std::remove(file.c_str());
+    const engine::Image shot =
+        shotAt(0.45, [this](player::ScreenshotPlan plan) { playAFadeUntil(0.6, std::move(plan)); });
     EXPECT_EQ(shot.width, 1024);
     EXPECT_EQ(shot.height, 768);
     EXPECT_TRUE(renderer->drawsIntoWindow());
@@ -337,16 +345,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowRealDrawnInto,
                          });
 
 TEST_F(WindowRealLoop, AScreenshotIsTheFrameOfItsTime) {
-    const std::string file =
-        ::testing::TempDir() + "ferndrift_loop_shot_" + std::to_string(getpid()) + ".png";
-    player::ScreenshotPlan plan;
-    plan.add({0.25, file});
-    run(0.4, std::move(plan));
-    EXPECT_EQ(failures, 0);
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    std::fclose(f);
-    std::remove(file.c_str());
+    const engine::Image shot =
+        shotAt(0.25, [this](player::ScreenshotPlan plan) { run(0.4, std::move(plan)); });
+    EXPECT_EQ(shot.width, 1024);
+    EXPECT_EQ(shot.height, 768);
 }
 
 }  // namespace
