@@ -337,6 +337,26 @@ TEST_P(WindowRealDrawnInto, AScreenshotIsOfTheFrameSize) {
     expectTheWindowHoldsTheFrame();
 }
 
+// Shrunk or grown while frames go into it, the window holds the frame at its new size: past the
+// frame's size through the frame target, below it drawn into again.
+TEST_P(WindowRealDrawnInto, AWindowResizedWhilePlayingHoldsTheFrameAtItsNewSize) {
+    if (!windowOfTheSize()) GTEST_SKIP() << skipped;
+    addVeil();
+    addWanderingSpot(200);
+    SDL_Window* window = context->window();
+    const WindowSize next = GetParam().w == 1024 ? WindowSize{640, 480} : WindowSize{1152, 864};
+    h.director().getRunningScene()->runAction(engine::act::sequence(
+        {engine::act::wait(0.3),
+         engine::act::call([window, next] { SDL_SetWindowSize(window, next.w, next.h); })}));
+    renderer->setTracking(true);
+    run(1.2);
+    int dw = 0, dh = 0;
+    context->drawableSize(dw, dh);
+    if (dw != next.w || dh != next.h) GTEST_SKIP() << "the display did not resize the window";
+    EXPECT_EQ(renderer->drawsIntoWindow(), next.w <= 1024);
+    expectTheWindowHoldsTheFrame();
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowRealDrawnInto,
                          ::testing::Values(WindowSize{1024, 768}, WindowSize{512, 384}),
                          [](const auto& info) {

@@ -127,11 +127,15 @@ bool GlRenderer::drawIntoWindow(bool backBufferKept, int drawableW, int drawable
         leaveWindow();
         return false;
     }
-    if (target_->isWindow() && target_->width() == drawableW && target_->height() == drawableH) {
-        return true;
+    if (target_->isWindow()) {
+        if (target_->width() == drawableW && target_->height() == drawableH) return true;
+        // The window took another size: this frame goes to the frame target, the next into
+        // the window anew (the caller swaps first, which sizes the back buffer).
+        leaveWindow();
+        return false;
     }
     if (!windowTakesFrames()) return false;
-    if (!target_->isWindow()) offscreen_ = std::move(target_);
+    offscreen_ = std::move(target_);
     target_ = GlFrameTarget::window(drawableW, drawableH);
     // The back buffer does not hold the last frame.
     targetChanged();

@@ -50,10 +50,11 @@ class GlRenderer : public engine::Renderer {
     // frames are drawn straight into it at its size (the design area stretched over it, as over
     // the frame), which saves copying each from the frame target; else into the frame target.
     // Told before each frame with the drawable's size; returns whether frames go into the
-    // window. A change of target or of its size draws the next frame whole. The driver keeps a
-    // window's rows the other way up and rounds a few edge pixels of a frame otherwise (a few
-    // hundred of them, at the edges of pictures and letters): screenshots are drawn into the
-    // frame target.
+    // window (after a change of the window's size, from the next frame on: the caller swaps as
+    // they start, which gives the back buffer the new size). A change of target draws the next
+    // frame whole. The driver keeps a window's rows the other way up and rounds a few edge
+    // pixels of a frame otherwise (a few hundred of them, at the edges of pictures and
+    // letters): screenshots are drawn into the frame target.
     bool drawIntoWindow(bool backBufferKept, int drawableW, int drawableH);
     bool drawsIntoWindow() const { return target_->isWindow(); }
     // Frames go to the frame target again (the window's pixels stay as they are).

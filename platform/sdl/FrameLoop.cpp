@@ -198,8 +198,9 @@ void FrameLoop::show(bool whole) {
     if (parts) {
         // Nothing swaps the back buffer: it holds the frame shown last. A software driver gives
         // it the window's new size only at a swap; until then parts of a grown window lie
-        // outside it, which the X server refuses (and the refusal ends the program).
-        if (!sameDrawable) p_.context.swap();
+        // outside it, which the X server refuses (and the refusal ends the program). Frames
+        // drawn into the window had that swap before they were drawn (see present).
+        if (!sameDrawable && !p_.renderer.drawsIntoWindow()) p_.context.swap();
         age = whole || !sameDrawable ? 0 : 1;
     } else if (tracking && !whole && sameDrawable) {
         age = p_.context.bufferAge();
