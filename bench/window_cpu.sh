@@ -6,6 +6,8 @@
 # fell behind (ran more than one step before drawing), and the machine's load around the run.
 #   bench/window_cpu.sh [BUILD_DIR] [SCENE] [SECONDS]   (defaults: build-release, the heaviest
 #   scene MowgliHelpsBhalu, 60)
+# XVFB_SCREEN sets the virtual display (default 1280x1024x24, where the window is the frame's
+# size); on 1366x768x24, a small laptop's, the window shrinks to fit.
 set -euo pipefail
 build="${1:-build-release}"
 scene="${2:-MowgliHelpsBhalu}"
@@ -23,7 +25,7 @@ run() {  # label, player arguments...
     shift
     local display=$((200 + $$ % 500))
     while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    Xvfb ":$display" -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset >/dev/null 2>&1 &
     local xvfb=$!
     for _ in $(seq 50); do
         xdpyinfo -display ":$display" >/dev/null 2>&1 && break
@@ -54,7 +56,8 @@ run() {  # label, player arguments...
         }'
 }
 
-echo "window_cpu: $(nproc) cores, LP_NUM_THREADS=${LP_NUM_THREADS:-default}, $(uptime)"
+echo "window_cpu: $(nproc) cores, LP_NUM_THREADS=${LP_NUM_THREADS:-default}," \
+    "screen ${XVFB_SCREEN:-1280x1024x24}, $(uptime)"
 run "$scene tracked" --start "$scene"
 run "$scene --full-redraw" --start "$scene" --full-redraw
 run "title tracked"
