@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "app/StoryApplication.h"
 #include "engine/Action.h"
@@ -22,6 +20,7 @@
 #include "platform/sdl/SdlRating.h"
 #include "player/ScreenshotTaker.h"
 #include "story/ReadingControls.h"
+#include "tests/support/bytes_support.h"
 #include "tests/support/engine_support.h"
 
 namespace {
@@ -207,9 +206,7 @@ class WindowRealLoop : public ::testing::Test {
         plan.add({t, file});
         play(std::move(plan));
         EXPECT_EQ(failures, 0);
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes = testsupport::readBytes(file);
         std::remove(file.c_str());
         engine::Image shot;
         std::string why;
