@@ -659,7 +659,11 @@ void forTiles(const PixelRect& r, int size, int tilesW, F&& f) {
 }  // namespace
 
 void GlRenderer::updateCache() {
-    if (!cache_) return;
+    if (!cache_) {
+        // No room for the cache (at a change of target it is made again at the new size).
+        cacheCount_ = 0;
+        return;
+    }
     const PixelRect frame = tracker_.frame();
     const int tilesW = (frame.x1 + kCacheTile - 1) / kCacheTile;
     const int tilesH = (frame.y1 + kCacheTile - 1) / kCacheTile;
