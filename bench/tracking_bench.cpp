@@ -35,6 +35,10 @@ namespace {
 
 constexpr int kW = 1024, kH = 768;
 constexpr double kScreen = static_cast<double>(kW) * kH;
+// The target for the worst frame's fill, in screens.
+constexpr double kWorstFillTarget = 2.5;
+// The fewest pixels of the loop's frames are found at every second pixel in each direction.
+constexpr int kLeastStep = 2;
 
 // What an item's triangles cover on the frame (pixels): all of it, the part over transparent
 // texels, the part over texels inside the picture's outline boxes (all of it for a mesh or a
@@ -113,12 +117,123 @@ Cover coverOf(const engine::RenderQueue& queue, const engine::RenderItem& item,
     return c;
 }
 
+// Calls f(x, y, shows, replaces) for each frame pixel (of those whose coordinates are multiples
+// of `step`) whose centre the item's triangles cover inside its clip: whether its sample there can
+// change the pixel (a texel a bilinear sample reads that is not transparent, at a vertex alpha
+// above 0) and whether it replaces what is below (the normal blend at full alpha over texels that
+// all have alpha 255).
+template <class F>
+void forItemPixels(const engine::RenderQueue& queue, const platform::FrameTracker& tracker,
+                   const engine::RenderItem& item, int step, F&& f) {
+    const auto& verts = queue.vertices();
+    const auto& indices = queue.indices();
+    const engine::Texture* tex = item.texture;
+    const engine::Image* img = tex && tex->decoded ? &tex->image : nullptr;
+    const bool pma = tex && (item.premultipliedTexture || tex->premultiplied);
+    const platform::PixelRect clip = tracker.clipPixels(item.clip);
+    for (uint32_t i = item.firstIndex; i + 3 <= item.firstIndex + item.indexCount; i += 3) {
+        const engine::Vertex* v[3] = {&verts[indices[i]], &verts[indices[i + 1]],
+                                      &verts[indices[i + 2]]};
+        if (std::max({v[0]->a, v[1]->a, v[2]->a}) == 0) continue;
+        const bool fullAlpha = v[0]->a == 255 && v[1]->a == 255 && v[2]->a == 255 &&
+                               item.blend == engine::BlendMode::Normal;
+        const double x[3] = {v[0]->x * kW / 1024.0, v[1]->x * kW / 1024.0, v[2]->x * kW / 1024.0};
+        const double y[3] = {v[0]->y * kH / 768.0, v[1]->y * kH / 768.0, v[2]->y * kH / 768.0};
+        const double det = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+        if (std::fabs(det) < 1e-9) continue;
+        const int px0 =
+            std::max(clip.x0, static_cast<int>(std::floor(std::min({x[0], x[1], x[2]}))));
+        const int px1 =
+            std::min(clip.x1, static_cast<int>(std::ceil(std::max({x[0], x[1], x[2]}))));
+        const int py0 =
+            std::max(clip.y0, static_cast<int>(std::floor(std::min({y[0], y[1], y[2]}))));
+        const int py1 =
+            std::min(clip.y1, static_cast<int>(std::ceil(std::max({y[0], y[1], y[2]}))));
+        const auto up = [step](int c) { return (c + step - 1) / step * step; };
+        for (int py = up(py0); py < py1; py += step) {
+            for (int px = up(px0); px < px1; px += step) {
+                const double cx = px + 0.5, cy = py + 0.5;
+                const double l1 = ((cx - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (cy - y[0])) / det;
+                const double l2 = ((x[1] - x[0]) * (cy - y[0]) - (cx - x[0]) * (y[1] - y[0])) / det;
+                if (l1 < 0 || l2 < 0 || l1 + l2 > 1) continue;
+                const double l0 = 1 - l1 - l2;
+                bool shows = true, replaces = fullAlpha;
+                if (img != nullptr) {
+                    const double s =
+                        (l0 * v[0]->u + l1 * v[1]->u + l2 * v[2]->u) * img->width - 0.5;
+                    const double t =
+                        (l0 * v[0]->v + l1 * v[1]->v + l2 * v[2]->v) * img->height - 0.5;
+                    const int sx = static_cast<int>(std::floor(s)),
+                              sy = static_cast<int>(std::floor(t));
+                    const double fx = s - sx, fy = t - sy;
+                    shows = false;
+                    for (int k = 0; k < 4; ++k) {
+                        const int dx = k & 1, dy = k >> 1;
+                        if ((dx ? fx : 1 - fx) <= 1e-6 || (dy ? fy : 1 - fy) <= 1e-6) continue;
+                        const int tx = std::clamp(sx + dx, 0, img->width - 1);
+                        const int ty = std::clamp(sy + dy, 0, img->height - 1);
+                        const uint8_t* q =
+                            &img->rgba[(static_cast<size_t>(ty) * img->width + tx) * 4];
+                        shows = shows || q[3] != 0 || (pma && (q[0] | q[1] | q[2]) != 0);
+                        replaces = replaces && q[3] == 255;
+                    }
+                }
+                f(px, py, shows, replaces);
+            }
+        }
+    }
+}
+
+// The fewest pixels any drawing of the frame could fill over `area` (disjoint rectangles) and
+// still make its bytes: at each pixel a clear, or nothing below the last piece that replaces
+// what is below it there, then each piece that can change it, and a fade. Also what each item
+// must fill (`needed`, pixels over the area). Pixels are sampled at their centres, every
+// `step`th in each direction (each standing for step x step pixels).
+double fillFloor(const engine::RenderQueue& queue, const platform::FrameTracker& tracker,
+                 const std::vector<platform::PixelRect>& area, float fade, int step,
+                 std::vector<double>& needed) {
+    const auto& items = queue.items();
+    std::vector<uint8_t> inArea(static_cast<size_t>(kW) * kH, 0);
+    for (const platform::PixelRect& r : area) {
+        for (int py = r.y0; py < r.y1; ++py) {
+            for (int px = r.x0; px < r.x1; ++px) inArea[static_cast<size_t>(py) * kW + px] = 1;
+        }
+    }
+    // As the renderer rounds it: at 255 the frame is black, a clear alone.
+    const int fadeAlpha = fade > 0 ? static_cast<int>(std::min(fade, 1.0f) * 255.0f + 0.5f) : 0;
+    // The last item that replaces what is below, pixel by pixel (-1: none, so a clear).
+    std::vector<int32_t> base(static_cast<size_t>(kW) * kH, -1);
+    for (size_t n = 0; n < items.size() && fadeAlpha < 255; ++n) {
+        forItemPixels(queue, tracker, items[n], step, [&](int px, int py, bool, bool replaces) {
+            if (replaces) base[static_cast<size_t>(py) * kW + px] = static_cast<int32_t>(n);
+        });
+    }
+    needed.assign(items.size(), 0);
+    const double weight = static_cast<double>(step) * step;
+    double total = 0;
+    for (size_t n = 0; n < items.size() && fadeAlpha < 255; ++n) {
+        forItemPixels(queue, tracker, items[n], step, [&](int px, int py, bool shows, bool) {
+            const size_t k = static_cast<size_t>(py) * kW + px;
+            if (inArea[k] && shows && static_cast<int32_t>(n) >= base[k]) needed[n] += weight;
+        });
+        total += needed[n];
+    }
+    const int faded = fadeAlpha > 0 && fadeAlpha < 255 ? 1 : 0;
+    for (int py = 0; py < kH; py += step) {
+        for (int px = 0; px < kW; px += step) {
+            const size_t k = static_cast<size_t>(py) * kW + px;
+            if (inArea[k]) total += weight * ((base[k] < 0 || fadeAlpha == 255 ? 1 : 0) + faded);
+        }
+    }
+    return total;
+}
+
 // Where the pixels of the frame just drawn go, item by item, in screens: what the item covers
 // (in the full redraw), how much of that lies over transparent texels, what its outline keeps
 // (and how much of that is still transparent), its outline's boxes on the frame, and what the
 // tracked draw filled for it (clears, copies and the fade are the rest of the tracked total).
 void printItems(const char* at, const engine::RenderQueue& queue, const platform::GlRenderer& whole,
-                const platform::GlRenderer& tracked) {
+                const platform::GlRenderer& tracked, float fade) {
     const platform::FrameTracker& tracker = tracked.tracker();
     const auto& items = queue.items();
     std::vector<long> pieceOf(items.size(), -1);
@@ -175,6 +290,18 @@ void printItems(const char* at, const engine::RenderQueue& queue, const platform
     std::fprintf(stderr, "  %-51s %6.3f %6.3f %6.3f %6.3f %6.3f %6.3f\n", "all items",
                  sum.all / kScreen, sum.clear / kScreen, sum.kept / kScreen,
                  sum.keptClear / kScreen, boxSum / kScreen, filledSum / kScreen);
+    std::vector<double> needed;
+    const double least = fillFloor(queue, tracker, tracked.lastDamage(), fade, 1, needed);
+    std::fprintf(stderr, "  the fewest pixels that make the frame: %.3f screens over the damage\n",
+                 least / kScreen);
+    for (size_t n = 0; n < items.size(); ++n) {
+        const double f = n < fill.size() ? fill[n] : 0;
+        if (f - needed[n] > 0.004 * kScreen) {
+            std::fprintf(stderr, "    %4zu %-34.34s needed %6.3f filled %6.3f\n", n,
+                         items[n].texture ? items[n].texture->name.c_str() : "(fill)",
+                         needed[n] / kScreen, f / kScreen);
+        }
+    }
 }
 
 struct Figures {
@@ -229,7 +356,26 @@ class BothRenderers : public engine::Renderer {
         trackedFills.push_back(trackedFill);
         worstTracked.take(trackedFill, at);
         (fade > 0 ? worstFaded : worstUnfaded).take(trackedFill, at);
-        if (printItemsNow) printItems(at.c_str(), queue, whole_, tracked_);
+        if (printItemsNow) printItems(at.c_str(), queue, whole_, tracked_, fade);
+        // FERNDRIFT_BENCH_LEAST: the fewest pixels that make every 30th frame and every fifth
+        // frame that filled more than the worst frame's target.
+        static const bool least = std::getenv("FERNDRIFT_BENCH_LEAST") != nullptr;
+        const bool over = trackedFill > kWorstFillTarget;
+        if (over) ++overTarget;
+        if (least && (frame_ % 30 == 0 || (over && frame_ % 5 == 0))) {
+            std::vector<double> needed;
+            const double l = fillFloor(queue, tracked_.tracker(), tracked_.lastDamage(), fade,
+                                       kLeastStep, needed) /
+                             kScreen;
+            if (frame_ % 30 == 0) {
+                leastSampled.push_back(l);
+                trackedSampled.push_back(trackedFill);
+            }
+            worstLeast.take(l, at);
+            // A drawing that makes the frame's bytes fills at least this: more would mean the
+            // estimate is wrong (a little more can be the sampling of pixels).
+            if (l > trackedFill + 0.01) ++leastAboveTracked;
+        }
         if (wholeFill > heaviestFill) {
             heaviestFill = wholeFill;
             heaviestTrackedFill = tracked_.lastFrame().filled / kScreen;
@@ -256,6 +402,11 @@ class BothRenderers : public engine::Renderer {
         }
     };
     Worst worstTracked, worstUnfaded, worstFaded;
+    // With FERNDRIFT_BENCH_LEAST: the fewest pixels and the tracked fill of every 30th frame, the
+    // frames over the target and the most of the fewest pixels among those measured.
+    std::vector<double> leastSampled, trackedSampled;
+    long overTarget = 0, leastAboveTracked = 0;
+    Worst worstLeast;
     std::map<std::string, std::pair<Figures, Figures>> perScene;  // whole, tracked
 
   private:
@@ -396,6 +547,20 @@ void BM_StoryLoopTracking(benchmark::State& state) {
     std::fprintf(stderr, "tracking: worst frame with a fade: %s\n", both.worstFaded.at.c_str());
     state.counters["heaviest_full_fill"] = both.heaviestFill;
     state.counters["heaviest_tracked_fill"] = both.heaviestTrackedFill;
+    if (!both.leastSampled.empty()) {
+        const auto mean = [](const std::vector<double>& v) {
+            double sum = 0;
+            for (double x : v) sum += x;
+            return sum / static_cast<double>(v.size());
+        };
+        state.counters["least_fill_mean"] = mean(both.leastSampled);
+        state.counters["least_tracked_fill_mean"] = mean(both.trackedSampled);
+        state.counters["least_fill_worst"] = both.worstLeast.fill;
+        state.counters["least_above_tracked"] = static_cast<double>(both.leastAboveTracked);
+        std::fprintf(stderr, "tracking: the most of the fewest pixels: %s\n",
+                     both.worstLeast.at.c_str());
+    }
+    state.counters["over_target_frames"] = static_cast<double>(both.overTarget);
     state.counters["compared"] = static_cast<double>(compared);
     state.counters["mismatches"] = static_cast<double>(mismatches);
     state.SetLabel("heaviest: " + both.heaviestAt);
