@@ -128,7 +128,9 @@ void forItemPixels(const engine::RenderQueue& queue, const platform::FrameTracke
     const auto& verts = queue.vertices();
     const auto& indices = queue.indices();
     const engine::Texture* tex = item.texture;
-    const engine::Image* img = tex && tex->decoded ? &tex->image : nullptr;
+    // A picture that could not be decoded draws nothing.
+    if (tex && !tex->decoded) return;
+    const engine::Image* img = tex ? &tex->image : nullptr;
     const bool pma = tex && (item.premultipliedTexture || tex->premultiplied);
     const platform::PixelRect clip = tracker.clipPixels(item.clip);
     for (uint32_t i = item.firstIndex; i + 3 <= item.firstIndex + item.indexCount; i += 3) {
