@@ -202,7 +202,7 @@ double fillFloor(const engine::RenderQueue& queue, const platform::FrameTracker&
         }
     }
     // As the renderer rounds it: at 255 the frame is black, a clear alone.
-    const int fadeAlpha = fade > 0 ? static_cast<int>(std::min(fade, 1.0f) * 255.0f + 0.5f) : 0;
+    const int fadeAlpha = platform::GlRenderer::fadeAlpha(fade);
     // The last item that replaces what is below, pixel by pixel (-1: none, so a clear).
     std::vector<int32_t> base(static_cast<size_t>(kW) * kH, -1);
     for (size_t n = 0; n < items.size() && fadeAlpha < 255; ++n) {

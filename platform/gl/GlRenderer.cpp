@@ -311,10 +311,8 @@ void GlRenderer::beginFrame(const GlFrameTarget& into) {
 }
 
 void GlRenderer::drawFrame(const engine::RenderQueue& queue, float fade) {
-    const uint8_t fadeAlpha =
-        fade > 0 ? static_cast<uint8_t>(std::min(fade, 1.0f) * 255.0f + 0.5f) : 0;
     if (tracking_) {
-        drawTracked(queue, fadeAlpha);
+        drawTracked(queue, fadeAlpha(fade));
     } else {
         drawWhole(queue, fade);
     }
@@ -352,11 +350,9 @@ void GlRenderer::drawWhole(const engine::RenderQueue& queue, float fade) {
     drawChunk();
     setScissor(nullptr);
     if (fade > 0) {
-        const float a = std::min(fade, 1.0f);
         setBlending(true);
         setBlend(engine::BlendMode::Normal);
-        drawQuad(textures_.white(), 0, 0, designW_, designH_, 0,
-                 static_cast<uint8_t>(a * 255.0f + 0.5f), 0, 0, 1, 1);
+        drawQuad(textures_.white(), 0, 0, designW_, designH_, 0, fadeAlpha(fade), 0, 0, 1, 1);
         if (countFill_) stats_.filled += static_cast<double>(frame.area());
     }
 }

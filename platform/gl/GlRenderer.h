@@ -13,6 +13,7 @@
 // While frames keep beginning with the same pieces (a set that stays under swaying trees), those
 // are drawn once into a cache, tile by tile where damage reaches, and copied from it, pixel for
 // pixel, instead of drawn again.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +37,10 @@ class GlRenderer : public engine::Renderer {
                                               float designW = 1024, float designH = 768);
 
     void drawFrame(const engine::RenderQueue& queue, float fade) override;
+    // The alpha of the black quad a fade of `fade` (0 none, 1 black) is drawn as.
+    static uint8_t fadeAlpha(float fade) {
+        return fade > 0 ? static_cast<uint8_t>(std::min(fade, 1.0f) * 255.0f + 0.5f) : 0;
+    }
     // Shows the last frame on the default framebuffer of `drawableW` x `drawableH` pixels.
     void present(int drawableW, int drawableH);
     // Shows only the parts of the last frame inside `rects` (pixels of the target drawn into:
