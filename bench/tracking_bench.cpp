@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -48,6 +49,35 @@ struct Cover {
     double all = 0, clear = 0, kept = 0, keptClear = 0;
 };
 
+// Calls f(x, y, l0, l1, l2) for each point of the grid of multiples of `step` inside `bounds`
+// whose centre (x + 0.5, y + 0.5) lies in the triangle of corners (px[k], py[k]), with its
+// barycentric weights; nothing for a triangle with no area.
+template <class F>
+void forCentresInside(const double px[3], const double py[3], const platform::PixelRect& bounds,
+                      int step, F&& f) {
+    const double det = (px[1] - px[0]) * (py[2] - py[0]) - (px[2] - px[0]) * (py[1] - py[0]);
+    if (std::fabs(det) < 1e-9) return;
+    const int x0 =
+        std::max(bounds.x0, static_cast<int>(std::floor(std::min({px[0], px[1], px[2]}))));
+    const int x1 =
+        std::min(bounds.x1, static_cast<int>(std::ceil(std::max({px[0], px[1], px[2]}))));
+    const int y0 =
+        std::max(bounds.y0, static_cast<int>(std::floor(std::min({py[0], py[1], py[2]}))));
+    const int y1 =
+        std::min(bounds.y1, static_cast<int>(std::ceil(std::max({py[0], py[1], py[2]}))));
+    const auto up = [step](int c) { return (c + step - 1) / step * step; };
+    for (int y = up(y0); y < y1; y += step) {
+        for (int x = up(x0); x < x1; x += step) {
+            const double cx = x + 0.5, cy = y + 0.5;
+            const double l1 =
+                ((cx - px[0]) * (py[2] - py[0]) - (px[2] - px[0]) * (cy - py[0])) / det;
+            const double l2 =
+                ((px[1] - px[0]) * (cy - py[0]) - (cx - px[0]) * (py[1] - py[0])) / det;
+            if (l1 >= 0 && l2 >= 0 && l1 + l2 <= 1) f(x, y, 1 - l1 - l2, l1, l2);
+        }
+    }
+}
+
 Cover coverOf(const engine::RenderQueue& queue, const engine::RenderItem& item,
               const platform::PixelRect& area) {
     Cover c;
@@ -73,7 +103,6 @@ Cover coverOf(const engine::RenderQueue& queue, const engine::RenderItem& item,
         const double w = img->width, h = img->height;
         const double x[3] = {v[0]->u * w, v[1]->u * w, v[2]->u * w};
         const double y[3] = {v[0]->v * h, v[1]->v * h, v[2]->v * h};
-        const double det = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
         long n = 0, clear = 0, kept = 0, keptClear = 0;
         auto sample = [&](int tx, int ty) {
             tx = std::clamp(tx, 0, img->width - 1);
@@ -90,22 +119,8 @@ Cover coverOf(const engine::RenderQueue& queue, const engine::RenderItem& item,
             kept += in;
             keptClear += in && isClear;
         };
-        if (std::fabs(det) > 1e-9) {
-            const int x0 = static_cast<int>(std::floor(std::min({x[0], x[1], x[2]})));
-            const int x1 = static_cast<int>(std::ceil(std::max({x[0], x[1], x[2]})));
-            const int y0 = static_cast<int>(std::floor(std::min({y[0], y[1], y[2]})));
-            const int y1 = static_cast<int>(std::ceil(std::max({y[0], y[1], y[2]})));
-            for (int ty = y0; ty < y1; ++ty) {
-                for (int tx = x0; tx < x1; ++tx) {
-                    const double px = tx + 0.5, py = ty + 0.5;
-                    const double l1 =
-                        ((px - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (py - y[0])) / det;
-                    const double l2 =
-                        ((x[1] - x[0]) * (py - y[0]) - (px - x[0]) * (y[1] - y[0])) / det;
-                    if (l1 >= 0 && l2 >= 0 && l1 + l2 <= 1) sample(tx, ty);
-                }
-            }
-        }
+        forCentresInside(x, y, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 1,
+                         [&](int tx, int ty, double, double, double) { sample(tx, ty); });
         if (n == 0) {
             sample(static_cast<int>((x[0] + x[1] + x[2]) / 3),
                    static_cast<int>((y[0] + y[1] + y[2]) / 3));
@@ -141,48 +156,27 @@ void forItemPixels(const engine::RenderQueue& queue, const platform::FrameTracke
                                item.blend == engine::BlendMode::Normal;
         const double x[3] = {v[0]->x * kW / 1024.0, v[1]->x * kW / 1024.0, v[2]->x * kW / 1024.0};
         const double y[3] = {v[0]->y * kH / 768.0, v[1]->y * kH / 768.0, v[2]->y * kH / 768.0};
-        const double det = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
-        if (std::fabs(det) < 1e-9) continue;
-        const int px0 =
-            std::max(clip.x0, static_cast<int>(std::floor(std::min({x[0], x[1], x[2]}))));
-        const int px1 =
-            std::min(clip.x1, static_cast<int>(std::ceil(std::max({x[0], x[1], x[2]}))));
-        const int py0 =
-            std::max(clip.y0, static_cast<int>(std::floor(std::min({y[0], y[1], y[2]}))));
-        const int py1 =
-            std::min(clip.y1, static_cast<int>(std::ceil(std::max({y[0], y[1], y[2]}))));
-        const auto up = [step](int c) { return (c + step - 1) / step * step; };
-        for (int py = up(py0); py < py1; py += step) {
-            for (int px = up(px0); px < px1; px += step) {
-                const double cx = px + 0.5, cy = py + 0.5;
-                const double l1 = ((cx - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (cy - y[0])) / det;
-                const double l2 = ((x[1] - x[0]) * (cy - y[0]) - (cx - x[0]) * (y[1] - y[0])) / det;
-                if (l1 < 0 || l2 < 0 || l1 + l2 > 1) continue;
-                const double l0 = 1 - l1 - l2;
-                bool shows = true, replaces = fullAlpha;
-                if (img != nullptr) {
-                    const double s =
-                        (l0 * v[0]->u + l1 * v[1]->u + l2 * v[2]->u) * img->width - 0.5;
-                    const double t =
-                        (l0 * v[0]->v + l1 * v[1]->v + l2 * v[2]->v) * img->height - 0.5;
-                    const int sx = static_cast<int>(std::floor(s)),
-                              sy = static_cast<int>(std::floor(t));
-                    const double fx = s - sx, fy = t - sy;
-                    shows = false;
-                    for (int k = 0; k < 4; ++k) {
-                        const int dx = k & 1, dy = k >> 1;
-                        if ((dx ? fx : 1 - fx) <= 1e-6 || (dy ? fy : 1 - fy) <= 1e-6) continue;
-                        const int tx = std::clamp(sx + dx, 0, img->width - 1);
-                        const int ty = std::clamp(sy + dy, 0, img->height - 1);
-                        const uint8_t* q =
-                            &img->rgba[(static_cast<size_t>(ty) * img->width + tx) * 4];
-                        shows = shows || q[3] != 0 || (pma && (q[0] | q[1] | q[2]) != 0);
-                        replaces = replaces && q[3] == 255;
-                    }
+        forCentresInside(x, y, clip, step, [&](int px, int py, double l0, double l1, double l2) {
+            bool shows = true, replaces = fullAlpha;
+            if (img != nullptr) {
+                const double s = (l0 * v[0]->u + l1 * v[1]->u + l2 * v[2]->u) * img->width - 0.5;
+                const double t = (l0 * v[0]->v + l1 * v[1]->v + l2 * v[2]->v) * img->height - 0.5;
+                const int sx = static_cast<int>(std::floor(s)),
+                          sy = static_cast<int>(std::floor(t));
+                const double fx = s - sx, fy = t - sy;
+                shows = false;
+                for (int k = 0; k < 4; ++k) {
+                    const int dx = k & 1, dy = k >> 1;
+                    if ((dx ? fx : 1 - fx) <= 1e-6 || (dy ? fy : 1 - fy) <= 1e-6) continue;
+                    const int tx = std::clamp(sx + dx, 0, img->width - 1);
+                    const int ty = std::clamp(sy + dy, 0, img->height - 1);
+                    const uint8_t* q = &img->rgba[(static_cast<size_t>(ty) * img->width + tx) * 4];
+                    shows = shows || q[3] != 0 || (pma && (q[0] | q[1] | q[2]) != 0);
+                    replaces = replaces && q[3] == 255;
                 }
-                f(px, py, shows, replaces);
             }
-        }
+            f(px, py, shows, replaces);
+        });
     }
 }
 
