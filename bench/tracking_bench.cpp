@@ -38,6 +38,9 @@ constexpr int kW = 1024, kH = 768;
 constexpr double kScreen = static_cast<double>(kW) * kH;
 // The target for the worst frame's fill, in screens.
 constexpr double kWorstFillTarget = 2.5;
+// The worst draw's target (8 llvmpipe threads, a quiet machine): frames over it are counted, as
+// one slow frame on a shared machine sets the worst.
+constexpr double kWorstMsTarget = 6.0;
 // The fewest pixels of the loop's frames are found at every second pixel in each direction.
 constexpr int kLeastStep = 2;
 
@@ -302,14 +305,17 @@ void printItems(const char* at, const engine::RenderQueue& queue, const platform
 
 struct Figures {
     double fillSum = 0, fillWorst = 0, msSum = 0, msWorst = 0;
-    long frames = 0, timed = 0;
-    void add(double fill, double ms, bool uploaded) {
+    long frames = 0, timed = 0, overMs = 0;
+    std::vector<double> ms;  // every timed frame's, for the percentile (the loop only)
+    void add(double fill, double frameMs, bool uploaded, bool keep = false) {
         fillSum += fill;
         fillWorst = std::max(fillWorst, fill);
         ++frames;
         if (uploaded) return;
-        msSum += ms;
-        msWorst = std::max(msWorst, ms);
+        msSum += frameMs;
+        msWorst = std::max(msWorst, frameMs);
+        if (frameMs > kWorstMsTarget) ++overMs;
+        if (keep) ms.push_back(frameMs);
         ++timed;
     }
 };
@@ -343,8 +349,8 @@ class BothRenderers : public engine::Renderer {
                          uploaded ? " uploaded" : "");
         }
         const double wholeFill = whole_.lastFrame().filled / kScreen;
-        whole.add(wholeFill, wholeMs, uploaded);
-        tracked.add(tracked_.lastFrame().filled / kScreen, trackedMs, uploaded);
+        whole.add(wholeFill, wholeMs, uploaded, true);
+        tracked.add(tracked_.lastFrame().filled / kScreen, trackedMs, uploaded, true);
         if (!tracked_.lastFrame().changed) ++unchanged;
         perScene[scene].first.add(wholeFill, wholeMs, uploaded);
         perScene[scene].second.add(tracked_.lastFrame().filled / kScreen, trackedMs, uploaded);
@@ -524,6 +530,10 @@ void BM_StoryLoopTracking(benchmark::State& state) {
         state.counters[p + "_fill_worst"] = f.fillWorst;
         state.counters[p + "_ms_mean"] = f.msSum / std::max(1L, f.timed);
         state.counters[p + "_ms_worst"] = f.msWorst;
+        std::vector<double> ms = f.ms;
+        std::sort(ms.begin(), ms.end());
+        if (!ms.empty()) state.counters[p + "_ms_p99"] = ms[ms.size() * 99 / 100];
+        state.counters[p + "_ms_over_target"] = static_cast<double>(f.overMs);
     };
     put("full", both.whole);
     put("tracked", both.tracked);
