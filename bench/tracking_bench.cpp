@@ -303,22 +303,33 @@ void printItems(const char* at, const engine::RenderQueue& queue, const platform
     }
 }
 
+// One renderer's fill of every frame and draw time of every timed frame (frames that upload a
+// picture are not timed), with the frames over each target.
 struct Figures {
     double fillSum = 0, fillWorst = 0, msSum = 0, msWorst = 0;
-    long frames = 0, timed = 0, overMs = 0;
-    std::vector<double> ms;  // every timed frame's, for the percentile (the loop only)
-    void add(double fill, double frameMs, bool uploaded, bool keep = false) {
+    long overFill = 0, overMs = 0;
+    std::vector<double> fills, ms;
+    long frames() const { return static_cast<long>(fills.size()); }
+    long timed() const { return static_cast<long>(ms.size()); }
+    void add(double fill, double frameMs, bool uploaded) {
         fillSum += fill;
         fillWorst = std::max(fillWorst, fill);
-        ++frames;
+        if (fill > kWorstFillTarget) ++overFill;
+        fills.push_back(fill);
         if (uploaded) return;
         msSum += frameMs;
         msWorst = std::max(msWorst, frameMs);
         if (frameMs > kWorstMsTarget) ++overMs;
-        if (keep) ms.push_back(frameMs);
-        ++timed;
+        ms.push_back(frameMs);
     }
 };
+
+// The 99th percentile of `v` (0 for none).
+double p99(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() * 99 / 100];
+}
 
 // Hands the director's batch to both renderers.
 class BothRenderers : public engine::Renderer {
@@ -349,13 +360,12 @@ class BothRenderers : public engine::Renderer {
                          uploaded ? " uploaded" : "");
         }
         const double wholeFill = whole_.lastFrame().filled / kScreen;
-        whole.add(wholeFill, wholeMs, uploaded, true);
-        tracked.add(tracked_.lastFrame().filled / kScreen, trackedMs, uploaded, true);
+        whole.add(wholeFill, wholeMs, uploaded);
+        tracked.add(tracked_.lastFrame().filled / kScreen, trackedMs, uploaded);
         if (!tracked_.lastFrame().changed) ++unchanged;
         perScene[scene].first.add(wholeFill, wholeMs, uploaded);
         perScene[scene].second.add(tracked_.lastFrame().filled / kScreen, trackedMs, uploaded);
         const double trackedFill = tracked_.lastFrame().filled / kScreen;
-        trackedFills.push_back(trackedFill);
         worstTracked.take(trackedFill, at);
         (fade > 0 ? worstFaded : worstUnfaded).take(trackedFill, at);
         if (printItemsNow) printItems(at.c_str(), queue, whole_, tracked_, fade);
@@ -363,7 +373,6 @@ class BothRenderers : public engine::Renderer {
         // frame that filled more than the worst frame's target.
         static const bool least = std::getenv("FERNDRIFT_BENCH_LEAST") != nullptr;
         const bool over = trackedFill > kWorstFillTarget;
-        if (over) ++overTarget;
         if (least && (frame_ % 30 == 0 || (over && frame_ % 5 == 0))) {
             std::vector<double> needed;
             const double l = fillFloor(queue, tracked_.tracker(), tracked_.lastDamage(), fade,
@@ -392,7 +401,6 @@ class BothRenderers : public engine::Renderer {
     bool printItemsNow = false;
     std::string scene;  // the scene of the frame being drawn
     std::string heaviestAt;
-    std::vector<double> trackedFills;  // every frame's
     // The worst tracked fill of any frame, of a frame without a fade and of one with a fade.
     struct Worst {
         double fill = 0;
@@ -405,9 +413,10 @@ class BothRenderers : public engine::Renderer {
     };
     Worst worstTracked, worstUnfaded, worstFaded;
     // With FERNDRIFT_BENCH_LEAST: the fewest pixels and the tracked fill of every 30th frame, the
-    // frames over the target and the most of the fewest pixels among those measured.
+    // frames where the estimate came out above the tracked fill and the most of the fewest pixels
+    // among those measured.
     std::vector<double> leastSampled, trackedSampled;
-    long overTarget = 0, leastAboveTracked = 0;
+    long leastAboveTracked = 0;
     Worst worstLeast;
     std::map<std::string, std::pair<Figures, Figures>> perScene;  // whole, tracked
 
@@ -526,25 +535,20 @@ void BM_StoryLoopTracking(benchmark::State& state) {
     }
     auto put = [&](const char* prefix, const Figures& f) {
         const std::string p = prefix;
-        state.counters[p + "_fill_mean"] = f.fillSum / std::max(1L, f.frames);
+        state.counters[p + "_fill_mean"] = f.fillSum / std::max(1L, f.frames());
         state.counters[p + "_fill_worst"] = f.fillWorst;
-        state.counters[p + "_ms_mean"] = f.msSum / std::max(1L, f.timed);
+        state.counters[p + "_ms_mean"] = f.msSum / std::max(1L, f.timed());
         state.counters[p + "_ms_worst"] = f.msWorst;
-        std::vector<double> ms = f.ms;
-        std::sort(ms.begin(), ms.end());
-        if (!ms.empty()) state.counters[p + "_ms_p99"] = ms[ms.size() * 99 / 100];
+        if (!f.ms.empty()) state.counters[p + "_ms_p99"] = p99(f.ms);
         state.counters[p + "_ms_over_target"] = static_cast<double>(f.overMs);
     };
     put("full", both.whole);
     put("tracked", both.tracked);
     state.counters["fill_ratio"] = both.tracked.fillSum / std::max(1.0, both.whole.fillSum);
-    state.counters["frames"] = static_cast<double>(both.whole.frames);
+    state.counters["frames"] = static_cast<double>(both.whole.frames());
     state.counters["unchanged_pct"] =
-        100.0 * static_cast<double>(both.unchanged) / std::max(1L, both.whole.frames);
-    std::sort(both.trackedFills.begin(), both.trackedFills.end());
-    if (!both.trackedFills.empty()) {
-        state.counters["tracked_fill_p99"] = both.trackedFills[both.trackedFills.size() * 99 / 100];
-    }
+        100.0 * static_cast<double>(both.unchanged) / std::max(1L, both.whole.frames());
+    if (!both.tracked.fills.empty()) state.counters["tracked_fill_p99"] = p99(both.tracked.fills);
     state.counters["tracked_fill_worst_unfaded"] = both.worstUnfaded.fill;
     state.counters["tracked_fill_worst_faded"] = both.worstFaded.fill;
     std::fprintf(stderr, "tracking: worst tracked frame: %s\n", both.worstTracked.at.c_str());
@@ -566,7 +570,7 @@ void BM_StoryLoopTracking(benchmark::State& state) {
         std::fprintf(stderr, "tracking: the most of the fewest pixels: %s\n",
                      both.worstLeast.at.c_str());
     }
-    state.counters["over_target_frames"] = static_cast<double>(both.overTarget);
+    state.counters["over_target_frames"] = static_cast<double>(both.tracked.overFill);
     state.counters["compared"] = static_cast<double>(compared);
     state.counters["mismatches"] = static_cast<double>(mismatches);
     state.SetLabel("heaviest: " + both.heaviestAt);
@@ -576,10 +580,10 @@ void BM_StoryLoopTracking(benchmark::State& state) {
                  "scene", "frames");
     for (const auto& [name, f] : both.perScene) {
         std::fprintf(stderr, "%-26s %7ld %5.2f %5.2f %5.2f %5.2f %5.2f %5.2f %5.2f %5.2f\n",
-                     name.c_str(), f.first.frames, f.first.fillSum / f.first.frames,
-                     f.first.fillWorst, f.second.fillSum / f.second.frames, f.second.fillWorst,
-                     f.first.msSum / std::max(1L, f.first.timed), f.first.msWorst,
-                     f.second.msSum / std::max(1L, f.second.timed), f.second.msWorst);
+                     name.c_str(), f.first.frames(), f.first.fillSum / f.first.frames(),
+                     f.first.fillWorst, f.second.fillSum / f.second.frames(), f.second.fillWorst,
+                     f.first.msSum / std::max(1L, f.first.timed()), f.first.msWorst,
+                     f.second.msSum / std::max(1L, f.second.timed()), f.second.msWorst);
     }
 }
 BENCHMARK(BM_StoryLoopTracking)
